@@ -1,0 +1,26 @@
+# qbx_add_test(NAME <name> SOURCES <files...> [LIBS <targets...>] [GUI] [TIMEOUT <s>])
+#
+# Builds one GoogleTest executable and registers it with CTest. Every test runs with a
+# fresh temporary HOME (so per-user folders never touch the developer's own), with a
+# CTest timeout (60 s unless given). GUI tests run under Xvfb on X11.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+
+function(qbx_add_test)
+  cmake_parse_arguments(T "GUI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 60)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
+  if(NOT "qbx_test_main_base" IN_LIST T_LIBS AND NOT "qbx_test_main_gui" IN_LIST T_LIBS)
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest_main)
+  endif()
+  set(runner "${CMAKE_SOURCE_DIR}/tests/support/run_test.sh")
+  if(T_GUI)
+    add_test(NAME ${T_NAME} COMMAND ${runner} --gui $<TARGET_FILE:${T_NAME}>)
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${runner} $<TARGET_FILE:${T_NAME}>)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+endfunction()

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs everything a fresh Debian 12 machine needs to build, test and run Quillbox.
+# Safe to run again: apt-get skips what is installed, the wkhtmltox build skips itself
+# when the right version is already in place.
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+
+packages=(
+  # toolchain and tests
+  build-essential cmake pkg-config git libgtest-dev libgmock-dev
+  # engine
+  libexpat1-dev libxml2-dev libzip-dev libjpeg62-turbo-dev libgif-dev libpng-dev libqpdf-dev
+  # program
+  libwxgtk3.2-dev libcurl4-openssl-dev libsodium-dev gettext xdg-user-dirs
+  # theme pictures
+  librsvg2-bin zip unzip
+  # GUI tests and PDF checks
+  xvfb xauth poppler-utils
+  # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
+  fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
+  # a real-world EPUB for end-to-end tests and the benchmark
+  live-manual-epub
+  # wkhtmltox is built from Debian's source package
+  dpkg-dev qtbase5-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+  $SUDO apt-get update
+  $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+if [ -x "$here/build_wkhtmltox.sh" ]; then
+  "$here/build_wkhtmltox.sh"
+fi
