@@ -1,6 +1,9 @@
 #include "domain/domain_product.h"
 
+#include <regex.h>
+
 #include <cstdlib>
+#include <string>
 
 #include <wx/regex.h>
 #include <wx/tokenzr.h>
@@ -24,13 +27,19 @@ bool DomainProduct::IsValidFileName(wxString& name) {
 }
 
 wxString DomainProduct::ExtractPageRange(const wxString& text) {
-  static const wxRegEx range(
-      "^[1-9][0-9]*(-[1-9][0-9]*)*(,?[1-9][0-9]*)*(,?[1-9][0-9]*-[1-9][0-9]*)*(,?[1-9][0-9]*)*",
-      wxRE_EXTENDED);
+  // POSIX matching gives the longest match ("1-3,5,7-9", not "1-3,5,7").
+  static const char kRange[] =
+      "^[1-9][0-9]*(-[1-9][0-9]*)*(,?[1-9][0-9]*)*(,?[1-9][0-9]*-[1-9][0-9]*)*(,?[1-9][0-9]*)*";
   wxString trimmed = text;
   trimmed.Trim(false);
-  if (!range.Matches(trimmed)) return wxString();
-  return range.GetMatch(trimmed, 0);
+  const std::string subject(trimmed.utf8_str());
+  regex_t range;
+  if (regcomp(&range, kRange, REG_EXTENDED) != 0) return wxString();
+  regmatch_t match[1];
+  const bool found = regexec(&range, subject.c_str(), 1, match, 0) == 0;
+  regfree(&range);
+  if (!found) return wxString();
+  return wxString::FromUTF8(subject.c_str() + match[0].rm_so, match[0].rm_eo - match[0].rm_so);
 }
 
 bool DomainProduct::CheckPageSpan(const wxString& span, int page_count) {
