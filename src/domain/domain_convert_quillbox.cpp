@@ -1,0 +1,130 @@
+#include "domain/domain_convert_quillbox.h"
+
+#include <string>
+
+#include "common/pn_grid_cell_render_command_event.h"
+#include "common/product_info.h"
+#include "domain/convert_progress_context.h"
+#include "domain/convert_state.h"
+#include "domain/domain_option.h"
+#include "domain/engine_library.h"
+#include "domain/file_row_info.h"
+#include "domain/value_table.h"
+#include "qbx_service.h"
+
+namespace {
+// Pixels of 1/72 inch per centimetre, as the page texts have always been made.
+constexpr double kPixelsPerCm = 28.34;
+
+std::string ToUtf8(const wxString& text) {
+  const wxScopedCharBuffer utf8 = text.utf8_str();
+  return std::string(utf8.data(), utf8.length());
+}
+
+// "%.2fcm", always with a decimal point whatever the language.
+std::string PageLengthText(float pixels) {
+  return ToUtf8(wxString::FromCDouble(pixels / kPixelsPerCm, 2) + "cm");
+}
+
+wxString Cell(const wxArrayString& cells, size_t index) {
+  return index < cells.size() ? cells[index] : wxString();
+}
+
+// The output name is user-edited text: it must name a file inside the output folder.
+bool IsUsableOutputName(const wxString& name) {
+  return !name.empty() && name != "." && name != ".." && !name.Contains("/");
+}
+
+// The six page texts of the settings, alive as long as the record that points at them.
+struct PageTexts {
+  std::string top, bottom, left, right, width, height;
+
+  PdfSettings Settings() const {
+    return PdfSettings{top.c_str(),   bottom.c_str(), left.c_str(), right.c_str(),
+                       width.c_str(), height.c_str(), nullptr,      nullptr};
+  }
+};
+
+PageTexts MakePageTexts() {
+  const PageSetting page =
+      TheDomainOption != nullptr ? TheDomainOption->GetPageSetting() : PageSetting();
+  return PageTexts{PageLengthText(page.top_),   PageLengthText(page.bottom_),
+                   PageLengthText(page.left_),  PageLengthText(page.right_),
+                   PageLengthText(page.width_), PageLengthText(page.height_)};
+}
+}  // namespace
+
+int DomainConvertQUILLBOX::Convert(void* row_map) {
+  auto* map = static_cast<ConvertRowMap*>(row_map);
+  int count = 0;
+  for (const auto& entry : *map) {
+    const int row = entry.first;
+    const int status_column = wxAtoi(TheValueTable.Get(VALUE_STATUS_COLUMN));
+    const int status = ConvertBook(row, status_column, *entry.second);
+    if (status != 0)
+      PostRowStatus(row, status_column, RENDER_FAILED);
+    else
+      ++count;
+    if (TheConvertState.load() == CONVERT_STOP_REQUESTED) {
+      PostRowStatus(row, status_column, RENDER_STOPPED);
+      break;
+    }
+  }
+  FreeRowMap(map);
+  return count;
+}
+
+int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArrayString& cells) {
+  const wxString source = Cell(cells, CELL_SOURCE_PATH);
+  const wxString name = Cell(cells, CELL_OUTPUT_NAME);
+  if (!IsUsableOutputName(name)) {
+    Log(source, "unusable output name \"" + name + "\"", kBookNotStarted);
+    return kBookNotStarted;
+  }
+  const wxString output = GetOutputFolder(cells) + "/" + name + ".pdf";
+
+  EngineLibrary engine;
+  wxString why;
+  QboxService* service = nullptr;
+  if (!engine.Load(GetEngineLibraryPath(), &why)) {
+    Log(source, why, kBookNotStarted);
+    return kBookNotStarted;
+  }
+  service = engine.CreateService();
+  if (service == nullptr || service->convert == nullptr) {
+    Log(source, "the engine gave no service", kBookNotStarted);
+    engine.FreeService(service);
+    return kBookNotStarted;
+  }
+
+  ConvertProgressContext context;
+  context.converter = this;
+  context.window = GetWindow();
+  context.row = row;
+  context.status_column = status_column;
+  const PageTexts page = MakePageTexts();
+  const PdfSettings settings = page.Settings();
+  const std::string epub_path = ToUtf8(source);
+  const std::string pdf_path = ToUtf8(output);
+  const std::string work_folder = ToUtf8(GetUserDir());
+  const int status = service->convert(service, epub_path.c_str(), pdf_path.c_str(),
+                                      work_folder.c_str(), nullptr, &settings, &context,
+                                      &DomainConvertQUILLBOX::OnEngineProgress);
+  Log(source, output, status);
+  engine.FreeService(service);
+  return status;
+}
+
+wxString DomainConvertQUILLBOX::GetOutputFolder(const wxArrayString& cells) const {
+  // "\" is an ordinary file-name character here, so the folder is used as it is.
+  if (wxAtoi(TheValueTable.Get(VALUE_SAVE_IN_SOURCE_DIR)) != 0)
+    return Cell(cells, CELL_SOURCE_DIR);
+  return TheValueTable.Get(VALUE_OUTPUT_DIR);
+}
+
+void DomainConvertQUILLBOX::OnEngineProgress(void* context, double done, double total) {
+  if (TheConvertState.load() == CONVERT_STOP_REQUESTED) return;
+  const auto* book = static_cast<const ConvertProgressContext*>(context);
+  book->converter->PostProgress(static_cast<int>(done), static_cast<int>(total), book->row,
+                                book->status_column);
+}

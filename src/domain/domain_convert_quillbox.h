@@ -1,0 +1,32 @@
+// This product's conversion: the rows of one batch go through the engine library
+// one book after the other, on the conversion task's thread.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+#include "domain/domain_convert.h"
+
+class DomainConvertQUILLBOX : public DomainConvert {
+ public:
+  DomainConvertQUILLBOX() {}
+  ~DomainConvertQUILLBOX() override {}
+
+  // Converts the rows of the ConvertRowMap in its iteration order and frees it;
+  // the number of books the engine converted with status 0. Ends after the book
+  // in progress when Stop was requested.
+  int Convert(void* row_map) override;
+
+  // The engine's progress callback; context is the book's ConvertProgressContext.
+  static void OnEngineProgress(void* context, double done, double total);
+
+ private:
+  // Loads the engine, converts one book, logs it and releases the engine: the
+  // engine's status, or kBookNotStarted when the book never reached it.
+  int ConvertBook(int row, int status_column, const wxArrayString& cells);
+  wxString GetOutputFolder(const wxArrayString& cells) const;
+};
+
+// The status of a book that never reached the engine (an unusable output name, an
+// engine that cannot be loaded); the engine itself never returns it.
+constexpr int kBookNotStarted = -1;

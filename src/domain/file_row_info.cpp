@@ -1,0 +1,5 @@
+#include "domain/file_row_info.h"
+
+#include <wx/arrimpl.cpp>
+
+WX_DEFINE_OBJARRAY(FileRowInfoArray);

@@ -1,0 +1,221 @@
+// The engine driver against a scripted stand-in engine: per-row events, failures,
+// Stop, the visiting order, output paths, page texts and the log.
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/translation.h>
+
+#include "common/product_info.h"
+#include "domain/convert_state.h"
+#include "domain/engine_library.h"
+#include "domain/value_table.h"
+#include "domain_test_support.h"
+
+namespace {
+
+using Events = std::vector<int>;
+using Lines = std::vector<std::string>;
+
+const char kGoodScript[] = "progress 5\nprogress 10\nprogress 20\nprogress 90\nprogress 100\n";
+
+std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
+
+class EngineDriverTest : public DomainFixture {
+ protected:
+  void SetUp() override {
+    DomainFixture::SetUp();
+    SetEngineLibraryPath(QBX_FAKE_ENGINE);
+  }
+
+  // A scripted book in the scratch folder; its row converts it to name.pdf.
+  wxArrayString Book(const wxString& name, const std::string& script) {
+    const wxString path = Temp("books/" + name + ".epub");
+    WriteText(path, script);
+    return Cells(path, name);
+  }
+
+  wxString Output(const wxString& name) const { return output_dir_ + "/" + name + ".pdf"; }
+
+  // The book line of the log for a row made by Book().
+  std::string BookLine(const wxString& name, int status) const {
+    return Utf8(Temp("books/" + name + ".epub") + " [" + Output(name) + "] [") +
+           std::to_string(status) + "]";
+  }
+
+  // Every file below the scratch folder, relative to it, but the books.
+  std::vector<std::string> WrittenFiles() const {
+    wxArrayString files;
+    wxDir::GetAllFiles(base_, &files);
+    std::vector<std::string> written;
+    for (const wxString& file : files) {
+      const wxString relative = file.Mid(base_.size() + 1);
+      if (!relative.StartsWith("books/") && !relative.StartsWith("Documents/")) written.push_back(Utf8(relative));
+    }
+    std::sort(written.begin(), written.end());
+    return written;
+  }
+};
+
+TEST_F(EngineDriverTest, BatchWithAFailingBook) {
+  const int count = RunBatch({{0, Book("a", kGoodScript)},
+                              {1, Book("b", "progress 5\nstatus 5\n")},
+                              {2, Book("c", kGoodScript)}});
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(recorder_.Of(0), (Events{5, 10, 20, 90, 100}));
+  EXPECT_EQ(recorder_.Of(1), (Events{5, -RENDER_FAILED}));
+  EXPECT_EQ(recorder_.Of(2), (Events{5, 10, 20, 90, 100}));
+  for (const RowEvent& event : recorder_.row_events) EXPECT_EQ(event.col, 4);
+  EXPECT_TRUE(Exists(Output("a")));
+  EXPECT_FALSE(Exists(Output("b")));
+  EXPECT_TRUE(Exists(Output("c")));
+  EXPECT_EQ(NewLogLines(), (Lines{"Begin [] [0]", BookLine("a", 0), BookLine("b", 5),
+                                  BookLine("c", 0), "Finish [] [0]"}));
+}
+
+TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
+  const struct {
+    int status;
+    Events first_row;
+    int count;
+  } cases[] = {{0, {5, -RENDER_STOPPED}, 1}, {5, {5, -RENDER_FAILED, -RENDER_STOPPED}, 0}};
+  for (const auto& c : cases) {
+    recorder_.row_events.clear();
+    TheConvertState = CONVERT_RUNNING;
+    wxRemoveFile(Output("a"));
+    const wxString go = Temp("go" + std::to_string(c.status));
+    StartBatch({{0, Book("a", "progress 5\nwait " + Utf8(go) + "\nprogress 50\nprogress 100\n" +
+                                  "status " + std::to_string(c.status) + "\n")},
+                {1, Book("b", kGoodScript)},
+                {2, Book("c", kGoodScript)}});
+    ASSERT_TRUE(WaitUntil([&] { return !recorder_.Of(0).empty(); }));
+    TheConvertState = CONVERT_STOP_REQUESTED;
+    WriteText(go, "");
+    EXPECT_EQ(WaitFinished(), c.count);
+    // The book ran to its end unreported; the rows after it were never touched.
+    EXPECT_EQ(recorder_.Of(0), c.first_row);
+    EXPECT_TRUE(recorder_.Of(1).empty());
+    EXPECT_TRUE(recorder_.Of(2).empty());
+    EXPECT_EQ(Exists(Output("a")), c.status == 0);
+    EXPECT_FALSE(Exists(Output("b")));
+  }
+  EXPECT_EQ(TheConvertState.load(), CONVERT_STOP_REQUESTED);
+}
+
+TEST_F(EngineDriverTest, RowsGoInTheMapsIterationOrder) {
+  EXPECT_EQ(RunBatch({{150, Book("a", kGoodScript)}, {250, Book("b", kGoodScript)}}), 2);
+  EXPECT_EQ(recorder_.RowOrder(), (std::vector<int>{250, 150}));
+  recorder_.row_events.clear();
+  EXPECT_EQ(RunBatch({{2, Book("c", kGoodScript)},
+                      {0, Book("a", kGoodScript)},
+                      {1, Book("b", kGoodScript)}}),
+            3);
+  EXPECT_EQ(recorder_.RowOrder(), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(EngineDriverTest, EmptyBatchLoadsNothing) {
+  SetEngineLibraryPath(Temp("no-engine/KV_QBX.1.0.0.so"));
+  EXPECT_EQ(RunBatch({}), 0);
+  EXPECT_TRUE(recorder_.row_events.empty());
+  EXPECT_EQ(NewLogLines(), (Lines{"Begin [] [0]", "Finish [] [0]"}));
+}
+
+TEST_F(EngineDriverTest, SaveInSourceFolderWritesBesideTheBook) {
+  TheValueTable[VALUE_SAVE_IN_SOURCE_DIR] = "1";
+  EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 1);
+  EXPECT_TRUE(Exists(Temp("books/a.pdf")));
+  EXPECT_FALSE(Exists(Output("a")));
+}
+
+// The output name is the user's text: only a plain file name inside the folder.
+TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
+  const char* names[] = {"", ".", "..", "a/b", "../escape", "/abs"};
+  Rows rows;
+  int row = 0;
+  for (const char* name : names) {
+    wxArrayString cells = Book("book" + std::to_string(row), kGoodScript);
+    cells[CELL_OUTPUT_NAME] = name;
+    rows.push_back({row++, cells});
+  }
+  rows.push_back({row, Book("fine", kGoodScript)});
+  EXPECT_EQ(RunBatch(rows), 1);
+  for (int failed = 0; failed < row; ++failed)
+    EXPECT_EQ(recorder_.Of(failed), Events{-RENDER_FAILED}) << names[failed];
+  EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"out/fine.pdf"});
+  const Lines lines = NewLogLines();
+  ASSERT_EQ(lines.size(), 2 + std::size(names) + 1);
+  EXPECT_NE(lines[3].find("unusable output name \"..\""), std::string::npos);
+  EXPECT_NE(lines[3].find("] [-1]"), std::string::npos);
+}
+
+TEST_F(EngineDriverTest, AnEngineThatCannotBeUsedFailsEveryBook) {
+  WriteText(Temp("not-a-library.so"), "text");
+  const struct {
+    wxString path;
+    const char* why;
+  } cases[] = {{Temp("no-engine/KV_QBX.1.0.0.so"), "cannot load the engine: "},
+               {Temp("not-a-library.so"), "cannot load the engine: "},
+               {QBX_FAKE_ENGINE_WITHOUT_FREE, "lacks FreeQboxService"}};
+  for (const auto& c : cases) {
+    SetEngineLibraryPath(c.path);
+    recorder_.row_events.clear();
+    MarkLog();
+    EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}, {1, Book("b", kGoodScript)}}), 0);
+    EXPECT_EQ(recorder_.Of(0), Events{-RENDER_FAILED});
+    EXPECT_EQ(recorder_.Of(1), Events{-RENDER_FAILED});
+    EXPECT_FALSE(Exists(Output("a")));
+    const Lines lines = NewLogLines();
+    ASSERT_EQ(lines.size(), 4u);
+    const std::string& book_line = lines[2];
+    EXPECT_EQ(book_line.rfind(Utf8(Temp("books/b.epub")) + " [", 0), 0u) << book_line;
+    EXPECT_NE(book_line.find(c.why), std::string::npos) << book_line;
+    EXPECT_EQ(book_line.substr(book_line.size() - 6), "] [-1]") << book_line;
+  }
+}
+
+// With a German catalogue active: the page texts keep their decimal point, and the
+// task texts are the ones translated before the task started.
+TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
+  const wxString catalogue_dir = Temp("Language/de/LC_MESSAGES");
+  ASSERT_TRUE(wxFileName::Mkdir(catalogue_dir, 0777, wxPATH_MKDIR_FULL));
+  WriteText(Temp("language.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"Begin\"\nmsgstr \"Anfang\"\n\nmsgid \"Finish\"\nmsgstr \"Ende\"\n\n"
+            "msgid \"Not Converted\"\nmsgstr \"Nicht konvertiert\"\n");
+  const std::string command = "msgfmt -o '" + Utf8(catalogue_dir) + "/language.mo' '" +
+                              Utf8(Temp("language.po")) + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  auto* translations = new wxTranslations;
+  wxTranslations::Set(translations);
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(Temp("Language"));
+  translations->SetLanguage(wxLANGUAGE_GERMAN);
+  ASSERT_TRUE(translations->AddCatalog("language"));
+  const bool german_numbers = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  converter_.TranslateTexts();
+
+  EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 1);
+  std::unique_ptr<FileRowInfoArray> rows(converter_.ParseFiles("/x/a.epub|"));
+  EXPECT_EQ((*rows)[0].cells_[CELL_STATUS], "Nicht konvertiert");
+  // The language goes away; a task started now still uses the texts it was given.
+  if (german_numbers) std::setlocale(LC_NUMERIC, "C");
+  wxTranslations::Set(nullptr);
+  EXPECT_EQ(RunBatch({{0, Book("b", "status 5\n")}}), 0);
+
+  EXPECT_EQ(NewLogLines(), (Lines{"Anfang [] [0]", BookLine("a", 0), "Ende [] [0]",
+                                  "Anfang [] [0]", BookLine("b", 5), "Ende [] [0]"}));
+  const std::string expected = "epub=" + Utf8(Temp("books/a.epub")) + "\nwork=" +
+                               Utf8(GetUserDir()) +
+                               "\ntitle=(null)\n"
+                               "top=1.41cm\nbottom=1.41cm\nleft=1.41cm\nright=1.41cm\n"
+                               "width=21.00cm\nheight=29.71cm\npaper=(null)\nheader=(null)\n";
+  EXPECT_EQ(ReadText(Output("a")), expected);
+  converter_.TranslateTexts();
+}
+
+}  // namespace
