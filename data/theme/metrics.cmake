@@ -62,7 +62,7 @@ set(BIG_CENTER 4)
 set(BIG_TEXT_Y 7)
 
 # About box (image/base/background.png)
-set(ABOUT_W 440)
+set(ABOUT_W 500)
 set(ABOUT_H 280)
 set(ABOUT_HEADER_H 28)
 
