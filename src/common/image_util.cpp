@@ -7,24 +7,12 @@
 #include <wx/filesys.h>
 #include <wx/log.h>
 #include <wx/renderer.h>
-#include <wx/stdpaths.h>
 #include <wx/window.h>
 
+#include "common/app_util.h"
 #include "common/qbx_assert.h"
 
 namespace {
-wxString& ArchiveOverride() {
-  static wxString path;
-  return path;
-}
-
-wxString InstallationRoot() {
-  // The executable lives in <root>/bin.
-  wxFileName exe(wxStandardPaths::Get().GetExecutablePath());
-  exe.RemoveLastDir();
-  return exe.GetPath();
-}
-
 // A bitmap of the screen's depth from an image, or null when the toolkit refuses it.
 wxBitmap* NewBitmap(const wxImage& image) {
   if (!image.IsOk()) return nullptr;
@@ -36,12 +24,7 @@ wxBitmap* NewBitmap(const wxImage& image) {
 
 ImageUtil::~ImageUtil() = default;
 
-wxString ImageUtil::GetThemeArchivePath() {
-  if (!ArchiveOverride().empty()) return ArchiveOverride();
-  return InstallationRoot() + "/Themes/default.zip";
-}
-
-void ImageUtil::SetThemeArchivePath(const wxString& path) { ArchiveOverride() = path; }
+wxString ImageUtil::GetThemeArchivePath() { return AppUtil::GetAppRoot() + "/Themes/default.zip"; }
 
 wxImage ImageUtil::LoadThemeImage(const wxString& entry, wxBitmapType type) {
   // A damaged theme is reported once at start-up; single loads stay silent.

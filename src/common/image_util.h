@@ -36,10 +36,8 @@ class ImageUtil {
   // all others opaque, and the mask is removed.
   static void MaskToAlpha(wxImage& image);
 
-  // The archive file: the installation root followed by "/Themes/default.zip", unless
-  // SetThemeArchivePath chose another one (tests and tools); an empty path restores it.
+  // The archive file: the installation root followed by "/Themes/default.zip".
   static wxString GetThemeArchivePath();
-  static void SetThemeArchivePath(const wxString& path);
 
  private:
   static wxImage LoadThemeImage(const wxString& entry, wxBitmapType type);

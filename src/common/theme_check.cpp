@@ -5,7 +5,10 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
+#include "common/app_util.h"
 #include "common/image_util.h"
+#include "common/product_info.h"
+#include "domain/skin_layout.h"
 
 namespace {
 ThemeCheck::Reporter& ReporterSlot() {
@@ -14,7 +17,7 @@ ThemeCheck::Reporter& ReporterSlot() {
 }
 
 void ShowMessage(const wxString& message) {
-  wxMessageBox(message, "Kestrova Quillbox", wxOK | wxICON_ERROR);
+  wxMessageBox(message, GetProductName(), wxOK | wxICON_ERROR);
 }
 
 wxString Reinstall() { return "\n\nPlease reinstall the program."; }
@@ -104,7 +107,7 @@ wxString ThemeCheck::FindFault(const LayoutLookup& has_layout_path) {
              Reinstall();
     }
   }
-  const wxString layout = wxFileName(archive).GetPath() + "/face.xml";
+  const wxString layout = AppUtil::GetAppRoot() + "/Themes/face.xml";
   if (!wxFileName::FileExists(layout)) {
     return wxString::Format("The theme file \"%s\" is missing.", layout) + Reinstall();
   }
@@ -127,6 +130,13 @@ bool ThemeCheck::Verify(const LayoutLookup& has_layout_path) {
     ShowMessage(fault);
   }
   return false;
+}
+
+bool ThemeCheck::Verify() {
+  return Verify([](const wxString& path) {
+    const auto found = TheSkinLayout->find(path);
+    return found != TheSkinLayout->end() && found->second;
+  });
 }
 
 void ThemeCheck::SetReporter(Reporter reporter) { ReporterSlot() = std::move(reporter); }

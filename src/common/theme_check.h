@@ -23,6 +23,9 @@ class ThemeCheck {
 
   // Reports the first fault through the reporter and returns false; true when whole.
   static bool Verify(const LayoutLookup& has_layout_path);
+  // The same against the layout read into TheSkinLayout: what the main window calls at
+  // start-up, after the layout was loaded and before it builds anything.
+  static bool Verify();
 
   // Replaces the message box (tests); an empty reporter restores it.
   static void SetReporter(Reporter reporter);

@@ -13,6 +13,7 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/theme_check.h"
 #include "theme_model.h"
@@ -21,7 +22,8 @@ using namespace theme_model;
 
 namespace {
 
-const wxString kThemes = QBX_THEMES_DIR;
+const wxString kRoot = QBX_STAGE_DIR;
+const wxString kThemes = kRoot + "/Themes";
 
 class BuiltThemeTest : public testing::Test {
  protected:
@@ -30,7 +32,7 @@ class BuiltThemeTest : public testing::Test {
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
   }
   void SetUp() override {
-    ImageUtil::SetThemeArchivePath(kThemes + "/default.zip");
+    AppUtil::SetExePathForTesting(kRoot + "/bin/quillbox");
     ASSERT_TRUE(ReadLayout(kThemes + "/face.xml", &layout_));
     images_.screen = Size("image/screen1.png");
     images_.about = Size("image/base/background.png");
@@ -45,7 +47,7 @@ class BuiltThemeTest : public testing::Test {
   }
   void TearDown() override {
     frame_->Destroy();
-    ImageUtil::SetThemeArchivePath(wxString());
+    AppUtil::SetExePathForTesting(wxString());
   }
 
   static wxSize Size(const wxString& entry) {
@@ -84,6 +86,11 @@ TEST_F(BuiltThemeTest, LayoutGivesEveryPathTheWindowsRead) {
     EXPECT_TRUE(layout_.count(path)) << path;
   }
   EXPECT_EQ(ThemeCheck::FindFault([&](const wxString& p) { return layout_.count(p) > 0; }), "");
+  int reports = 0;
+  ThemeCheck::SetReporter([&](const wxString&) { ++reports; });
+  EXPECT_TRUE(ThemeCheck::Verify());  // against TheSkinLayout, as at start-up
+  ThemeCheck::SetReporter(nullptr);
+  EXPECT_EQ(reports, 0);
 }
 
 TEST_F(BuiltThemeTest, MainWindowFitsASmallScreen) {

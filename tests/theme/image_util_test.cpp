@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
 #include <wx/filesys.h>
 
+#include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/theme_check.h"
 #include "theme_fixture.h"
@@ -23,9 +25,13 @@ class ImageUtilTest : public testing::Test {
       installed = true;
     }
   }
-  void TearDown() override { ImageUtil::SetThemeArchivePath(wxString()); }
+  void TearDown() override { AppUtil::SetExePathForTesting(wxString()); }
 
-  void UseArchive() { ImageUtil::SetThemeArchivePath(fixture_.WriteArchive()); }
+  // The fixture's folder becomes the installation root.
+  void UseArchive() {
+    fixture_.WriteArchive();
+    AppUtil::SetExePathForTesting(fixture_.folder() + "/bin/quillbox");
+  }
 
   ThemeFixture fixture_;
 };
@@ -69,11 +75,8 @@ TEST_F(ImageUtilTest, AnEntryThatCannotBeReadGivesNull) {
   fixture_.AddBytes("image/base/broken.png", "this is not a PNG file");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.write_archive) {
-      UseArchive();
-    } else {
-      ImageUtil::SetThemeArchivePath(fixture_.folder() + "/Themes/none.zip");
-    }
+    UseArchive();
+    if (!c.write_archive) wxRemoveFile(fixture_.folder() + "/Themes/default.zip");
     std::unique_ptr<wxBitmap> loaded(ImageUtil::LoadThemeBitmap(c.entry, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(loaded, nullptr);
     EXPECT_FALSE(ImageUtil::GetThemeBitmap(c.entry, wxBITMAP_TYPE_PNG).IsOk());

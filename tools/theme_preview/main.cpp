@@ -2,7 +2,7 @@
 // make it for one language (the faces of the buttons with their labels, the menu titles,
 // the guide), with every layout rectangle outlined and named, and the About box beside it.
 //
-//   theme_preview [--clean] <Themes folder> <output.png> [language: en de fr it ja zh_CN zh_TW]
+//   theme_preview [--clean] <installation root> <output.png> [language: en de fr it ja zh_CN zh_TW]
 // --clean leaves the outlines out, to judge the look.
 #include <cstdio>
 #include <memory>
@@ -14,6 +14,7 @@
 #include <wx/image.h>
 #include <wx/renderer.h>
 
+#include "common/app_util.h"
 #include "common/image_util.h"
 #include "theme_model.h"
 
@@ -81,18 +82,19 @@ class PreviewApp : public wxApp {
       first = 2;
     }
     if (argc < first + 2) {
-      std::fprintf(stderr, "usage: theme_preview [--clean] <Themes folder> <output.png> [language]\n");
+      std::fprintf(stderr, "usage: theme_preview [--clean] <installation root> <output.png> [language]\n");
       return 2;
     }
-    const wxString themes = argv[first];
+    const wxString root = argv[first];
     const wxString output = argv[first + 1];
     const std::string language = argc > first + 2 ? std::string(argv[first + 2].utf8_str()) : "en";
     wxInitAllImageHandlers();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    ImageUtil::SetThemeArchivePath(themes + "/default.zip");
+    // The theme is read from the given installation root.
+    AppUtil::SetExePathForTesting(root + "/bin/theme_preview");
     Layout layout;
-    if (!ReadLayout(themes + "/face.xml", &layout)) {
-      std::fprintf(stderr, "cannot read %s/face.xml\n", static_cast<const char*>(themes.utf8_str()));
+    if (!ReadLayout(root + "/Themes/face.xml", &layout)) {
+      std::fprintf(stderr, "cannot read %s/Themes/face.xml\n", static_cast<const char*>(root.utf8_str()));
       return 1;
     }
     return Render(layout, language, output) ? 0 : 1;

@@ -1,42 +1,15 @@
 #include "theme_model.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <algorithm>
 
-#include <expat.h>
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "domain/skin_layout.h"
+#include "domain/skin_layout_reader.h"
+
 namespace theme_model {
 namespace {
-
-struct ParseState {
-  Layout* layout;
-  std::vector<wxString> stack;
-};
-
-void XMLCALL OnStart(void* data, const XML_Char* name, const XML_Char** attributes) {
-  auto* state = static_cast<ParseState*>(data);
-  const wxString parent = state->stack.empty() ? wxString() : state->stack.back();
-  const wxString path = parent + "/" + wxString::FromUTF8(name);
-  state->stack.push_back(path);
-  if (!attributes[0]) return;
-  wxRect rect;
-  for (int i = 0; attributes[i]; i += 2) {
-    const std::string key = attributes[i];
-    const int value = std::atoi(attributes[i + 1]);
-    if (key == "x") rect.x = value;
-    else if (key == "y") rect.y = value;
-    else if (key == "width") rect.width = value;
-    else rect.height = value;
-  }
-  (*state->layout)[path] = rect;
-}
-
-void XMLCALL OnEnd(void* data, const XML_Char*) {
-  static_cast<ParseState*>(data)->stack.pop_back();
-}
 
 const char* const kTexts[kLabelCount][7] = {
     // en, de, fr, it, ja, zh_CN, zh_TW
@@ -101,25 +74,12 @@ int FaceWidth(const wxSize& image, int left, int centre, int text) {
 }  // namespace
 
 bool ReadLayout(const wxString& file, Layout* layout) {
-  std::unique_ptr<FILE, int (*)(FILE*)> stream(std::fopen(file.utf8_str(), "r"), &std::fclose);
-  if (!stream) return false;
-  ParseState state{layout, {}};
-  XML_Parser parser = XML_ParserCreate(nullptr);
-  XML_SetUserData(parser, &state);
-  XML_SetElementHandler(parser, OnStart, OnEnd);
-  char buffer[1024];
-  bool ok = true;
-  for (;;) {
-    const size_t n = std::fread(buffer, 1, sizeof buffer, stream.get());
-    const bool last = n < sizeof buffer;
-    if (XML_Parse(parser, buffer, static_cast<int>(n), last) == XML_STATUS_ERROR) {
-      ok = false;
-      break;
-    }
-    if (last) break;
+  TheSkinLayout->clear();
+  if (SkinLayoutReader::Load(file) != 0) return false;
+  for (const auto& [path, rect] : *TheSkinLayout) {
+    if (rect) (*layout)[path] = *rect;
   }
-  XML_ParserFree(parser);
-  return ok;
+  return true;
 }
 
 const std::vector<std::string>& Languages() {

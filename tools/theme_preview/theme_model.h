@@ -18,8 +18,8 @@ namespace theme_model {
 
 using Layout = std::map<wxString, wxRect>;
 
-// Every element with attributes becomes a rectangle under its element path; x, y and
-// width by name, any other attribute the height. False when the file cannot be read.
+// Reads a layout file with the program's own reader (into TheSkinLayout, which is
+// emptied first) and copies it. False when the file cannot be opened.
 bool ReadLayout(const wxString& file, Layout* layout);
 
 // The seven interface languages and the labels whose length shapes the layout.
