@@ -23,6 +23,11 @@ wxColour PixelAt(const wxBitmap& bitmap, int x, int y) {
   return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
+void PrintTo(const wxColour& colour, std::ostream* out) {
+  *out << "(" << int(colour.Red()) << ", " << int(colour.Green()) << ", " << int(colour.Blue())
+       << ")";
+}
+
 bool SendMouse(wxWindow* window, wxEventType type, int x, int y, bool control_down,
                bool left_down) {
   wxMouseEvent event(type);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <ostream>
 
 #include <wx/bitmap.h>
 #include <wx/colour.h>
@@ -17,8 +18,21 @@ wxBitmap SolidBitmap(int width, int height, const wxColour& colour);
 // from it tells where it came from.
 wxBitmap PositionBitmap(int width, int height);
 
+// A bitmap that counts its own deletion, to see who deletes what.
+class CountedBitmap : public wxBitmap {
+ public:
+  CountedBitmap(const wxBitmap& source, int* deleted) : wxBitmap(source), deleted_(deleted) {}
+  ~CountedBitmap() override { ++*deleted_; }
+
+ private:
+  int* deleted_;
+};
+
 // The colour at (x, y) of a bitmap.
 wxColour PixelAt(const wxBitmap& bitmap, int x, int y);
+
+// Colours print as (r, g, b) in failure messages.
+void PrintTo(const wxColour& colour, std::ostream* out);
 
 // Draws into a fresh bitmap of the given size, first filled with the fill colour.
 template <typename Painter>

@@ -102,16 +102,6 @@ TEST(GvuSubjectTest, ArgumentIsPassedThroughUntouched) {
   EXPECT_EQ(catcher.seen, &record);
 }
 
-// Counts how many of its kind were deleted.
-class CountedBitmap : public wxBitmap {
- public:
-  CountedBitmap(const wxBitmap& source, int* deleted) : wxBitmap(source), deleted_(deleted) {}
-  ~CountedBitmap() override { ++*deleted_; }
-
- private:
-  int* deleted_;
-};
-
 class TmPieceWindowTest : public testing::Test {
  protected:
   FramePtr frame_ = MakeFrame();

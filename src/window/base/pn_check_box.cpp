@@ -97,7 +97,9 @@ void PnCheckBox::OnPaint(wxPaintEvent&) {
 void PnCheckBox::Render(wxDC& dc) {
   if (!no_background_) {
     CutBackgroundPiece();
-    if (background_[1].IsOk()) dc.DrawBitmap(background_[1], 0, 0, true);
+    if (background_[1].IsOk()) {
+      dc.DrawBitmap(background_[1], SkinPiece::Offset(background_rect_), true);
+    }
   }
   const int height = GetSize().y;
   const wxSize box = wxRendererNative::Get().GetCheckBoxSize(this);

@@ -78,7 +78,9 @@ void PnRadioButton::OnPaint(wxPaintEvent&) {
 void PnRadioButton::Render(wxDC& dc) {
   if (background_[0].IsOk()) {
     CutBackgroundPiece();
-    if (background_[1].IsOk()) dc.DrawBitmap(background_[1], 0, 0, true);
+    if (background_[1].IsOk()) {
+      dc.DrawBitmap(background_[1], SkinPiece::Offset(background_rect_), true);
+    }
   }
   const wxBitmap& image = checked_ ? checked_bitmap_ : unchecked_bitmap_;
   const int height = GetSize().y;

@@ -226,14 +226,17 @@ void PnWordButton::DrawBackground(wxDC& dc) {
     }
     case BACKGROUND_CROP:
       CutBackgroundPiece();
-      break;
+      if (background_[1].IsOk()) {
+        dc.DrawBitmap(background_[1], SkinPiece::Offset(background_rect_), true);
+      }
+      return;
     case BACKGROUND_TILE:
       MakeTiledPiece();
-      break;
+      if (background_[1].IsOk()) dc.DrawBitmap(background_[1], 0, 0, true);
+      return;
     default:
       return;
   }
-  if (background_[1].IsOk()) dc.DrawBitmap(background_[1], 0, 0, true);
 }
 
 void PnWordButton::CutBackgroundPiece() {

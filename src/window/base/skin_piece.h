@@ -11,4 +11,7 @@ class SkinPiece {
   static wxRect Clip(const wxRect& rect, const wxBitmap& background);
   // The sub-bitmap at an already clipped rectangle; the null bitmap when it is empty.
   static wxBitmap Cut(const wxBitmap& background, const wxRect& clipped);
+  // Where a piece cut for a control at rect goes inside the control: (0, 0) unless the
+  // control reaches past the background's left or top edge.
+  static wxPoint Offset(const wxRect& rect);
 };
