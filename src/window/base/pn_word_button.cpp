@@ -1,5 +1,7 @@
 #include "window/base/pn_word_button.h"
 
+#include <cstring>
+
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
 #include <wx/image.h>
