@@ -158,7 +158,7 @@ TEST(CustomEvents, QueuedFromAWorkerArriveInOrderOnTheGuiThread) {
   ASSERT_TRUE((new TaskThread(&job, QueueReports, nullptr, SignalDone))->Start());
   job.done.Wait();
   EXPECT_TRUE(receiver.seen.empty());  // nothing is handled on the worker
-  wxTheApp->ProcessPendingEvents();
+  wxAppConsole::GetInstance()->ProcessPendingEvents();
   ASSERT_EQ(receiver.seen.size(), 4u);
   const Receiver::Seen expected[] = {
       {EVT_GRID_CELL_RENDER, 2, 4, RENDER_PROGRESS, 5, true},
