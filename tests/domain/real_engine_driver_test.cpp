@@ -2,6 +2,7 @@
 // installation: small books, a broken one, Stop, and two batches in one process.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,6 @@ namespace {
 using Events = std::vector<int>;
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
-
-#ifdef QBX_ENGINE_RENDERS
-constexpr bool kEngineRenders = true;
-#else
-constexpr bool kEngineRenders = false;  // the engine stops after its fix-ups (status 5)
-#endif
 
 class RealEngineDriverTest : public DomainFixture {
  protected:
@@ -48,21 +43,15 @@ class RealEngineDriverTest : public DomainFixture {
   }
   wxString Output(const wxString& name) const { return output_dir_ + "/" + name + ".pdf"; }
 
-  // Reports rise (a page report may repeat the one before) and end as the engine's
-  // outcome says; a failed book ends in "Failed".
+  // Reports rise from 5 to 100 (a page report may repeat the one before) and the
+  // PDF is where the row said.
   void ExpectConverted(int row, const wxString& name) {
     const Events events = recorder_.Of(row);
-    ASSERT_GE(events.size(), 3u) << row;
+    ASSERT_GE(events.size(), 5u) << row;
     EXPECT_EQ(events.front(), 5);
-    Events progress(events.begin(), events.end() - (kEngineRenders ? 0 : 1));
-    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << row;
-    if (kEngineRenders) {
-      EXPECT_EQ(events.back(), 100);
-      EXPECT_EQ(ReadText(Output(name)).rfind("%PDF", 0), 0u);
-    } else {
-      EXPECT_EQ(progress.back(), 20);
-      EXPECT_EQ(events.back(), -RENDER_FAILED);
-    }
+    EXPECT_TRUE(std::is_sorted(events.begin(), events.end())) << row;
+    EXPECT_EQ(events.back(), 100);
+    EXPECT_EQ(ReadText(Output(name)).rfind("%PDF", 0), 0u) << row;
   }
 };
 
@@ -75,7 +64,7 @@ TEST_F(RealEngineDriverTest, TwoBatchesOfSmallBooks) {
                               {1, Book("two", {"Page one.", "Page two.", "Page three."})},
                               {2, Broken("broken")},
                               {3, Book("three", {"Last book."})}});
-  EXPECT_EQ(first, kEngineRenders ? 3 : 0);
+  EXPECT_EQ(first, 3);
   ExpectConverted(0, "one");
   ExpectConverted(1, "two");
   EXPECT_EQ(recorder_.Of(2), Events{-RENDER_FAILED});  // not unpacked: no report at all
@@ -84,7 +73,7 @@ TEST_F(RealEngineDriverTest, TwoBatchesOfSmallBooks) {
 
   // A second batch, on a thread of its own, in the same process.
   recorder_.row_events.clear();
-  EXPECT_EQ(RunBatch({{5, Book("again", {"Once more."})}}), kEngineRenders ? 1 : 0);
+  EXPECT_EQ(RunBatch({{5, Book("again", {"Once more."})}}), 1);
   ExpectConverted(5, "again");
 
   const std::vector<std::string> lines = NewLogLines();
@@ -92,20 +81,19 @@ TEST_F(RealEngineDriverTest, TwoBatchesOfSmallBooks) {
     return Utf8(Temp("books/" + name + ".epub") + " [" + Output(name) + "] [") +
            std::to_string(status) + "]";
   };
-  const int status = kEngineRenders ? 0 : 5;
-  EXPECT_EQ(lines, (std::vector<std::string>{"Begin [] [0]", book_line("one", status),
-                                             book_line("two", status), book_line("broken", 4),
-                                             book_line("three", status), "Finish [] [0]",
-                                             "Begin [] [0]", book_line("again", status),
+  EXPECT_EQ(lines, (std::vector<std::string>{"Begin [] [0]", book_line("one", 0),
+                                             book_line("two", 0), book_line("broken", 4),
+                                             book_line("three", 0), "Finish [] [0]",
+                                             "Begin [] [0]", book_line("again", 0),
                                              "Finish [] [0]"}));
 }
 
 TEST_F(RealEngineDriverTest, StopBeforeTheFirstReportEndsAfterThatBook) {
   TheConvertState = CONVERT_STOP_REQUESTED;
   const int count = RunBatch({{0, Book("one", {"First page."})}, {1, Book("two", {"Second."})}});
-  EXPECT_EQ(count, kEngineRenders ? 1 : 0);
-  EXPECT_EQ(recorder_.Of(0), kEngineRenders ? Events{-RENDER_STOPPED}
-                                            : (Events{-RENDER_FAILED, -RENDER_STOPPED}));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(recorder_.Of(0), Events{-RENDER_STOPPED});  // no report reached the row
+  EXPECT_EQ(ReadText(Output("one")).rfind("%PDF", 0), 0u);
   EXPECT_TRUE(recorder_.Of(1).empty());
   EXPECT_FALSE(Exists(Output("two")));
 }
