@@ -162,7 +162,7 @@ void DomainConvert::FreeRowMap(ConvertRowMap* map) {
 }
 
 int DomainConvert::WindowId() const {
-  const wxWindow* window = wxDynamicCast(window_, wxWindow);
+  const wxWindow* window = dynamic_cast<wxWindow*>(window_);
   return window != nullptr ? window->GetId() : wxID_ANY;
 }
 
@@ -171,7 +171,7 @@ void DomainConvert::QueueToWindow(wxEvent* event) {
     delete event;
     return;
   }
-  wxWindow* window = wxDynamicCast(window_, wxWindow);
+  wxWindow* window = dynamic_cast<wxWindow*>(window_);
   wxEvtHandler* target = window != nullptr ? window->GetEventHandler() : window_;
   target->QueueEvent(event);
 }

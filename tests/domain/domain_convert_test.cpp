@@ -134,7 +134,7 @@ TEST_F(DomainConvertTest, WithoutAReceiverNothingIsQueued) {
   lonely.AddFiles(new wxString(Temp("books/a.epub") + "|"));
   lonely.PostRowStatus(0, 4, RENDER_FAILED);
   lonely.PostProgress(5, 100, 0, 4);
-  wxTheApp->ProcessPendingEvents();
+  wxAppConsole::GetInstance()->ProcessPendingEvents();
   EXPECT_TRUE(recorder_.added.empty());
   EXPECT_TRUE(recorder_.row_events.empty());
 }

@@ -133,7 +133,7 @@ void DomainFixture::StartAddTask(void (*run)(void*), const wxString& argument) {
 
 bool DomainFixture::WaitUntil(const std::function<bool()>& done) {
   for (int round = 0; round < 30000; ++round) {
-    wxTheApp->ProcessPendingEvents();
+    wxAppConsole::GetInstance()->ProcessPendingEvents();
     if (done()) return true;
     wxMilliSleep(2);
   }
