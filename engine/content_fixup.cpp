@@ -216,7 +216,9 @@ void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
       node = parent->children;  // the parent's children are visited again from the start
       continue;
     }
-    if (node->children != nullptr) {
+    // An entity reference's children are the entity's declaration in the DTD, shared by
+    // every reference: descending there would walk out of the page.
+    if (node->children != nullptr && node->type != XML_ENTITY_REF_NODE) {
       ++depth;
       node = node->children;
     } else if (node->next != nullptr) {
