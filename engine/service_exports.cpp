@@ -1,15 +1,29 @@
 // The library's three exports. Nothing else is visible outside (see exports.map).
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "html_to_pdf.h"
+#include "make_epub_to_x.h"
 #include "qbx_service.h"
 
 namespace {
-int ServiceConvert(QboxService*, const char*, const char*, const char*, const char* const*,
-                   const PdfSettings*, void*, ProgressCallback) {
-  return QBX_STATUS_CONVERT_FAILED;
+
+int ServiceConvert(QboxService* /*service*/, const char* epubPath, const char* pdfPath,
+                   const char* workFolder, const char* const* title, const PdfSettings* settings,
+                   void* context, ProgressCallback progress) {
+  if (epubPath == nullptr || pdfPath == nullptr || workFolder == nullptr || *workFolder == '\0')
+    return QBX_STATUS_CONVERT_FAILED;
+  try {
+    std::string folder = workFolder;
+    if (folder.back() != '/') folder += '/';
+    MakeEpubToX pipeline;
+    return pipeline.Convert(epubPath, pdfPath, folder, title, settings, context, progress);
+  } catch (...) {
+    return QBX_STATUS_CONVERT_FAILED;
+  }
 }
+
 }  // namespace
 
 extern "C" QboxService* CreateQboxService(void) {
@@ -22,4 +36,10 @@ extern "C" QboxService* CreateQboxService(void) {
 
 extern "C" void FreeQboxService(QboxService* service) { std::free(service); }
 
-extern "C" int ClearQboxService(void) { return DeinitRenderer(); }
+extern "C" int ClearQboxService(void) {
+  try {
+    return DeinitRenderer();
+  } catch (...) {
+    return 0;
+  }
+}

@@ -1,15 +1,25 @@
 #include "epub_builder.h"
 
+#include <sys/stat.h>
 #include <zip.h>
 
 EpubBuilder& EpubBuilder::Add(const std::string& name, const std::string& data) {
+  return Put(name, data, false);
+}
+
+EpubBuilder& EpubBuilder::AddSymlink(const std::string& name, const std::string& target) {
+  return Put(name, target, true);
+}
+
+EpubBuilder& EpubBuilder::Put(const std::string& name, const std::string& data, bool symlink) {
   for (auto& entry : entries_) {
-    if (entry.first == name) {
-      entry.second = data;
+    if (entry.name == name) {
+      entry.data = data;
+      entry.symlink = symlink;
       return *this;
     }
   }
-  entries_.emplace_back(name, data);
+  entries_.push_back({name, data, symlink});
   return *this;
 }
 
@@ -28,22 +38,26 @@ bool EpubBuilder::Write(const std::string& path) const {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) return false;
-  auto addEntry = [&](const std::pair<std::string, std::string>& entry) {
-    zip_source_t* source = zip_source_buffer(archive, entry.second.data(), entry.second.size(), 0);
+  auto addEntry = [&](const Entry& entry) {
+    zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
     if (source == nullptr) return false;
-    zip_int64_t index = zip_file_add(archive, entry.first.c_str(), source, ZIP_FL_ENC_UTF_8);
+    zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
     if (index < 0) {
       zip_source_free(source);
       return false;
     }
-    if (entry.first == "mimetype") zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    if (entry.name == "mimetype") zip_set_file_compression(archive, index, ZIP_CM_STORE, 0);
+    if (entry.symlink &&
+        zip_file_set_external_attributes(archive, index, 0, ZIP_OPSYS_UNIX,
+                                         static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16) != 0)
+      return false;
     return true;
   };
   bool ok = true;
   for (const auto& entry : entries_)
-    if (entry.first == "mimetype") ok = ok && addEntry(entry);
+    if (entry.name == "mimetype") ok = ok && addEntry(entry);
   for (const auto& entry : entries_)
-    if (entry.first != "mimetype") ok = ok && addEntry(entry);
+    if (entry.name != "mimetype") ok = ok && addEntry(entry);
   if (!ok) {
     zip_discard(archive);
     return false;

@@ -2,13 +2,14 @@
 #pragma once
 
 #include <string>
-#include <utility>
 #include <vector>
 
 class EpubBuilder {
  public:
   // Adds (or replaces) an entry; names are written exactly as given.
   EpubBuilder& Add(const std::string& name, const std::string& data);
+  // Adds (or replaces) an entry marked as a Unix symbolic link pointing at target.
+  EpubBuilder& AddSymlink(const std::string& name, const std::string& target);
   // Adds the standard "mimetype", META-INF/container.xml naming OEBPS/content.opf.
   EpubBuilder& AddContainer(const std::string& opfPath = "OEBPS/content.opf");
   // Writes the archive ("mimetype" first, stored). True on success.
@@ -22,5 +23,12 @@ class EpubBuilder {
   static std::string Page(const std::string& bodyMarkup, const std::string& title = "Page");
 
  private:
-  std::vector<std::pair<std::string, std::string>> entries_;
+  struct Entry {
+    std::string name;
+    std::string data;
+    bool symlink = false;
+  };
+  EpubBuilder& Put(const std::string& name, const std::string& data, bool symlink);
+
+  std::vector<Entry> entries_;
 };

@@ -1,0 +1,160 @@
+#include "expat_analysis.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine_util.h"
+#include "kv_tool.h"
+
+namespace {
+
+enum ElementKind {
+  kNone = 0,
+  kTitle = 1,
+  kCreator = 2,
+  kIdentifier = 3,
+  kItem = 8,
+  kItemRef = 9,
+  kReference = 10,
+  kRootFile = 11,
+};
+
+constexpr size_t kReadPiece = 5242880;
+
+// The value of the named attribute, or the empty string.
+std::string Attribute(const XML_Char** attributes, const char* name) {
+  for (const XML_Char** each = attributes; each != nullptr && *each != nullptr; each += 2) {
+    if (std::strcmp(each[0], name) == 0) return each[1];
+  }
+  return std::string();
+}
+
+bool Exists(const std::string& path) { return KVIsFileOrDirExists(path.c_str()) == 1; }
+
+struct ParserFree {
+  void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
+};
+struct FileClose {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+}  // namespace
+
+ExpatAnalysis::ExpatAnalysis(const std::string& rootFolder, OpfPackage* package)
+    : package_(package), root_folder_(rootFolder) {}
+
+int ExpatAnalysis::Analyse() {
+  if (Exists(root_folder_ + "META-INF/" + "encryption.xml")) return 1;
+  const std::string container = root_folder_ + "META-INF/" + "container.xml";
+  if (!Exists(container)) return 5;
+  ParseFile(container);
+  if (package_->base_path.empty()) return 0;
+
+  // The package path comes from the book: it must name a file below the unzip folder.
+  std::string fullPath;
+  if (!NormalizeRelativePath(package_->base_path, fullPath) || fullPath.empty()) {
+    package_->base_path.clear();
+    return 5;
+  }
+  const size_t slash = fullPath.rfind('/');
+  package_->base_path =
+      root_folder_ + (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
+  const std::string packageFile = root_folder_ + fullPath;
+  if (!Exists(packageFile)) return 5;
+  ParseFile(packageFile);
+  return 0;
+}
+
+int ExpatAnalysis::ParseFile(const std::string& path) {
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+  if (!parser) return 0;
+  XML_SetUserData(parser.get(), this);
+  XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement,
+                        &ExpatAnalysis::OnEndElement);
+  XML_SetCharacterDataHandler(parser.get(), &ExpatAnalysis::OnCharacterData);
+
+  std::unique_ptr<FILE, FileClose> file(KVfopen(path.c_str(), "r"));
+  if (!file) return 0;
+  std::vector<char> buffer(kReadPiece);
+  size_t lastRead = 0;
+  for (;;) {
+    lastRead = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (lastRead == 0) break;
+    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(lastRead), 0) ==
+        XML_STATUS_ERROR) {
+      std::fprintf(stderr, "%s at line %lu ->%s\n",
+                   XML_ErrorString(XML_GetErrorCode(parser.get())),
+                   static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())),
+                   path.c_str());
+      break;
+    }
+  }
+  XML_Parse(parser.get(), buffer.data(), 0, 1);
+  return static_cast<int>(lastRead);
+}
+
+int ExpatAnalysis::ClassifyElement(const char* name) {
+  static const struct {
+    const char* name;
+    int kind;
+  } kKinds[] = {{"dc:title", kTitle},  {"dc:creator", kCreator}, {"dc:identifier", kIdentifier},
+                {"item", kItem},       {"itemref", kItemRef},    {"reference", kReference},
+                {"rootfile", kRootFile}};
+  if (name == nullptr) return kNone;
+  for (const auto& each : kKinds)
+    if (std::strcmp(name, each.name) == 0) return each.kind;
+  return kNone;
+}
+
+void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
+                                           const XML_Char** attributes) {
+  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  OpfPackage& package = *reader->package_;
+  switch (ClassifyElement(name)) {
+    case kTitle:
+    case kCreator:
+    case kIdentifier:
+      reader->current_kind_ = ClassifyElement(name);
+      break;
+    case kItem:
+      package.manifest.push_back({Attribute(attributes, "id"), Attribute(attributes, "href"),
+                                  Attribute(attributes, "media-type")});
+      break;
+    case kItemRef:
+      package.spine.push_back({Attribute(attributes, "idref"), Attribute(attributes, "linear")});
+      break;
+    case kReference:
+      package.guide.push_back({Attribute(attributes, "href"), Attribute(attributes, "type"),
+                               Attribute(attributes, "title")});
+      break;
+    case kRootFile: {
+      // The last rootfile with a full-path names the package.
+      for (const XML_Char** each = attributes; each != nullptr && *each != nullptr; each += 2)
+        if (std::strcmp(each[0], "full-path") == 0) package.base_path = each[1];
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void XMLCALL ExpatAnalysis::OnEndElement(void* userData, const XML_Char* name) {
+  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  if (ClassifyElement(name) != kNone) reader->current_kind_ = kNone;
+}
+
+void XMLCALL ExpatAnalysis::OnCharacterData(void* userData, const XML_Char* text, int length) {
+  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  if (reader->current_kind_ == kNone || text == nullptr || length < 0) return;
+  // Pieces are not joined: the last piece of an element's text is what remains.
+  const std::string piece(text, static_cast<size_t>(length));
+  OpfMetadata& metadata = reader->package_->metadata;
+  switch (reader->current_kind_) {
+    case kTitle: metadata.title = piece; break;
+    case kCreator: metadata.creator = piece; break;
+    case kIdentifier: metadata.identifier = piece; break;
+    default: break;
+  }
+}

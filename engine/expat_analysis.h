@@ -1,0 +1,33 @@
+// Reads an unpacked book's META-INF/container.xml and its package file into an
+// OpfPackage, with expat and without namespace processing.
+#pragma once
+
+#include <expat.h>
+
+#include <string>
+
+#include "opf_package.h"
+
+class ExpatAnalysis {
+ public:
+  // rootFolder is the unzip folder, ending with "/". The package is not owned.
+  ExpatAnalysis(const std::string& rootFolder, OpfPackage* package);
+  virtual ~ExpatAnalysis() = default;
+
+  // 0 read (possibly empty), 1 encrypted book, 5 container or package file missing (or
+  // a package path that leaves the unzip folder).
+  int Analyse();
+  // Parses one XML file into the package; the byte count of its last read.
+  int ParseFile(const std::string& path);
+  static int ClassifyElement(const char* name);
+
+  static void XMLCALL OnStartElement(void* userData, const XML_Char* name,
+                                     const XML_Char** attributes);
+  static void XMLCALL OnEndElement(void* userData, const XML_Char* name);
+  static void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length);
+
+ private:
+  OpfPackage* package_;
+  int current_kind_ = 0;
+  std::string root_folder_;
+};

@@ -1,0 +1,185 @@
+#include "make_epub_to_x.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+
+#include "content_fixup.h"
+#include "engine_util.h"
+#include "expat_analysis.h"
+#include "html_to_pdf.h"
+#include "kv_tool.h"
+#include "kv_unpack.h"
+
+namespace {
+
+PdfRenderFunction& RenderOverride() {
+  static PdfRenderFunction render;
+  return render;
+}
+
+void Report(ProgressCallback progress, void* context, int done) {
+  if (progress != nullptr) progress(context, static_cast<double>(done), 100.0);
+}
+
+// A path named by the book, relative to the package folder: decoded, resolved without
+// the disk, and accepted only when it stays inside the unzip folder.
+bool ResolveBookPath(const std::string& unzipFolder, const std::string& packageFolder,
+                     const std::string& href, std::string& path) {
+  std::string relative;
+  if (!NormalizeRelativePath(packageFolder + PercentDecode(href), relative)) return false;
+  path = unzipFolder + relative;
+  return true;
+}
+
+// Creates a new empty file beside target, for writing target's content before it is
+// renamed into place. False when none can be made there.
+bool ReserveSiblingFile(const std::string& target, std::string& sibling) {
+  const size_t slash = target.rfind('/');
+  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    sibling = folder + ".qbx-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
+    const int fd = open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      close(fd);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  return false;
+}
+
+}  // namespace
+
+PdfRenderFunction SetPdfRenderFunction(PdfRenderFunction render) {
+  PdfRenderFunction previous = std::move(RenderOverride());
+  RenderOverride() = std::move(render);
+  return previous;
+}
+
+std::string FindManifestHref(const std::vector<OpfManifestItem>& manifest,
+                             const OpfSpineItemRef& itemref) {
+  for (const OpfManifestItem& item : manifest)
+    if (item.id == itemref.idref) return item.href;
+  return std::string();
+}
+
+int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath,
+                         const std::string& workFolder, const char* const* title,
+                         const PdfSettings* settings, void* context, ProgressCallback progress) {
+  if (workFolder.empty()) return 5;  // "qbx_temp_dir/" would land in the current folder
+  auto package = std::make_unique<OpfPackage>();
+  const std::string base = workFolder + "qbx_temp_dir/";
+  KVDeleteDir(base.c_str());
+  KVMkdir(base.c_str());
+  const std::string runFolder = base + MakeTimestampName() + "/";
+  KVMkdir(runFolder.c_str());
+
+  int status = 5;
+  try {
+    const std::string unzipFolder = runFolder + "unzip/";
+    status = Unzip(epubPath, unzipFolder);
+    if (status == 0) {
+      Report(progress, context, 5);
+      status = BuildPageLists(unzipFolder, package.get());
+    }
+    if (status == 0) {
+      Report(progress, context, 10);
+      FixUpContent(unzipFolder, context, progress);
+      Report(progress, context, 20);
+      const std::string tempPdf = runFolder + "temp.pdf";
+      status = RenderPdf(title, settings, tempPdf, context, progress);
+      if (status == 0) {
+        Report(progress, context, 90);
+        status = PublishPdf(tempPdf, pdfPath);
+        if (status == 0) Report(progress, context, 100);
+      }
+    }
+  } catch (...) {
+    status = 5;
+  }
+  package.reset();
+  KVDeleteDir(runFolder.c_str());
+  return status;
+}
+
+int MakeEpubToX::Unzip(const std::string& epubPath, const std::string& unzipFolder) {
+  KVMkdir(unzipFolder.c_str());
+  return KV_UnzipFileFromDir(epubPath.c_str(), unzipFolder.c_str()) == 0 ? 0 : 4;
+}
+
+int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* package) {
+  pages_.clear();
+  stylesheets_.clear();
+  unzip_folder_ = unzipFolder;
+  ExpatAnalysis analysis(unzipFolder, package);
+  const int status = analysis.Analyse();
+  if (status != 0) return status;
+
+  // Hrefs are resolved against the package folder, kept relative to the unzip folder so
+  // that only the book's own text is decoded.
+  const std::string packageFolder =
+      package->base_path.compare(0, unzipFolder.size(), unzipFolder) == 0
+          ? package->base_path.substr(unzipFolder.size())
+          : std::string();
+  std::string path;
+  for (const OpfSpineItemRef& itemref : package->spine) {
+    std::string href = FindManifestHref(package->manifest, itemref);
+    // A fragment names a position inside a page: the page is printed once.
+    const size_t hash = href.find('#');
+    const bool hasFragment = hash != std::string::npos;
+    if (hasFragment) href.erase(hash);
+    if (!ResolveBookPath(unzipFolder, packageFolder, href, path)) continue;
+    if (hasFragment && std::find(pages_.begin(), pages_.end(), path) != pages_.end()) continue;
+    pages_.push_back(path);
+  }
+  for (const OpfGuideReference& reference : package->guide) {
+    if (reference.type != "cover" || pages_.empty()) continue;
+    if (!ResolveBookPath(unzipFolder, packageFolder, reference.href, path)) continue;
+    if (path != pages_.front()) pages_.insert(pages_.begin(), path);
+  }
+  for (const OpfManifestItem& item : package->manifest) {
+    if (item.media_type != "text/css") continue;
+    if (ResolveBookPath(unzipFolder, packageFolder, item.href, path)) stylesheets_.push_back(path);
+  }
+  return 0;
+}
+
+int MakeEpubToX::FixUpContent(const std::string& unzipFolder, void* context,
+                              ProgressCallback progress) {
+  StripFontFamilyInStylesheets(stylesheets_);
+  RewriteXhtmlPages(pages_, context, progress);
+  ConvertImagesToPng(unzipFolder);
+  return 0;
+}
+
+int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings,
+                           const std::string& tempPdfPath, void* context,
+                           ProgressCallback progress) {
+  if (pages_.empty()) return 5;  // nothing to print
+  RendererProgressState& state = TheRendererProgress();
+  state.callback = progress;
+  state.context = context;
+  state.range_start = 20;
+  state.range_end = 90;
+  HtmlToPdf renderer;
+  const PdfRenderFunction& render = RenderOverride();
+  const int result = render ? render(pages_, tempPdfPath, title, settings, unzip_folder_)
+                            : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
+  return result == 0 ? 0 : 5;
+}
+
+int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath) {
+  // An earlier PDF at pdfPath survives every failure: it is replaced only by rename.
+  std::string partial;
+  if (!ReserveSiblingFile(pdfPath, partial)) return 5;
+  if (CopyFile(tempPdfPath, partial) != 0 || std::rename(partial.c_str(), pdfPath.c_str()) != 0) {
+    std::remove(partial.c_str());
+    return 5;
+  }
+  return 0;
+}

@@ -1,0 +1,53 @@
+// The pipeline of one conversion: work folders, unpacking, package, page lists,
+// fix-ups, rendering, copying the result and clean-up.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "opf_package.h"
+#include "qbx_service.h"
+
+// Renders pages into outputPath; the contract of HtmlToPdf::Convert (0 or 5).
+using PdfRenderFunction = std::function<int(
+    const std::vector<std::string>& pages, const std::string& outputPath,
+    const char* const* title, const PdfSettings* settings, const std::string& allowedFolder)>;
+
+// Puts render in HtmlToPdf::Convert's place for every later conversion of this process
+// (an empty function restores HtmlToPdf) and returns the one it replaces. RenderPdf
+// still sets the progress state and makes its HtmlToPdf, so render may report through
+// HtmlToPdf::OnProgressChanged. For tests; not reachable through the library's exports.
+PdfRenderFunction SetPdfRenderFunction(PdfRenderFunction render);
+
+// The href of the first manifest item whose id equals the itemref's idref, else "".
+std::string FindManifestHref(const std::vector<OpfManifestItem>& manifest,
+                             const OpfSpineItemRef& itemref);
+
+class MakeEpubToX {
+ public:
+  MakeEpubToX() = default;
+  virtual ~MakeEpubToX() = default;
+
+  // workFolder ends with "/". Returns the status code (0, 1, 4 or 5).
+  int Convert(const std::string& epubPath, const std::string& pdfPath,
+              const std::string& workFolder, const char* const* title,
+              const PdfSettings* settings, void* context, ProgressCallback progress);
+
+  int Unzip(const std::string& epubPath, const std::string& unzipFolder);
+  int BuildPageLists(const std::string& unzipFolder, OpfPackage* package);
+  int FixUpContent(const std::string& unzipFolder, void* context, ProgressCallback progress);
+  int RenderPdf(const char* const* title, const PdfSettings* settings,
+                const std::string& tempPdfPath, void* context, ProgressCallback progress);
+
+  const std::vector<std::string>& Pages() const { return pages_; }
+  const std::vector<std::string>& Stylesheets() const { return stylesheets_; }
+
+ private:
+  // Copies the rendered PDF next to pdfPath, then renames it over pdfPath. 0 or 5.
+  int PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath);
+
+  std::vector<std::string> pages_;
+  std::vector<std::string> stylesheets_;
+  std::string unzip_folder_;
+};

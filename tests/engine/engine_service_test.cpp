@@ -1,0 +1,145 @@
+// The engine as the program sees it: the built library loaded with dlopen.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "engine_test_support.h"
+#include "epub_builder.h"
+#include "qbx_service.h"
+
+namespace {
+
+namespace fs = engine_test::fs;
+using engine_test::ListTree;
+using engine_test::ProgressLog;
+using engine_test::TempFolder;
+using engine_test::WriteFile;
+using Reports = std::vector<double>;
+using Tree = std::vector<std::string>;
+
+class EngineServiceTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    library_ = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE(library_, nullptr) << dlerror();
+    create_ = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library_, "CreateQboxService"));
+    free_ = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library_, "FreeQboxService"));
+    clear_ = reinterpret_cast<ClearQboxServiceFunction>(dlsym(library_, "ClearQboxService"));
+  }
+  static void TearDownTestSuite() {
+    if (library_ != nullptr) dlclose(library_);
+  }
+  void SetUp() override {
+    ASSERT_NE(create_, nullptr);
+    ASSERT_NE(free_, nullptr);
+    service_ = create_();
+    ASSERT_NE(service_, nullptr);
+    work_ = root_.path() + "work";
+    fs::create_directories(work_);
+    fs::create_directories(root_.path() + "out");
+    epub_ = root_.path() + "book.epub";
+  }
+  void TearDown() override {
+    if (service_ != nullptr) free_(service_);
+  }
+  int Convert(const std::string& workFolder) {
+    log_.done.clear();
+    return service_->convert(service_, epub_.c_str(), (root_.path() + "out/book.pdf").c_str(),
+                             workFolder.c_str(), nullptr, nullptr, &log_, &ProgressLog::Record);
+  }
+  bool TempDirEmpty() const {
+    return fs::is_directory(work_ + "/qbx_temp_dir") && ListTree(work_ + "/qbx_temp_dir").empty();
+  }
+  // The sandbox outside the work folder.
+  Tree OutsideWork() const {
+    Tree outside;
+    for (const auto& entry : ListTree(root_.path()))
+      if (entry.rfind("work", 0) != 0) outside.push_back(entry);
+    return outside;
+  }
+
+  static void* library_;
+  static CreateQboxServiceFunction create_;
+  static FreeQboxServiceFunction free_;
+  static ClearQboxServiceFunction clear_;
+  QboxService* service_ = nullptr;
+  TempFolder root_;
+  std::string work_, epub_;
+  ProgressLog log_;
+};
+
+void* EngineServiceTest::library_ = nullptr;
+CreateQboxServiceFunction EngineServiceTest::create_ = nullptr;
+FreeQboxServiceFunction EngineServiceTest::free_ = nullptr;
+ClearQboxServiceFunction EngineServiceTest::clear_ = nullptr;
+
+EpubBuilder WithEntry(EpubBuilder book, const std::string& name, const std::string& data) {
+  book.Add(name, data);
+  return book;
+}
+
+TEST_F(EngineServiceTest, StatusCodesAndReports) {
+  const EpubBuilder three = EpubBuilder::SimpleBook({"a", "b", "c"});
+  EpubBuilder noContainer;
+  noContainer.Add("mimetype", "application/epub+zip").Add("OEBPS/content.opf", "<package/>");
+  const struct {
+    const char* what;
+    EpubBuilder book;
+    int status;
+    Reports reports;
+  } cases[] = {
+      {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"), 1, {5}},
+      {"no container", noContainer, 5, {5}},
+      // Rendering is not wired in yet, so a whole book stops at the renderer.
+      {"three pages", three, 5, {5, 10, 10, 13, 16, 20}},
+      {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"), 4, {}},
+      {"absolute entry", WithEntry(three, root_.path() + "absolute.txt", "x"), 4, {}},
+      {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"), 4, {}},
+      {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()), 4, {}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.book.Write(epub_)) << c.what;
+    EXPECT_EQ(Convert(work_), c.status) << c.what;
+    EXPECT_EQ(log_.done, c.reports) << c.what;
+    EXPECT_EQ(log_.bad_total, 0) << c.what;
+    EXPECT_TRUE(TempDirEmpty()) << c.what;
+    EXPECT_EQ(OutsideWork(), (Tree{"book.epub", "out"})) << c.what;
+  }
+
+  WriteFile(epub_, "not a zip archive");
+  EXPECT_EQ(Convert(work_), 4);
+  EXPECT_TRUE(log_.done.empty());
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+TEST_F(EngineServiceTest, WorkFolderWithOrWithoutFinalSlash) {
+  ASSERT_TRUE(EpubBuilder::SimpleBook({"a", "b", "c"}).Write(epub_));
+  for (const std::string& given : {work_, work_ + "/"}) {
+    // A leftover of an interrupted run goes when the next conversion starts.
+    WriteFile(work_ + "/qbx_temp_dir/20200101000000000/unzip/x", "left");
+    const std::string copy = given;
+    EXPECT_EQ(Convert(given), 5) << given;
+    EXPECT_EQ(given, copy);
+    EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20})) << given;
+    EXPECT_EQ(ListTree(work_), (Tree{"qbx_temp_dir"})) << given;
+  }
+}
+
+TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
+  ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Write(epub_));
+  const bool before = fs::exists("qbx_temp_dir");
+  EXPECT_EQ(Convert(""), 5);
+  EXPECT_TRUE(log_.done.empty());
+  EXPECT_EQ(fs::exists("qbx_temp_dir"), before);
+
+  EXPECT_EQ(service_->convert(service_, epub_.c_str(), (root_.path() + "out/b.pdf").c_str(),
+                              work_.c_str(), nullptr, nullptr, nullptr, nullptr),
+            5);
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+TEST_F(EngineServiceTest, ClearReportsTheRendererShutdown) {
+  ASSERT_NE(clear_, nullptr);
+  EXPECT_EQ(clear_(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine_test_support.h"
+#include "expat_analysis.h"
+#include "make_epub_to_x.h"
+
+namespace {
+
+using engine_test::TempFolder;
+using engine_test::WriteFile;
+using Files = std::map<std::string, std::string>;
+using Paths = std::vector<std::string>;
+
+std::string Container(const std::vector<std::string>& fullPaths) {
+  std::string rootfiles;
+  for (const auto& path : fullPaths)
+    rootfiles += "<rootfile full-path=\"" + path + "\" media-type=\"application/oebps-package+xml\"/>";
+  return "<?xml version=\"1.0\"?>\n<container version=\"1.0\" "
+         "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>" +
+         rootfiles + "</rootfiles></container>\n";
+}
+
+std::string Opf(const std::string& body) {
+  return "<?xml version=\"1.0\"?>\n<package xmlns=\"http://www.idpf.org/2007/opf\" "
+         "version=\"2.0\">\n" + body + "\n</package>\n";
+}
+
+std::string Item(const std::string& id, const std::string& href,
+                 const std::string& type = "application/xhtml+xml") {
+  return "<item id=\"" + id + "\" href=\"" + href + "\" media-type=\"" + type + "\"/>";
+}
+
+// The common book of most cases: OEBPS/content.opf with three pages and a stylesheet.
+Files Book(const std::string& spine, const std::string& guide = "",
+           const std::string& extraItems = "") {
+  return {{"META-INF/container.xml", Container({"OEBPS/content.opf"})},
+          {"OEBPS/content.opf",
+           Opf("<manifest>" + Item("p1", "p1.xhtml") + Item("p2", "p2.xhtml") +
+               Item("p3", "p3.xhtml") + Item("css", "style.css", "text/css") + extraItems +
+               "</manifest><spine>" + spine + "</spine><guide>" + guide + "</guide>")}};
+}
+
+std::string Ref(const std::string& idref, const std::string& extra = "") {
+  return "<itemref idref=\"" + idref + "\" " + extra + "/>";
+}
+
+std::string Cover(const std::string& type, const std::string& href) {
+  return "<reference type=\"" + type + "\" href=\"" + href + "\" title=\"Cover\"/>";
+}
+
+struct Case {
+  const char* what;
+  Files files;
+  int status;
+  Paths pages;        // relative to the unzip folder
+  Paths stylesheets;  // relative to the unzip folder
+};
+
+class PackageReaderTest : public ::testing::Test {
+ protected:
+  int Read(const Files& files, MakeEpubToX& pipeline, OpfPackage& package) {
+    for (const auto& file : files) WriteFile(unzip() + file.first, file.second);
+    return pipeline.BuildPageLists(unzip(), &package);
+  }
+  std::string unzip() const { return root_.path() + "unzip/"; }
+  Paths Absolute(const Paths& relative) const {
+    Paths paths;
+    for (const auto& path : relative) paths.push_back(unzip() + path);
+    return paths;
+  }
+  TempFolder root_;
+};
+
+TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
+  const std::string inside = Container({"OEBPS/content.opf"});
+  const Case cases[] = {
+      {"spine order, every itemref whatever linear says",
+       Book(Ref("p2") + Ref("p1", "linear=\"no\"") + Ref("p3")), 0,
+       {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
+      {"the last rootfile names the package",
+       {{"META-INF/container.xml", Container({"a/first.opf", "b/second.opf"})},
+        {"a/first.opf", Opf("<manifest>" + Item("x", "first.xhtml") + "</manifest><spine>" +
+                            Ref("x") + "</spine>")},
+        {"b/second.opf", Opf("<manifest>" + Item("x", "second.xhtml") + "</manifest><spine>" +
+                             Ref("x") + "</spine>")}},
+       0, {"b/second.xhtml"}, {}},
+      {"a package without folder part",
+       {{"META-INF/container.xml", Container({"content.opf"})},
+        {"content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
+                            Ref("x") + "</spine>")}},
+       0, {"x.xhtml"}, {}},
+      {"prefixed elements are not recognised",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf",
+         Opf("<opf:manifest><opf:item id=\"x\" href=\"x.xhtml\" media-type=\"text/css\"/>"
+             "</opf:manifest><opf:spine><opf:itemref idref=\"x\"/></opf:spine>")}},
+       0, {}, {}},
+      {"unknown or differently cased idref gives the package folder",
+       Book(Ref("p1") + Ref("nothing") + Ref("P2")), 0,
+       {"OEBPS/p1.xhtml", "OEBPS/", "OEBPS/"}, {"OEBPS/style.css"}},
+      {"cover already first", Book(Ref("p1") + Ref("p2"), Cover("cover", "p1.xhtml")), 0,
+       {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+      {"cover type in another letter case", Book(Ref("p1") + Ref("p2"), Cover("Cover", "p2.xhtml")),
+       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+      {"cover later in the spine is inserted first and listed twice",
+       Book(Ref("p1") + Ref("p2"), Cover("cover", "p2.xhtml")), 0,
+       {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+      {"cover outside the spine",
+       Book(Ref("p1"), Cover("cover", "c.xhtml#top") + Cover("cover", "p1.xhtml")), 0,
+       {"OEBPS/p1.xhtml", "OEBPS/c.xhtml#top", "OEBPS/p1.xhtml"}, {"OEBPS/style.css"}},
+      {"no cover without pages", Book("", Cover("cover", "p1.xhtml")), 0, {},
+       {"OEBPS/style.css"}},
+      {"percent escapes in hrefs are decoded",
+       Book(Ref("blank"), "", Item("blank", "my%20page.xhtml") + Item("c2", "a%2Fb.css", "text/css")),
+       0, {"OEBPS/my page.xhtml"}, {"OEBPS/style.css", "OEBPS/a/b.css"}},
+      {"fragments name positions inside a listed page",
+       Book(Ref("p1") + Ref("p1a") + Ref("p2b") + Ref("p1a") + Ref("p2"), "",
+            Item("p1a", "p1.xhtml#o8") + Item("p2b", "p2.xhtml#o12")),
+       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+      {"paths leaving the unzip folder are left out",
+       Book(Ref("out1") + Ref("out2") + Ref("out3") + Ref("in") + Ref("p1"),
+            Cover("cover", "../../cover.xhtml"),
+            Item("out1", "../../outside.xhtml") + Item("out2", "%2e%2e/%2E%2E/x.xhtml") +
+                Item("out3", "sub/../../../y.xhtml") + Item("in", "sub/../p2.xhtml") +
+                Item("up", "../top.css", "text/css") + Item("evil", "../../evil.css", "text/css")),
+       0, {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css", "top.css"}},
+      {"only text/css items are stylesheets, in manifest order",
+       Book(Ref("p1"), "", Item("a", "a.css", "text/CSS") + Item("b", "b.css", "text/css") +
+                                "<item id=\"n\" href=\"n.xhtml\"/>"),
+       0, {"OEBPS/p1.xhtml"}, {"OEBPS/style.css", "OEBPS/b.css"}},
+      {"container without rootfile", {{"META-INF/container.xml", Container({})}}, 0, {}, {}},
+      {"encrypted book", [] {
+         Files files = Book(Ref("p1"));
+         files["META-INF/encryption.xml"] = "<encryption/>";
+         return files;
+       }(), 1, {}, {}},
+      {"encryption marker as a folder", [] {
+         Files files = Book(Ref("p1"));
+         files["META-INF/encryption.xml/x"] = "";
+         return files;
+       }(), 1, {}, {}},
+      {"no container", {{"OEBPS/content.opf", Opf("")}}, 5, {}, {}},
+      {"container in another letter case",
+       {{"META-INF/Container.xml", inside}, {"OEBPS/content.opf", Opf("")}}, 5, {}, {}},
+      {"package file missing", {{"META-INF/container.xml", inside}}, 5, {}, {}},
+      {"package path leaving the unzip folder",
+       {{"META-INF/container.xml", Container({"../outside.opf"})}}, 5, {}, {}},
+  };
+  for (const Case& c : cases) {
+    engine_test::fs::remove_all(unzip());
+    WriteFile(root_.path() + "outside.opf", Opf("<manifest>" + Item("x", "x.xhtml") +
+                                                "</manifest><spine>" + Ref("x") + "</spine>"));
+    MakeEpubToX pipeline;
+    OpfPackage package;
+    EXPECT_EQ(Read(c.files, pipeline, package), c.status) << c.what;
+    EXPECT_EQ(pipeline.Pages(), Absolute(c.pages)) << c.what;
+    EXPECT_EQ(pipeline.Stylesheets(), Absolute(c.stylesheets)) << c.what;
+  }
+}
+
+TEST_F(PackageReaderTest, MalformedPackageKeepsWhatWasReadAndPrintsOneLine) {
+  const Files files = {
+      {"META-INF/container.xml", Container({"OEBPS/content.opf"})},
+      {"OEBPS/content.opf", "<package>\n<manifest>" + Item("p1", "p1.xhtml") +
+                                Item("css", "s.css", "text/css") +
+                                "</manifest>\n<spine>" + Ref("p1") + "\n</manifest>\n" +
+                                Ref("p1") + "</package>\n"}};
+  MakeEpubToX pipeline;
+  OpfPackage package;
+  testing::internal::CaptureStderr();
+  const int status = Read(files, pipeline, package);
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(printed, "mismatched tag at line 4 ->" + unzip() + "OEBPS/content.opf\n");
+  EXPECT_EQ(pipeline.Pages(), Absolute({"OEBPS/p1.xhtml"}));
+  EXPECT_EQ(pipeline.Stylesheets(), Absolute({"OEBPS/s.css"}));
+}
+
+TEST_F(PackageReaderTest, ReadsMetadataPieceByPiece) {
+  const Files files = {
+      {"META-INF/container.xml", Container({"content.opf"})},
+      {"content.opf",
+       Opf("<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Alpha &amp; "
+           "Omega</dc:title><title>ignored</title><dc:creator>Ann</dc:creator>"
+           "<dc:identifier>urn:x</dc:identifier></metadata>"
+           "<manifest><item id=\"a\" href=\"a.xhtml\" extra=\"1\"/></manifest>"
+           "<spine toc=\"ncx\"><itemref idref=\"a\" linear=\"no\"/></spine>")}};
+  for (const auto& file : files) WriteFile(unzip() + file.first, file.second);
+  OpfPackage package;
+  ExpatAnalysis reader(unzip(), &package);
+  ASSERT_EQ(reader.Analyse(), 0);
+  EXPECT_EQ(package.base_path, unzip());
+  EXPECT_EQ(package.metadata.title, " Omega");  // only the piece after the entity
+  EXPECT_EQ(package.metadata.creator, "Ann");
+  EXPECT_EQ(package.metadata.identifier, "urn:x");
+  ASSERT_EQ(package.manifest.size(), 1u);
+  EXPECT_EQ(package.manifest[0].media_type, "");
+  ASSERT_EQ(package.spine.size(), 1u);
+  EXPECT_EQ(package.spine[0].linear, "no");
+  EXPECT_EQ(ExpatAnalysis::ClassifyElement("rootfile"), 11);
+  EXPECT_EQ(ExpatAnalysis::ClassifyElement("Item"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,226 @@
+// The conversion pipeline with a scripted renderer in place of the real one.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine_test_support.h"
+#include "epub_builder.h"
+#include "html_to_pdf.h"
+#include "make_epub_to_x.h"
+
+namespace {
+
+namespace fs = engine_test::fs;
+using engine_test::ListTree;
+using engine_test::ProgressLog;
+using engine_test::ReadFile;
+using engine_test::TempFolder;
+using engine_test::WriteFile;
+using Reports = std::vector<double>;
+
+// Stands in for the renderer: reports the given phases, writes the output, returns result.
+class ScriptedRenderer {
+ public:
+  explicit ScriptedRenderer(std::vector<std::vector<int>> phases, int result = 0,
+                            bool writeOutput = true)
+      : phases_(std::move(phases)), result_(result), write_output_(writeOutput) {
+    previous_ = SetPdfRenderFunction([this](const std::vector<std::string>& pages,
+                                            const std::string& outputPath,
+                                            const char* const* title,
+                                            const PdfSettings* settings,
+                                            const std::string& allowedFolder) {
+      ++calls;
+      this->pages = pages;
+      this->allowed_folder = allowedFolder;
+      this->title = title;
+      this->settings = settings;
+      for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
+      for (const auto& phase : phases_)
+        for (int p : phase) HtmlToPdf::OnProgressChanged(p);
+      if (write_output_) WriteFile(outputPath, "%PDF-scripted");
+      return result_;
+    });
+  }
+  ~ScriptedRenderer() { SetPdfRenderFunction(std::move(previous_)); }
+
+  int calls = 0;
+  std::vector<std::string> pages;
+  std::string allowed_folder;
+  const char* const* title = nullptr;
+  const PdfSettings* settings = nullptr;
+  bool all_pages_exist = true;
+
+ private:
+  std::vector<std::vector<int>> phases_;
+  int result_;
+  bool write_output_;
+  PdfRenderFunction previous_;
+};
+
+const std::vector<std::vector<int>> kFourPhases = {{0, 50, 100}, {0, 50, 100}, {0, 50, 100},
+                                                   {0, 50, 100}};
+
+class PipelineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    work_ = root_.path() + "work/";
+    out_ = root_.path() + "out/";
+    fs::create_directories(work_);
+    fs::create_directories(out_);
+    epub_ = root_.path() + "book.epub";
+  }
+  int Convert(const EpubBuilder& book, const std::string& pdf, const char* const* title = nullptr,
+              const PdfSettings* settings = nullptr) {
+    EXPECT_TRUE(book.Write(epub_));
+    MakeEpubToX pipeline;
+    return pipeline.Convert(epub_, pdf, work_, title, settings, &log_, &ProgressLog::Record);
+  }
+  bool TempDirEmpty() const {
+    return fs::is_directory(work_ + "qbx_temp_dir") && ListTree(work_ + "qbx_temp_dir").empty();
+  }
+
+  TempFolder root_;
+  std::string work_, out_, epub_;
+  ProgressLog log_;
+};
+
+TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
+  ScriptedRenderer renderer(kFourPhases);
+  const char* bookTitle = "Title";
+  const PdfSettings settings{"1cm", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+  // A leftover of an interrupted run goes when the next conversion starts.
+  WriteFile(work_ + "qbx_temp_dir/20200101000000000/unzip/x", "left");
+  WriteFile(out_ + "book.pdf", "an older PDF");
+
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &bookTitle,
+                    &settings),
+            0);
+  EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 20, 28, 37, 37, 45, 54, 54, 62, 71, 71, 79,
+                                88, 90, 100}));
+  EXPECT_EQ(log_.bad_total, 0);
+  EXPECT_EQ(ReadFile(out_ + "book.pdf"), "%PDF-scripted");
+  EXPECT_EQ(ListTree(out_), (std::vector<std::string>{"book.pdf"}));  // no partial file left
+  EXPECT_TRUE(TempDirEmpty());
+
+  // The renderer saw the pages in order, may read only the unzip folder, and got the
+  // caller's title and settings unchanged.
+  ASSERT_EQ(renderer.pages.size(), 3u);
+  EXPECT_TRUE(renderer.all_pages_exist);
+  EXPECT_EQ(renderer.allowed_folder.rfind(work_ + "qbx_temp_dir/", 0), 0u);
+  EXPECT_EQ(renderer.allowed_folder.substr(renderer.allowed_folder.size() - 7), "/unzip/");
+  for (size_t i = 0; i < 3; ++i)
+    EXPECT_EQ(renderer.pages[i],
+              renderer.allowed_folder + "OEBPS/page" + std::to_string(i + 1) + ".xhtml");
+  EXPECT_EQ(renderer.title, &bookTitle);
+  EXPECT_EQ(renderer.settings, &settings);
+}
+
+// A book whose middle page is listed but not in the archive.
+EpubBuilder BookWithoutMiddlePage() {
+  EpubBuilder book;
+  book.AddContainer();
+  book.Add("OEBPS/content.opf",
+           "<package><manifest><item id=\"1\" href=\"p1.xhtml\"/><item id=\"2\" "
+           "href=\"gone.xhtml\"/><item id=\"3\" href=\"p3.xhtml\"/></manifest><spine>"
+           "<itemref idref=\"1\"/><itemref idref=\"2\"/><itemref idref=\"3\"/></spine>"
+           "</package>");
+  book.Add("OEBPS/p1.xhtml", EpubBuilder::Page("1")).Add("OEBPS/p3.xhtml", EpubBuilder::Page("3"));
+  return book;
+}
+
+TEST_F(PipelineTest, ProgressFollowsPagesAndRendererPhases) {
+  const struct {
+    const char* what;
+    EpubBuilder book;
+    std::vector<std::vector<int>> phases;
+    Reports expected;
+  } cases[] = {
+      {"five phases pass 88 before 90", EpubBuilder::SimpleBook({"a"}),
+       {{100}, {100}, {100}, {100}, {30, 100}},
+       {5, 10, 10, 20, 37, 54, 71, 88, 93, 105, 90, 100}},
+      {"a missing page reports nothing but still counts", BookWithoutMiddlePage(), {},
+       {5, 10, 10, 16, 20, 90, 100}},
+      {"four pages", EpubBuilder::SimpleBook({"a", "b", "c", "d"}), {{100}},
+       {5, 10, 10, 12, 15, 17, 20, 37, 90, 100}},
+  };
+  for (const auto& c : cases) {
+    ScriptedRenderer renderer(c.phases);
+    log_.done.clear();
+    EXPECT_EQ(Convert(c.book, out_ + "b.pdf"), 0) << c.what;
+    EXPECT_EQ(log_.done, c.expected) << c.what;
+    EXPECT_EQ(renderer.calls, 1) << c.what;
+    EXPECT_TRUE(TempDirEmpty()) << c.what;
+  }
+}
+
+TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
+  const std::string pdf = out_ + "book.pdf";
+  const struct {
+    const char* what;
+    int renderResult;
+    bool rendererWrites;
+    std::string pdfPath;
+    Reports expected;
+  } cases[] = {
+      {"renderer fails", 5, true, pdf, {5, 10, 10, 20, 20, 37}},
+      {"renderer gives an unexpected code", 3, true, pdf, {5, 10, 10, 20, 20, 37}},
+      {"no rendered file to copy", 0, false, pdf, {5, 10, 10, 20, 20, 37, 90}},
+      {"destination folder missing", 0, true, out_ + "missing/book.pdf",
+       {5, 10, 10, 20, 20, 37, 90}},
+      {"destination is a folder", 0, true, out_ + "folder", {5, 10, 10, 20, 20, 37, 90}},
+  };
+  for (const auto& c : cases) {
+    fs::remove_all(out_);
+    fs::create_directories(out_ + "folder");
+    WriteFile(pdf, "an older PDF");
+    ScriptedRenderer renderer({{0, 100}}, c.renderResult, c.rendererWrites);
+    log_.done.clear();
+    EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), c.pdfPath), 5) << c.what;
+    EXPECT_EQ(log_.done, c.expected) << c.what;
+    EXPECT_EQ(ReadFile(pdf), "an older PDF") << c.what;
+    EXPECT_EQ(ListTree(out_), (std::vector<std::string>{"book.pdf", "folder"})) << c.what;
+    EXPECT_TRUE(TempDirEmpty()) << c.what;
+  }
+}
+
+TEST_F(PipelineTest, NothingToPrintFailsWithoutRendering) {
+  ScriptedRenderer renderer(kFourPhases);
+  EpubBuilder noRootfile;
+  noRootfile.Add("META-INF/container.xml", "<container><rootfiles/></container>");
+  EXPECT_EQ(Convert(noRootfile, out_ + "b.pdf"), 5);
+  EXPECT_EQ(log_.done, (Reports{5, 10, 20}));
+  EXPECT_EQ(renderer.calls, 0);
+  EXPECT_FALSE(fs::exists(out_ + "b.pdf"));
+}
+
+TEST_F(PipelineTest, EmptyWorkFolderTouchesNothing) {
+  ScriptedRenderer renderer(kFourPhases);
+  ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Write(epub_));
+  MakeEpubToX pipeline;
+  EXPECT_EQ(pipeline.Convert(epub_, out_ + "b.pdf", "", nullptr, nullptr, &log_,
+                             &ProgressLog::Record),
+            5);
+  EXPECT_TRUE(log_.done.empty());
+  EXPECT_EQ(renderer.calls, 0);
+  EXPECT_FALSE(fs::exists("qbx_temp_dir"));
+}
+
+TEST_F(PipelineTest, DebianLiveManualPrintsEachFileOnce) {
+  if (!fs::exists(QBX_LIVE_MANUAL_EPUB)) GTEST_SKIP() << "live-manual-epub is not installed";
+  ScriptedRenderer renderer(kFourPhases);
+  MakeEpubToX pipeline;
+  EXPECT_EQ(pipeline.Convert(QBX_LIVE_MANUAL_EPUB, out_ + "manual.pdf", work_, nullptr, nullptr,
+                             &log_, &ProgressLog::Record),
+            0);
+  ASSERT_GT(renderer.pages.size(), 10u);
+  EXPECT_TRUE(renderer.all_pages_exist);
+  EXPECT_EQ(renderer.pages.front(), renderer.allowed_folder + "OEBPS/index.xhtml");
+  EXPECT_EQ(std::set<std::string>(renderer.pages.begin(), renderer.pages.end()).size(),
+            renderer.pages.size());
+  ASSERT_FALSE(log_.done.empty());
+  EXPECT_EQ(log_.done.back(), 100);
+  EXPECT_TRUE(fs::exists(out_ + "manual.pdf"));
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+}  // namespace
