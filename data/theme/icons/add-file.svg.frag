@@ -1,0 +1,1 @@
+<path d="M4.5 1.5 H11.5 L15.5 5.5 V18.5 H4.5 Z" fill="#ffffff" stroke="@C_ICON@" stroke-width="1.4" stroke-linejoin="round"/><path d="M11.5 1.5 V5.5 H15.5" fill="none" stroke="@C_ICON@" stroke-width="1.4" stroke-linejoin="round"/><circle cx="15" cy="15" r="5" fill="@C_ACCENT@"/><path d="M15 12.2 V17.8 M12.2 15 H17.8" stroke="#ffffff" stroke-width="1.6" stroke-linecap="round"/>

@@ -1,0 +1,1 @@
+<path d="M1.5 4.5 H7.5 L9.5 6.5 H18.5 V16.5 H1.5 Z" fill="#ffffff" stroke="@C_ICON@" stroke-width="1.4" stroke-linejoin="round"/><path d="M1.5 8.5 H18.5" stroke="@C_ICON@" stroke-width="1.2"/><circle cx="15" cy="15" r="5" fill="@C_ACCENT@"/><path d="M15 12.2 V17.8 M12.2 15 H17.8" stroke="#ffffff" stroke-width="1.6" stroke-linecap="round"/>

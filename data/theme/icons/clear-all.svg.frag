@@ -1,0 +1,1 @@
+<path d="M2 4.5 H14 M2 9.5 H11 M2 14.5 H8" stroke="@C_ICON@" stroke-width="1.6" stroke-linecap="round"/><circle cx="15" cy="15" r="5" fill="@C_ACCENT@"/><path d="M13 13 L17 17 M17 13 L13 17" stroke="#ffffff" stroke-width="1.6" stroke-linecap="round"/>

@@ -1,0 +1,42 @@
+// File-system helpers and the daily log.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+class FileUtil {
+ public:
+  virtual ~FileUtil() = default;
+
+  // Creates one folder (no parents). 0 on success, -1 otherwise (also when it exists).
+  static int MakeDir(const wxString& path, int mode);
+  static bool RemoveDir(const wxString& path, int flags);
+  // Length of the file in bytes, -1 when it cannot be opened.
+  static int64_t GetFileSize(const wxString& path);
+  // File name with its extension.
+  static wxString GetFullName(const wxString& path);
+  static bool FileExists(const wxString& path);
+  // True for an existing file or folder; false for the empty text.
+  static bool PathExists(const wxString& path);
+  // "1.5KB" and the like: one decimal, always with a decimal point.
+  static wxString FormatSize(uint64_t bytes);
+  // Appends folder + "/" + name of every plain, visible file whose lower-cased
+  // extension equals the wildcard's (the part after its last ".").
+  static void ListFilesByExt(const wxString& folder, wxArrayString& list,
+                             const wxString& wildcard);
+
+  // User folder/Log/YYYYMMDD.log for today; creates the log folder when missing.
+  static wxString GetLogFilePath();
+  // Appends "# HH:MM:SS " + text (the caller's text carries the line end); the
+  // empty text appends "# " and 45 dots and a line end. A failed write is dropped.
+  static void WriteLog(const wxString& text);
+
+  // Replaces the file's content at once: a temporary file in the same folder,
+  // then a rename. The old content stays whole when anything fails.
+  static bool WriteFileAtomic(const wxString& path, const std::string& bytes);
+  // Whole content of a file; false when it cannot be read.
+  static bool ReadFile(const wxString& path, std::string& bytes);
+};

@@ -1,0 +1,46 @@
+#include "common/product_info.h"
+
+#include "common/app_util.h"
+#include "common/file_util.h"
+
+namespace {
+constexpr int kFolderMode = 0777;
+}
+
+wxString GetProductCode() { return "QUILLBOX"; }
+wxString GetMakerName() { return "Kestrova"; }
+
+wxString GetProductName() {
+  wxString name = "Kestrova+Quillbox";
+  name.Replace("+", " ");
+  return name;
+}
+
+wxString GetVersion() { return "2.1.33"; }
+
+wxString GetDocumentsDir() { return AppUtil::GetShellFolder(kDocumentsFolderId); }
+
+wxString MakeUserDirUnder(const wxString& documents_dir, const wxString& suffix) {
+  wxString path = documents_dir + "/" + GetMakerName() + suffix;
+  FileUtil::MakeDir(path, kFolderMode);
+  path += "/" + GetProductName();
+  FileUtil::MakeDir(path, kFolderMode);
+  return path;
+}
+
+wxString MakeUserDir(const wxString& suffix) { return MakeUserDirUnder(GetDocumentsDir(), suffix); }
+
+wxString GetUserDir() { return MakeUserDir(" files"); }
+wxString GetDefaultOutputDir() { return MakeUserDir(wxString()); }
+
+wxString GetLanguageFilePath() { return GetUserDir() + "/language.txt"; }
+wxString GetSettingsFilePath() { return GetUserDir() + "/" + GetProductCode() + ".cfg"; }
+wxString GetProductOptionPath() { return AppUtil::GetAppRoot() + "/option.cfg"; }
+
+wxString GetPageFilePath(bool user_copy) {
+  return (user_copy ? GetUserDir() : AppUtil::GetAppRoot()) + "/page.xml";
+}
+
+wxString GetSkinLayoutFilePath() { return AppUtil::GetAppRoot() + "/Themes/face.xml"; }
+wxString GetThemesDir() { return AppUtil::GetAppRoot() + "/Themes/"; }
+wxString GetTemplateDir() { return AppUtil::GetAppRoot() + "/Template/"; }

@@ -1,0 +1,114 @@
+#include "common/secret_text.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include <wx/utils.h>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+
+namespace {
+const char kMarker[] = "qbx-secret1:";
+constexpr int kBase64Variant = sodium_base64_VARIANT_ORIGINAL;
+
+std::string Utf8(const wxString& text) {
+  const wxScopedCharBuffer buffer = text.utf8_str();
+  return std::string(buffer.data(), buffer.length());
+}
+
+bool ReadKey(const std::string& path, unsigned char* key) {
+  std::string bytes;
+  if (!FileUtil::ReadFile(wxString::FromUTF8(path), bytes)) return false;
+  if (bytes.size() != crypto_secretbox_KEYBYTES) return false;
+  std::copy(bytes.begin(), bytes.end(), key);
+  return true;
+}
+
+// A new key goes in under a temporary name and is linked into place, so a key that
+// another process made first is never replaced.
+bool CreateKey(const std::string& path, unsigned char* key) {
+  std::string temp = path + ".XXXXXX";
+  std::vector<char> name(temp.begin(), temp.end());
+  name.push_back('\0');
+  const int fd = mkostemp(name.data(), O_CLOEXEC);  // mode 0600
+  if (fd < 0) return false;
+  randombytes_buf(key, crypto_secretbox_KEYBYTES);
+  const bool written = write(fd, key, crypto_secretbox_KEYBYTES) ==
+                           static_cast<ssize_t>(crypto_secretbox_KEYBYTES) &&
+                       fsync(fd) == 0;
+  close(fd);
+  if (written) link(name.data(), path.c_str());  // fails when a key is already in place
+  unlink(name.data());
+  sodium_memzero(key, crypto_secretbox_KEYBYTES);
+  return ReadKey(path, key);
+}
+
+bool LoadKey(bool create, unsigned char* key) {
+  if (sodium_init() < 0) return false;
+  const std::string path = Utf8(SecretText::GetKeyFilePath());
+  if (ReadKey(path, key)) return true;
+  if (!create) return false;
+  const std::string folder = path.substr(0, path.rfind('/'));
+  mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
+  mkdir(folder.c_str(), 0700);
+  return CreateKey(path, key);
+}
+}  // namespace
+
+wxString SecretText::GetKeyFilePath() {
+  wxString config;
+  if (!wxGetEnv("XDG_CONFIG_HOME", &config) || config.empty()) {
+    wxGetEnv("HOME", &config);
+    config += "/.config";
+  }
+  return config + "/" + GetProductName() + "/secret.key";
+}
+
+bool SecretText::Protect(const wxString& text, wxString& protected_text) {
+  protected_text.clear();
+  if (text.empty()) return true;
+  unsigned char key[crypto_secretbox_KEYBYTES];
+  if (!LoadKey(true, key)) return false;
+  const std::string plain = Utf8(text);
+  std::vector<unsigned char> box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES +
+                                 plain.size());
+  unsigned char* nonce = box.data();
+  randombytes_buf(nonce, crypto_secretbox_NONCEBYTES);
+  crypto_secretbox_easy(nonce + crypto_secretbox_NONCEBYTES,
+                        reinterpret_cast<const unsigned char*>(plain.data()), plain.size(), nonce,
+                        key);
+  sodium_memzero(key, sizeof key);
+  std::vector<char> encoded(sodium_base64_ENCODED_LEN(box.size(), kBase64Variant));
+  sodium_bin2base64(encoded.data(), encoded.size(), box.data(), box.size(), kBase64Variant);
+  protected_text = wxString(kMarker) + wxString::FromAscii(encoded.data());
+  return true;
+}
+
+wxString SecretText::Reveal(const wxString& stored) {
+  wxString encoded;
+  if (!stored.StartsWith(kMarker, &encoded)) return stored;
+  const std::string base64 = Utf8(encoded);
+  std::vector<unsigned char> box(base64.size());
+  size_t box_size = 0;
+  if (sodium_init() < 0 ||
+      sodium_base642bin(box.data(), box.size(), base64.data(), base64.size(), nullptr, &box_size,
+                        nullptr, kBase64Variant) != 0 ||
+      box_size < crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)
+    return wxString();
+  unsigned char key[crypto_secretbox_KEYBYTES];
+  if (!LoadKey(false, key)) return wxString();
+  const size_t plain_size = box_size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
+  std::vector<unsigned char> plain(plain_size + 1);
+  const int opened = crypto_secretbox_open_easy(
+      plain.data(), box.data() + crypto_secretbox_NONCEBYTES,
+      box_size - crypto_secretbox_NONCEBYTES, box.data(), key);
+  sodium_memzero(key, sizeof key);
+  if (opened != 0) return wxString();
+  return wxString::FromUTF8(reinterpret_cast<const char*>(plain.data()), plain_size);
+}

@@ -1,0 +1,16 @@
+// Small text helpers.
+#pragma once
+
+#include <string>
+
+class StringUtil {
+ public:
+  virtual ~StringUtil() = default;
+
+  // Year the program was built, e.g. "2013" of the build date "Jul 26 2013".
+  static std::string GetBuildYear();
+  // The text after the last blank of a date in the form "Jul 26 2013".
+  static std::string GetBuildYear(const std::string& build_date);
+  // Build date in the form "Jul 26 2013".
+  static std::string GetBuildDate();
+};

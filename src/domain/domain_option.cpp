@@ -1,0 +1,176 @@
+#include "domain/domain_option.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+#include "common/secret_text.h"
+#include "domain/xml_util.h"
+
+namespace {
+constexpr int kIndent = 2;
+constexpr int kPageElementCount = 3;
+// Element names for page elements a user file lacks (the shipped file's names).
+const char* const kPageElementNames[kPageElementCount] = {"size", "margin", "security"};
+
+enum PageElement { kSize = 0, kMargin = 1, kSecurity = 2 };
+
+// The leading base-10 integer of the text; 0 when there is none.
+float ReadNumber(const wxString& text) {
+  return static_cast<float>(std::strtol(text.utf8_str().data(), nullptr, 10));
+}
+
+// "1" means not allowed; anything else, or nothing, allowed.
+int ReadPermission(const wxString& text) { return text == "1" ? 0 : 1; }
+wxString WritePermission(int flag) { return flag != 0 ? "0" : "1"; }
+
+// Always with a decimal point, whatever the language.
+wxString WriteNumber(float value) { return wxString::FromCDouble(value, 2); }
+
+wxString Attribute(const wxXmlNode* element, const char* name) {
+  return element ? element->GetAttribute(name, wxString()) : wxString();
+}
+
+void SetAttribute(wxXmlNode* element, const char* name, const wxString& value) {
+  for (wxXmlAttribute* attribute = element->GetAttributes(); attribute;
+       attribute = attribute->GetNext()) {
+    if (attribute->GetName() == name) {
+      attribute->SetValue(value);
+      return;
+    }
+  }
+  element->AddAttribute(name, value);
+}
+}  // namespace
+
+DomainOption* TheDomainOption = nullptr;
+
+DomainOption::DomainOption(const wxString& option_path)
+    : option_path_(option_path),
+      default_page_path_(GetPageFilePath(false)),
+      user_page_path_(GetPageFilePath(true)) {
+  page_setting_.width_ = 595;
+  page_setting_.height_ = 842;
+  page_setting_.top_ = 40;
+  page_setting_.bottom_ = 40;
+  page_setting_.left_ = 40;
+  page_setting_.right_ = 40;
+  page_setting_.allow_copy_ = 1;
+  page_setting_.allow_print_ = 1;
+  page_setting_.allow_edit_ = 1;
+}
+
+void DomainOption::Load() {
+  if (!LoadOptionFile()) return;
+  wxXmlNode* values = XmlUtil::ChildElement(option_document_.GetRoot(), 0);
+  if (!values) return;
+  ReadOptionValues(values);
+  if (!LoadPageFile()) return;
+  wxXmlNode* page = XmlUtil::ChildElement(page_document_.GetRoot(), 0);
+  if (!page) return;
+  ReadPageSetting(page);
+  page_loaded_ = true;
+}
+
+bool DomainOption::LoadOptionFile() { return XmlUtil::Load(option_document_, option_path_); }
+
+void DomainOption::ReadOptionValues(wxXmlNode* element) {
+  wxXmlNode* values[6] = {};
+  for (int i = 0; i < 6; ++i) {
+    values[i] = XmlUtil::ChildElement(element, i);
+    if (!values[i]) break;
+  }
+  if (values[0]) help_url_ = values[0]->GetNodeContent();
+  if (values[2]) support_url_ = values[2]->GetNodeContent();
+  if (values[4]) update_url_ = values[4]->GetNodeContent() + "-update.xml";
+  if (values[5]) product_url_ = values[5]->GetNodeContent();
+}
+
+bool DomainOption::LoadPageFile() {
+  if (!FileUtil::FileExists(default_page_path_)) return false;
+  if (!FileUtil::FileExists(user_page_path_) && !CopyDefaultPageFile()) return false;
+  if (XmlUtil::Load(page_document_, user_page_path_)) return true;
+  // A user copy that cannot be parsed is kept aside, never overwritten unseen, and
+  // the default takes its place.
+  if (FileUtil::FileExists(user_page_path_) &&
+      rename(user_page_path_.utf8_str(), (user_page_path_ + ".bad").utf8_str()) != 0)
+    return false;
+  return CopyDefaultPageFile() && XmlUtil::Load(page_document_, user_page_path_);
+}
+
+bool DomainOption::CopyDefaultPageFile() {
+  std::string bytes;
+  return FileUtil::ReadFile(default_page_path_, bytes) &&
+         FileUtil::WriteFileAtomic(user_page_path_, bytes);
+}
+
+void DomainOption::ReadPageSetting(wxXmlNode* element) {
+  for (int i = 0; i < kPageElementCount; ++i) page_elements_[i] = XmlUtil::ChildElement(element, i);
+  const wxXmlNode* size = page_elements_[kSize];
+  const wxXmlNode* margin = page_elements_[kMargin];
+  const wxXmlNode* security = page_elements_[kSecurity];
+  if (size) {
+    page_setting_.width_ = ReadNumber(Attribute(size, "width"));
+    page_setting_.height_ = ReadNumber(Attribute(size, "height"));
+  }
+  if (margin) {
+    page_setting_.top_ = ReadNumber(Attribute(margin, "up"));
+    page_setting_.bottom_ = ReadNumber(Attribute(margin, "down"));
+    page_setting_.left_ = ReadNumber(Attribute(margin, "left"));
+    page_setting_.right_ = ReadNumber(Attribute(margin, "right"));
+  }
+  if (security) {
+    page_setting_.author_ = Attribute(security, "author");
+    page_setting_.owner_password_ = SecretText::Reveal(Attribute(security, "owner"));
+    page_setting_.user_password_ = SecretText::Reveal(Attribute(security, "user"));
+    page_setting_.allow_copy_ = ReadPermission(Attribute(security, "copy"));
+    page_setting_.allow_print_ = ReadPermission(Attribute(security, "print"));
+    page_setting_.allow_edit_ = ReadPermission(Attribute(security, "edit"));
+  }
+}
+
+wxXmlNode* DomainOption::EnsurePageElement(int index) {
+  if (page_elements_[index]) return page_elements_[index];
+  wxXmlNode* parent = XmlUtil::ChildElement(page_document_.GetRoot(), 0);
+  // Elements before it are made first, so the new one lands at its position.
+  for (int i = 0; i <= index; ++i) {
+    if (!page_elements_[i]) {
+      page_elements_[i] = new wxXmlNode(wxXML_ELEMENT_NODE, kPageElementNames[i]);
+      parent->AddChild(page_elements_[i]);
+    }
+  }
+  return page_elements_[index];
+}
+
+void DomainOption::SetPageSetting(const PageSetting& setting) {
+  page_setting_ = setting;
+  if (!page_loaded_) return;
+  wxXmlNode* size = EnsurePageElement(kSize);
+  SetAttribute(size, "width", WriteNumber(setting.width_));
+  SetAttribute(size, "height", WriteNumber(setting.height_));
+  wxXmlNode* margin = EnsurePageElement(kMargin);
+  SetAttribute(margin, "up", WriteNumber(setting.top_));
+  SetAttribute(margin, "down", WriteNumber(setting.bottom_));
+  SetAttribute(margin, "left", WriteNumber(setting.left_));
+  SetAttribute(margin, "right", WriteNumber(setting.right_));
+  wxXmlNode* security = EnsurePageElement(kSecurity);
+  SetAttribute(security, "author", setting.author_);
+  wxString owner;
+  wxString user;
+  // A password that cannot be protected is stored empty, never in clear.
+  protect_failed_ = !SecretText::Protect(setting.owner_password_, owner);
+  protect_failed_ = !SecretText::Protect(setting.user_password_, user) || protect_failed_;
+  SetAttribute(security, "owner", owner);
+  SetAttribute(security, "user", user);
+  SetAttribute(security, "copy", WritePermission(setting.allow_copy_));
+  SetAttribute(security, "print", WritePermission(setting.allow_print_));
+  SetAttribute(security, "edit", WritePermission(setting.allow_edit_));
+}
+
+bool DomainOption::SavePageSetting() {
+  if (!page_loaded_) return false;
+  const bool saved = XmlUtil::SaveAtomic(page_document_, user_page_path_, kIndent);
+  return saved && !protect_failed_;
+}

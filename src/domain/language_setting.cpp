@@ -1,0 +1,47 @@
+#include "domain/language_setting.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+
+namespace {
+constexpr size_t kMaxDigits = 8;
+}
+
+int ReadLanguageSetting() {
+  const wxString path = GetLanguageFilePath();
+  if (!FileUtil::FileExists(path)) {
+    WriteLanguageSetting(kLanguageEnglish);
+    return kLanguageEnglish;
+  }
+  std::string bytes;
+  if (!FileUtil::ReadFile(path, bytes)) return 0;
+  // Only the first 8 bytes count, up to a zero byte.
+  const std::string head = bytes.substr(0, kMaxDigits);
+  return std::atoi(head.c_str());
+}
+
+void WriteLanguageSetting(int language) {
+  FileUtil::WriteFileAtomic(GetLanguageFilePath(), std::to_string(language));
+}
+
+wxLanguage LanguageNumberToWx(int language) {
+  switch (language) {
+    case kLanguageChineseSimplified:
+      return wxLANGUAGE_CHINESE_SIMPLIFIED;
+    case kLanguageChineseTraditional:
+      return wxLANGUAGE_CHINESE_TRADITIONAL;
+    case kLanguageFrench:
+      return wxLANGUAGE_FRENCH;
+    case kLanguageGerman:
+      return wxLANGUAGE_GERMAN;
+    case kLanguageItalian:
+      return wxLANGUAGE_ITALIAN;
+    case kLanguageJapanese:
+      return wxLANGUAGE_JAPANESE;
+    default:
+      return wxLANGUAGE_ENGLISH;
+  }
+}

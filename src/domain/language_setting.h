@@ -1,0 +1,22 @@
+// The chosen user-interface language, kept in "language.txt" in the user folder as
+// the original's language number (English 58, Chinese Simplified 46, Chinese
+// Traditional 47, French 80, German 89, Italian 110, Japanese 112).
+#pragma once
+
+#include <wx/intl.h>
+
+constexpr int kLanguageChineseSimplified = 46;
+constexpr int kLanguageChineseTraditional = 47;
+constexpr int kLanguageEnglish = 58;
+constexpr int kLanguageFrench = 80;
+constexpr int kLanguageGerman = 89;
+constexpr int kLanguageItalian = 110;
+constexpr int kLanguageJapanese = 112;
+
+// The stored number; a missing file is first written with 58.
+int ReadLanguageSetting();
+// Replaces the file's content with the number.
+void WriteLanguageSetting(int language);
+
+// The toolkit's language for a stored number; any other number means English.
+wxLanguage LanguageNumberToWx(int language);

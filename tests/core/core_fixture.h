@@ -1,0 +1,27 @@
+// A fresh world per test: a temporary installation root holding bin/ and the shipped
+// data files, a temporary Documents folder and config folder; restored afterwards.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <wx/string.h>
+
+class CoreFixture : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Path under the temporary base folder.
+  wxString Temp(const wxString& relative) const { return base_ + "/" + relative; }
+  // Copies a shipped data file into the installation root.
+  void InstallDataFile(const wxString& name) const;
+
+  static std::string ReadText(const wxString& path);
+  static void WriteText(const wxString& path, const std::string& text);
+
+  wxString base_;
+  wxString root_;       // installation root
+  wxString documents_;  // Documents folder
+};

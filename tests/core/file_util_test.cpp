@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include <wx/datetime.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+#include "core_fixture.h"
+
+namespace {
+
+TEST(FileUtilSize, OneDecimalAndAUnit) {
+  struct Case {
+    uint64_t bytes;
+    const char* text;
+  };
+  const Case cases[] = {
+      {0, "0.0B"},
+      {1023, "1023.0B"},
+      {1024, "1.0KB"},
+      {1536, "1.5KB"},
+      {1048575, "1024.0KB"},
+      {1048576, "1.0MB"},
+      {1ull << 30, "1.0GB"},
+      {1ull << 40, "1024.0GB"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FileUtil::FormatSize(c.bytes), c.text) << c.bytes;
+}
+
+using FileUtilFiles = CoreFixture;
+
+TEST_F(FileUtilFiles, ListsFilesByLowerCasedExtension) {
+  const wxString folder = Temp("books");
+  wxFileName::Mkdir(folder + "/x.epub/inner.epub", 0777, wxPATH_MKDIR_FULL);
+  for (const char* name : {"Book.EPUB", "a.epub", "b.epub.bak", ".hidden.epub", "epub", "c.pdf"})
+    WriteText(folder + "/" + name, "x");
+  wxArrayString list;
+  list.Add("kept");
+  FileUtil::ListFilesByExt(folder, list, "*.epub");
+  list.Sort();
+  wxArrayString expected;
+  for (const char* name : {"Book.EPUB", "a.epub", "epub"}) expected.Add(folder + "/" + name);
+  expected.Add("kept");
+  expected.Sort();
+  EXPECT_EQ(list, expected);
+
+  wxArrayString none;
+  FileUtil::ListFilesByExt(Temp("missing"), none, "*.epub");
+  FileUtil::ListFilesByExt(folder, none, "*.EPUB");  // the wanted extension is not lower-cased
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(FileUtilFiles, ExistenceNamesAndSizes) {
+  WriteText(Temp("f.txt"), "12345");
+  EXPECT_TRUE(FileUtil::PathExists(Temp("f.txt")));
+  EXPECT_TRUE(FileUtil::PathExists(base_));
+  EXPECT_FALSE(FileUtil::PathExists(""));
+  EXPECT_FALSE(FileUtil::PathExists(Temp("nothing")));
+  EXPECT_TRUE(FileUtil::FileExists(Temp("f.txt")));
+  EXPECT_FALSE(FileUtil::FileExists(base_));
+  EXPECT_EQ(FileUtil::GetFileSize(Temp("f.txt")), 5);
+  EXPECT_EQ(FileUtil::GetFileSize(Temp("nothing")), -1);
+  EXPECT_EQ(FileUtil::GetFullName("/a/b/Book.v2.epub"), "Book.v2.epub");
+  EXPECT_EQ(FileUtil::MakeDir(Temp("d"), 0777), 0);
+  EXPECT_NE(FileUtil::MakeDir(Temp("d"), 0777), 0);
+  EXPECT_NE(FileUtil::MakeDir(Temp("no/parent"), 0777), 0);
+  WriteText(Temp("d/inner"), "x");
+  EXPECT_TRUE(FileUtil::RemoveDir(Temp("d"), wxPATH_RMDIR_RECURSIVE));
+  EXPECT_FALSE(wxDir::Exists(Temp("d")));
+}
+
+TEST_F(FileUtilFiles, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
+  WriteText(Temp("s.cfg"), "old content that is longer");
+  WriteText(Temp("s.cfg"), "new");
+  EXPECT_EQ(ReadText(Temp("s.cfg")), "new");
+  wxArrayString files;
+  wxDir::GetAllFiles(base_, &files, "s.cfg*");
+  EXPECT_EQ(files.size(), 1u);
+  // A folder in the way: the write fails and the folder stays.
+  wxFileName::Mkdir(Temp("blocked"));
+  EXPECT_FALSE(FileUtil::WriteFileAtomic(Temp("blocked"), "x"));
+  EXPECT_TRUE(wxDir::Exists(Temp("blocked")));
+  EXPECT_FALSE(FileUtil::WriteFileAtomic(Temp("missing/s.cfg"), "x"));
+}
+
+TEST_F(FileUtilFiles, LogRecordsHaveTheExactForm) {
+  const wxString path = FileUtil::GetLogFilePath();
+  EXPECT_EQ(path, GetUserDir() + "/Log/" + wxDateTime::Now().Format("%Y%m%d") + ".log");
+  EXPECT_TRUE(wxDir::Exists(GetUserDir() + "/Log"));
+
+  FileUtil::WriteLog("Begin [] [0]\n");
+  // The log folder removed while the program runs: the next record makes it again.
+  wxFileName::Rmdir(GetUserDir() + "/Log", wxPATH_RMDIR_RECURSIVE);
+  FileUtil::WriteLog("no line end");
+  FileUtil::WriteLog("Finish [] [0]\n");
+
+  const std::string log = ReadText(FileUtil::GetLogFilePath());
+  const std::regex form("# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] no line end# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Finish \\[\\] \\[0\\]\n");
+  EXPECT_TRUE(std::regex_match(log, form)) << log;
+}
+
+TEST_F(FileUtilFiles, LogRecordsAppendInUtf8WithSeparator) {
+  FileUtil::WriteLog(wxString::FromUTF8("/books/Ünïcødé.epub [/out/x.pdf] [5]\n"));
+  FileUtil::WriteLog("");
+  const std::string log = ReadText(FileUtil::GetLogFilePath());
+  const std::regex form(
+      "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] /books/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9\\.epub "
+      "\\[/out/x\\.pdf\\] \\[5\\]\n# \\.{45}\n");
+  EXPECT_TRUE(std::regex_match(log, form)) << log;
+}
+
+}  // namespace

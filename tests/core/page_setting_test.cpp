@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/translation.h>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+#include "common/secret_text.h"
+#include "core_fixture.h"
+#include "domain/domain_option.h"
+
+namespace {
+
+class PageFile : public CoreFixture {
+ protected:
+  std::unique_ptr<DomainOption> LoadOption() {
+    auto option = std::make_unique<DomainOption>(GetProductOptionPath());
+    option->Load();
+    return option;
+  }
+  void WriteUserPage(const std::string& setting_body) {
+    WriteText(GetPageFilePath(true), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page><setting>" +
+                                         setting_body + "</setting></page>\n");
+  }
+  static void ExpectDefaults(const PageSetting& page) {
+    EXPECT_EQ(page.width_, 595);
+    EXPECT_EQ(page.height_, 842);
+    EXPECT_EQ(page.top_ + page.bottom_ + page.left_ + page.right_, 160);
+    EXPECT_EQ(page.author_ + page.owner_password_ + page.user_password_, "");
+    EXPECT_EQ(page.allow_copy_ + page.allow_print_ + page.allow_edit_, 3);
+  }
+};
+
+TEST_F(PageFile, ShippedOptionFileGivesTheAddressesAtTheirPositions) {
+  auto option = LoadOption();
+  EXPECT_EQ(option->GetHelpUrl(), "https://www.example.org/quillbox/help/");
+  EXPECT_EQ(option->GetSupportUrl(), "https://www.example.org/quillbox/support/");
+  EXPECT_EQ(option->GetUpdateUrl(), "https://www.example.org/quillbox/QUILLBOX-update.xml");
+  EXPECT_EQ(option->GetProductUrl(), "https://www.example.org/quillbox/");
+  ExpectDefaults(option->GetPageSetting());
+}
+
+TEST_F(PageFile, OptionValuesAreTakenByPosition) {
+  const struct {
+    const char* values;  // children of the root's first child element
+    const char* help;
+    const char* support;
+    const char* update;
+    const char* product;
+  } cases[] = {
+      {"<a>1</a><b>2</b><c>3</c><d>4</d><e>5</e><f>6</f><g>7</g>", "1", "3", "5-update.xml", "6"},
+      {"<a>1</a><b/><c>3</c><d/><e></e><f>6</f>", "1", "3", "-update.xml", "6"},
+      {"<a>1</a><b/><c>3</c><d/>", "1", "3", "", ""},
+      {"<!-- note --><a>1</a>text<b/><c>3</c>", "1", "3", "", ""},
+      {"", "", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.values);
+    WriteText(root_ + "/option.cfg", std::string("<option><web>") + c.values + "</web></option>");
+    auto option = LoadOption();
+    EXPECT_EQ(option->GetHelpUrl(), c.help);
+    EXPECT_EQ(option->GetSupportUrl(), c.support);
+    EXPECT_EQ(option->GetUpdateUrl(), c.update);
+    EXPECT_EQ(option->GetProductUrl(), c.product);
+  }
+}
+
+TEST_F(PageFile, UnusableOptionFileKeepsEveryDefaultAndSkipsThePageFile) {
+  WriteUserPage("<s width=\"100\"/>");
+  for (const char* option_text : {static_cast<const char*>(nullptr), "<option/>", "<option><web>"}) {
+    SCOPED_TRACE(option_text ? option_text : "no file");
+    if (wxFileExists(root_ + "/option.cfg")) wxRemoveFile(root_ + "/option.cfg");
+    if (option_text) WriteText(root_ + "/option.cfg", option_text);
+    auto option = LoadOption();
+    EXPECT_EQ(option->GetHelpUrl() + option->GetSupportUrl() + option->GetUpdateUrl() +
+                  option->GetProductUrl(),
+              "");
+    ExpectDefaults(option->GetPageSetting());
+  }
+}
+
+TEST_F(PageFile, NumbersAndPermissionsAreReadAsWritten) {
+  WriteUserPage(
+      "<size width=\"612.75\" height=\"abc\"/><margin up=\"-7\" down=\" 12\" left=\"40.00\"/>"
+      "<security author=\"A &amp; B\" owner=\"plain\" copy=\"1\" print=\"0\" edit=\"yes\"/>");
+  PageSetting page = LoadOption()->GetPageSetting();
+  EXPECT_EQ(page.width_, 612);
+  EXPECT_EQ(page.height_, 0);
+  EXPECT_EQ(page.top_, -7);
+  EXPECT_EQ(page.bottom_, 12);
+  EXPECT_EQ(page.left_, 40);
+  EXPECT_EQ(page.right_, 0);  // missing attribute
+  EXPECT_EQ(page.author_, "A & B");
+  EXPECT_EQ(page.owner_password_, "plain");  // no marker: taken as written
+  EXPECT_EQ(page.user_password_, "");
+  EXPECT_EQ(page.allow_copy_, 0);
+  EXPECT_EQ(page.allow_print_, 1);
+  EXPECT_EQ(page.allow_edit_, 1);
+
+  WriteUserPage("<size width=\"300\"/>");  // missing elements keep the defaults
+  page = LoadOption()->GetPageSetting();
+  EXPECT_EQ(page.width_, 300);
+  EXPECT_EQ(page.height_, 0);
+  EXPECT_EQ(page.top_, 40);
+  EXPECT_EQ(page.allow_edit_, 1);
+}
+
+TEST_F(PageFile, SettingsRoundTripWithProtectedNonAsciiPasswords) {
+  const wxString owner = wxString::FromUTF8("Pässwörd ✓ \"<&>\"");
+  const wxString user = wxString::FromUTF8("用户密码");
+  auto option = LoadOption();
+  PageSetting page = option->GetPageSetting();
+  page.height_ = 841;
+  page.left_ = 36;
+  page.author_ = wxString::FromUTF8("Zoë");
+  page.owner_password_ = owner;
+  page.user_password_ = user;
+  page.allow_print_ = 0;
+  option->SetPageSetting(page);
+  EXPECT_EQ(option->GetPageSetting().owner_password_, owner);
+  ASSERT_TRUE(option->SavePageSetting());
+
+  const std::string file = ReadText(GetPageFilePath(true));
+  for (const char* expected : {"width=\"595.00\"", "height=\"841.00\"", "up=\"40.00\"",
+                            "left=\"36.00\"", "copy=\"0\"", "print=\"1\"", "edit=\"0\"",
+                            "owner=\"qbx-secret1:", "user=\"qbx-secret1:"})
+    EXPECT_NE(file.find(expected), std::string::npos) << expected << "\n" << file;
+  for (const char* secret : {"Pässwörd", "P&#xE4;", "&lt;&amp;&gt;", "用户密码"})
+    EXPECT_EQ(file.find(secret), std::string::npos) << secret << "\n" << file;
+  EXPECT_EQ(ReadText(root_ + "/page.xml").find("841"), std::string::npos);  // default untouched
+
+  const PageSetting read = LoadOption()->GetPageSetting();
+  EXPECT_EQ(read.width_, 595);
+  EXPECT_EQ(read.height_, 841);
+  EXPECT_EQ(read.left_, 36);
+  EXPECT_EQ(read.author_, page.author_);
+  EXPECT_EQ(read.owner_password_, owner);
+  EXPECT_EQ(read.user_password_, user);
+  EXPECT_EQ(read.allow_copy_, 1);
+  EXPECT_EQ(read.allow_print_, 0);
+
+  struct stat key;
+  ASSERT_EQ(stat(SecretText::GetKeyFilePath().utf8_str(), &key), 0);
+  EXPECT_EQ(key.st_mode & 0777, 0600u);
+}
+
+TEST_F(PageFile, ProtectedPasswordWithAnotherKeyReadsEmpty) {
+  wxString stored;
+  ASSERT_TRUE(SecretText::Protect("secret", stored));
+  EXPECT_EQ(SecretText::Reveal(stored), "secret");
+  EXPECT_EQ(SecretText::Reveal("qbx-secret1:not base64!"), "");
+  wxRemoveFile(SecretText::GetKeyFilePath());
+  wxString other;
+  ASSERT_TRUE(SecretText::Protect("x", other));  // a new key
+  EXPECT_EQ(SecretText::Reveal(stored), "");
+  EXPECT_TRUE(SecretText::Protect("", other));
+  EXPECT_EQ(other, "");
+}
+
+TEST_F(PageFile, SaveKeepsEverythingElseOfTheDocument) {
+  WriteUserPage(
+      "<size height=\"1\" width=\"2\" unit=\"px\"/><margin/>"
+      "<security edit=\"1\" note=\"kept\" author=\"x\"/><extra keep=\"1\"/>");
+  auto option = LoadOption();
+  PageSetting page = option->GetPageSetting();
+  page.allow_edit_ = 1;
+  option->SetPageSetting(page);
+  ASSERT_TRUE(option->SavePageSetting());
+  wxXmlDocument document;
+  ASSERT_TRUE(document.Load(GetPageFilePath(true)));
+  const wxXmlNode* size = document.GetRoot()->GetChildren()->GetChildren();
+  const wxXmlNode* security = size->GetNext()->GetNext();
+  EXPECT_EQ(size->GetAttribute("unit"), "px");
+  EXPECT_EQ(size->GetAttribute("width"), "2.00");
+  EXPECT_EQ(size->GetAttribute("height"), "1.00");
+  EXPECT_EQ(security->GetAttribute("edit"), "0");
+  EXPECT_EQ(security->GetAttribute("note"), "kept");
+  EXPECT_EQ(security->GetNext()->GetAttribute("keep"), "1");
+}
+
+TEST_F(PageFile, MissingElementsAreAddedOnSave) {
+  WriteUserPage("<size width=\"2\"/>");
+  auto option = LoadOption();
+  PageSetting page = option->GetPageSetting();
+  page.top_ = 10;
+  page.allow_copy_ = 0;
+  option->SetPageSetting(page);
+  ASSERT_TRUE(option->SavePageSetting());
+  const PageSetting read = LoadOption()->GetPageSetting();
+  EXPECT_EQ(read.top_, 10);
+  EXPECT_EQ(read.allow_copy_, 0);
+}
+
+TEST_F(PageFile, DamagedUserCopyIsKeptAsideAndReplacedByTheDefault) {
+  const std::string damaged = "<page><setting><size width=\"100\"";
+  WriteText(GetPageFilePath(true), damaged);
+  auto option = LoadOption();
+  ExpectDefaults(option->GetPageSetting());
+  EXPECT_EQ(ReadText(GetPageFilePath(true) + ".bad"), damaged);
+  EXPECT_EQ(ReadText(GetPageFilePath(true)), ReadText(root_ + "/page.xml"));
+  EXPECT_TRUE(option->SavePageSetting());
+}
+
+TEST_F(PageFile, FailedSavesAreReportedAndLeaveTheFileWhole) {
+  auto option = LoadOption();
+  // The user copy replaced by a folder: the write cannot land.
+  wxRemoveFile(GetPageFilePath(true));
+  wxFileName::Mkdir(GetPageFilePath(true));
+  option->SetPageSetting(option->GetPageSetting());
+  EXPECT_FALSE(option->SavePageSetting());
+  EXPECT_TRUE(wxDir::Exists(GetPageFilePath(true)));
+  wxFileName::Rmdir(GetPageFilePath(true));
+
+  // Nothing loaded (no option file): an existing user copy is left alone.
+  WriteUserPage("<size width=\"300\"/>");
+  const std::string before = ReadText(GetPageFilePath(true));
+  wxRemoveFile(root_ + "/option.cfg");
+  auto unloaded = LoadOption();
+  PageSetting page = unloaded->GetPageSetting();
+  page.width_ = 1;
+  unloaded->SetPageSetting(page);
+  EXPECT_EQ(unloaded->GetPageSetting().width_, 1);  // in effect for this run
+  EXPECT_FALSE(unloaded->SavePageSetting());
+  EXPECT_EQ(ReadText(GetPageFilePath(true)), before);
+}
+
+TEST_F(PageFile, NoDefaultPageFileMeansNoUserCopyIsRead) {
+  WriteUserPage("<size width=\"300\"/>");
+  wxRemoveFile(root_ + "/page.xml");
+  ExpectDefaults(LoadOption()->GetPageSetting());
+}
+
+// A German catalogue is active: the page file and the size texts still use a point.
+TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
+  const wxString catalogue_dir = Temp("Language/de/LC_MESSAGES");
+  ASSERT_TRUE(wxFileName::Mkdir(catalogue_dir, 0777, wxPATH_MKDIR_FULL));
+  WriteText(Temp("language.po"),
+            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+            "msgid \"Begin\"\nmsgstr \"Anfang\"\n");
+  const std::string command = "msgfmt -o '" + std::string(catalogue_dir.utf8_str()) +
+                              "/language.mo' '" + std::string(Temp("language.po").utf8_str()) + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+
+  auto* translations = new wxTranslations;
+  wxTranslations::Set(translations);
+  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(Temp("Language"));
+  translations->SetLanguage(wxLANGUAGE_GERMAN);
+  ASSERT_TRUE(translations->AddCatalog("language"));
+  ASSERT_EQ(wxGetTranslation("Begin"), "Anfang");
+  const bool german_numbers = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+
+  auto option = LoadOption();
+  PageSetting page = option->GetPageSetting();
+  page.width_ = 612.5f;
+  option->SetPageSetting(page);
+  ASSERT_TRUE(option->SavePageSetting());
+  EXPECT_NE(ReadText(GetPageFilePath(true)).find("width=\"612.50\""), std::string::npos);
+  EXPECT_EQ(FileUtil::FormatSize(1536), "1.5KB");
+
+  if (german_numbers) std::setlocale(LC_NUMERIC, "C");
+  wxTranslations::Set(nullptr);
+}
+
+}  // namespace
