@@ -20,6 +20,10 @@ RendererProgressState& TheRendererProgress();
 
 class HtmlToPdf {
  public:
+  // How long the renderer may take for one page (or for the final merge) before it is
+  // given up: generous, a slow page with remote resources still finishes.
+  static constexpr int kDefaultPageTimeLimitSeconds = 300;
+
   // Resets the accumulated progress to 0.
   HtmlToPdf();
   virtual ~HtmlToPdf() = default;
@@ -32,6 +36,21 @@ class HtmlToPdf {
 
   // One renderer progress report p (0..100) of the running phase.
   static void OnProgressChanged(int progress);
+
+  // The job fields sent to the renderer: the global settings in their fixed order, the
+  // readable folder, the pages.
+  static std::string BuildJob(const std::vector<std::string>& pages,
+                              const std::string& outputPath, const char* const* title,
+                              const PdfSettings* settings, const std::string& allowedFolder);
+
+  // The renderer executable: beside the module (library or program) holding the engine.
+  static std::string RendererPath();
+
+  // Lets tests give up on a stalled renderer sooner.
+  static void SetPageTimeLimit(int seconds);
+
+ private:
+  static bool Render(const std::string& job);
 };
 
 // Shuts the renderer down; the result of that call.

@@ -89,8 +89,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
   } cases[] = {
       {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"), 1, {5}},
       {"no container", noContainer, 5, {5}},
-      // Rendering is not wired in yet, so a whole book stops at the renderer.
-      {"three pages", three, 5, {5, 10, 10, 13, 16, 20}},
+      {"three pages", three, 0, {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
       {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"), 4, {}},
       {"absolute entry", WithEntry(three, root_.path() + "absolute.txt", "x"), 4, {}},
       {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"), 4, {}},
@@ -102,7 +101,10 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     EXPECT_EQ(log_.done, c.reports) << c.what;
     EXPECT_EQ(log_.bad_total, 0) << c.what;
     EXPECT_TRUE(TempDirEmpty()) << c.what;
-    EXPECT_EQ(OutsideWork(), (Tree{"book.epub", "out"})) << c.what;
+    const Tree outside = c.status == 0 ? Tree{"book.epub", "out", "out/book.pdf"}
+                                       : Tree{"book.epub", "out"};
+    EXPECT_EQ(OutsideWork(), outside) << c.what;
+    fs::remove(root_.path() + "out/book.pdf");
   }
 
   WriteFile(epub_, "not a zip archive");
@@ -117,9 +119,9 @@ TEST_F(EngineServiceTest, WorkFolderWithOrWithoutFinalSlash) {
     // A leftover of an interrupted run goes when the next conversion starts.
     WriteFile(work_ + "/qbx_temp_dir/20200101000000000/unzip/x", "left");
     const std::string copy = given;
-    EXPECT_EQ(Convert(given), 5) << given;
+    EXPECT_EQ(Convert(given), 0) << given;
     EXPECT_EQ(given, copy);
-    EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20})) << given;
+    EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100})) << given;
     EXPECT_EQ(ListTree(work_), (Tree{"qbx_temp_dir"})) << given;
   }
 }
@@ -133,7 +135,7 @@ TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
 
   EXPECT_EQ(service_->convert(service_, epub_.c_str(), (root_.path() + "out/b.pdf").c_str(),
                               work_.c_str(), nullptr, nullptr, nullptr, nullptr),
-            5);
+            0);
   EXPECT_TRUE(TempDirEmpty());
 }
 

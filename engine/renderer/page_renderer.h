@@ -1,0 +1,28 @@
+// Renders single pages to PDF through wkhtmltox. This wkhtmltox is built against an
+// unpatched Qt: one page per converter, initialised once per process, every call on the
+// thread that initialised it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "render_job.h"
+
+class PageRenderer {
+ public:
+  // settings: the global settings for every page ("out" is replaced per page);
+  // allowedFolder: the only folder pages may read local files from.
+  PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder);
+
+  // Renders one page into outputPath; false when wkhtmltox reports failure.
+  bool Render(const std::string& page, const std::string& outputPath);
+
+  // Whether the file holds a script element (then the page keeps the wait for scripts).
+  static bool HasScriptElement(const std::string& path);
+
+ private:
+  struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);
+
+  std::vector<RenderJob::Setting> settings_;
+  std::string allowed_folder_;
+};

@@ -1,0 +1,50 @@
+#include "pdf_merger.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <exception>
+#include <memory>
+
+namespace {
+// Copies the text entries of a document information dictionary (all it usually holds)
+// that the target does not have yet.
+void CopyInfoTexts(QPDFObjectHandle from, QPDFObjectHandle to) {
+  if (!from.isDictionary()) return;
+  for (const std::string& key : from.getKeys()) {
+    QPDFObjectHandle value = from.getKey(key);
+    if (value.isString() && !to.hasKey(key)) {
+      to.replaceKey(key, QPDFObjectHandle::newUnicodeString(value.getUTF8Value()));
+    }
+  }
+}
+}  // namespace
+
+bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
+                      const std::string* title) {
+  try {
+    QPDF merged;
+    merged.emptyPDF();
+    QPDFPageDocumentHelper pages(merged);
+    // Page contents are read from the inputs while writing: keep them open until then.
+    std::vector<std::unique_ptr<QPDF>> sources;
+    for (const std::string& input : inputs) {
+      auto source = std::make_unique<QPDF>();
+      source->processFile(input.c_str());
+      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
+        pages.addPage(page, false);
+      }
+      sources.push_back(std::move(source));
+    }
+    QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());
+    if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
+    if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);
+    merged.getTrailer().replaceKey("/Info", info);
+    QPDFWriter writer(merged, outputPath.c_str());
+    writer.write();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}

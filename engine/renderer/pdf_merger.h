@@ -1,0 +1,13 @@
+// Joins page PDFs, in order, into one document.
+#pragma once
+
+#include <string>
+#include <vector>
+
+class PdfMerger {
+ public:
+  // Writes every page of the inputs, in order, to outputPath. The document information
+  // of the first input is kept; title, when given, becomes the Title. False on any error.
+  bool Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
+             const std::string* title);
+};

@@ -1,0 +1,57 @@
+#include "render_job.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "render_protocol.h"
+
+bool RenderJob::Read(int fd) {
+  std::string fields;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    fields.append(buffer, static_cast<size_t>(n));
+  }
+  return Parse(fields);
+}
+
+bool RenderJob::Parse(const std::string& fields) {
+  std::vector<std::string> items;
+  size_t start = 0;
+  while (start < fields.size()) {
+    const size_t end = fields.find('\0', start);
+    if (end == std::string::npos) return false;  // cut short
+    items.push_back(fields.substr(start, end - start));
+    start = end + 1;
+  }
+  for (size_t i = 0; i < items.size();) {
+    const std::string& tag = items[i];
+    const size_t values = tag == render_protocol::kSetting ? 2 : 1;
+    if (i + values >= items.size()) return false;
+    if (tag == render_protocol::kSetting) {
+      settings_.emplace_back(items[i + 1], items[i + 2]);
+    } else if (tag == render_protocol::kAllow) {
+      allowed_folder_ = items[i + 1];
+    } else if (tag == render_protocol::kPage) {
+      pages_.push_back(items[i + 1]);
+    } else {
+      return false;
+    }
+    i += values + 1;
+  }
+  return true;
+}
+
+const std::string* RenderJob::Find(const std::string& name) const {
+  const std::string* found = nullptr;
+  for (const Setting& setting : settings_) {
+    if (setting.first == name) found = &setting.second;
+  }
+  return found;
+}

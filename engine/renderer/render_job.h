@@ -1,0 +1,28 @@
+// The job the engine sends: global settings in order, the readable folder, the pages.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class RenderJob {
+ public:
+  using Setting = std::pair<std::string, std::string>;
+
+  // Reads the whole job from fd (until the sender closes its side) and parses it.
+  bool Read(int fd);
+  // Parses the fields of a job (NUL-terminated strings back to back).
+  bool Parse(const std::string& fields);
+
+  const std::vector<Setting>& settings() const { return settings_; }
+  const std::string& allowed_folder() const { return allowed_folder_; }
+  const std::vector<std::string>& pages() const { return pages_; }
+
+  // The value of a global setting, or null when the job does not give it.
+  const std::string* Find(const std::string& name) const;
+
+ private:
+  std::vector<Setting> settings_;
+  std::string allowed_folder_;
+  std::vector<std::string> pages_;
+};

@@ -1,0 +1,3 @@
+#include "window/base/gvu_observer.h"
+
+GvuObserver::~GvuObserver() = default;

@@ -1,0 +1,19 @@
+#include "window/base/skin_piece.h"
+
+#include <algorithm>
+
+wxRect SkinPiece::Clip(const wxRect& rect, const wxBitmap& background) {
+  if (!background.IsOk()) return wxRect();
+  const wxRect inside = rect.Intersect(wxRect(0, 0, background.GetWidth(), background.GetHeight()));
+  if (inside.width <= 0 || inside.height <= 0) return wxRect();
+  return inside;
+}
+
+wxBitmap SkinPiece::Cut(const wxBitmap& background, const wxRect& clipped) {
+  if (clipped.IsEmpty() || !background.IsOk()) return wxNullBitmap;
+  return background.GetSubBitmap(clipped);
+}
+
+wxPoint SkinPiece::Offset(const wxRect& rect) {
+  return wxPoint(std::max(0, -rect.x), std::max(0, -rect.y));
+}

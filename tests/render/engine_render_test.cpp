@@ -1,0 +1,244 @@
+// The engine library as the program uses it (dlopen, convert, dlclose per book), with the
+// real renderer: a real-world book, several books in one process, a renderer that dies,
+// and the developer's convert tool.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "epub_builder.h"
+#include "qbx_service.h"
+#include "render_test_util.h"
+
+namespace {
+struct Reports {
+  std::vector<double> values;
+  bool kill_renderer = false;
+};
+
+void Record(void* context, double done, double) {
+  auto* reports = static_cast<Reports*>(context);
+  reports->values.push_back(done);
+  if (reports->kill_renderer && done > 20) {
+    for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, SIGKILL);
+  }
+}
+
+// One book through a freshly loaded library, as the program's engine driver does it.
+int ConvertOnce(const std::string& epub, const std::string& pdf, const std::string& work,
+                const PdfSettings* settings, Reports* reports) {
+  void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) return -1;
+  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
+  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
+  QboxService* service = create();
+  const int status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
+                                      settings, reports, &Record);
+  release(service);
+  return dlclose(library) == 0 ? status : -1;
+}
+
+std::string WithoutSpaces(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(c);
+  }
+  return out;
+}
+
+void CollectText(xmlNode* node, std::string* text) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_TEXT_NODE) text->append(reinterpret_cast<const char*>(node->content));
+    CollectText(node->children, text);
+  }
+}
+
+// Text that only this page holds, spaces removed: its last sizeable paragraph (else its
+// last heading), unlike titles that a table of contents repeats. A page that is not
+// well-formed shows only what comes before its first error: its first block then.
+void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std::string>* headings) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_ELEMENT_NODE) {
+      const std::string name = reinterpret_cast<const char*>(node->name);
+      std::string text;
+      if (name == "p" || name == "h1" || name == "h2" || name == "h3") {
+        CollectText(node->children, &text);
+        text = WithoutSpaces(text).substr(0, 40);
+      }
+      if (name == "p" && text.size() >= 12) paragraphs->push_back(text);
+      if (name != "p" && !text.empty()) headings->push_back(text);
+    }
+    Blocks(node->children, paragraphs, headings);
+  }
+}
+
+std::string PageMarker(const std::string& path) {
+  const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, quiet);
+  const bool wellFormed = doc != nullptr;
+  if (!wellFormed) doc = xmlReadFile(path.c_str(), nullptr, quiet | XML_PARSE_RECOVER);
+  std::vector<std::string> paragraphs;
+  std::vector<std::string> headings;
+  if (doc != nullptr) Blocks(xmlDocGetRootElement(doc), &paragraphs, &headings);
+  xmlFreeDoc(doc);
+  if (!wellFormed) return paragraphs.empty() ? std::string() : paragraphs.front();
+  if (!paragraphs.empty()) return paragraphs.back();
+  return headings.empty() ? std::string() : headings.back();
+}
+
+// The book's spine files in order (each once), read from its package with libxml2.
+std::vector<std::string> SpineFiles(const std::string& folder) {
+  std::vector<std::string> files;
+  xmlDoc* doc = xmlReadFile((folder + "/OEBPS/content.opf").c_str(), nullptr, XML_PARSE_NONET);
+  if (doc == nullptr) return files;
+  std::vector<std::pair<std::string, std::string>> manifest;
+  std::vector<std::string> spine;
+  std::vector<xmlNode*> pending = {xmlDocGetRootElement(doc)};
+  while (!pending.empty()) {
+    xmlNode* node = pending.back();
+    pending.pop_back();
+    for (xmlNode* child = node->children; child != nullptr; child = child->next) {
+      if (child->type != XML_ELEMENT_NODE) continue;
+      pending.push_back(child);
+      const std::string name = reinterpret_cast<const char*>(child->name);
+      auto attribute = [child](const char* key) {
+        xmlChar* value = xmlGetProp(child, reinterpret_cast<const xmlChar*>(key));
+        std::string text = value ? reinterpret_cast<const char*>(value) : "";
+        xmlFree(value);
+        return text;
+      };
+      if (name == "item") manifest.emplace_back(attribute("id"), attribute("href"));
+      if (name == "itemref") spine.push_back(attribute("idref"));
+    }
+  }
+  xmlFreeDoc(doc);
+  for (const std::string& idref : spine) {
+    for (const auto& item : manifest) {
+      if (item.first != idref) continue;
+      const std::string file = folder + "/OEBPS/" + item.second.substr(0, item.second.find('#'));
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+  }
+  return files;
+}
+
+void ExpectConversionShape(const std::vector<double>& values) {
+  ASSERT_GE(values.size(), 4u);
+  EXPECT_EQ(values.front(), 5.0);
+  EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+  EXPECT_EQ(values[values.size() - 3], 88.0);
+  EXPECT_EQ(values[values.size() - 2], 90.0);
+  EXPECT_EQ(values.back(), 100.0);
+}
+
+class EngineRenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override { scratch_.Write("work/.keep", ""); }
+  std::string Book(const std::string& name, const EpubBuilder& builder) {
+    const std::string path = scratch_.path() + "/" + name;
+    EXPECT_TRUE(builder.Write(path));
+    return path;
+  }
+  ScratchFolder scratch_;
+  std::string work_ = scratch_.path() + "/work";
+};
+}  // namespace
+
+TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
+  const std::string epub = "/usr/share/doc/live-manual/epub/live-manual.en.epub";
+  const std::string pdf = scratch_.path() + "/manual.pdf";
+  const PdfSettings settings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
+                             nullptr,  nullptr};
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), 0);
+  ExpectConversionShape(reports.values);
+  EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
+  EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
+
+  const std::string book = scratch_.path() + "/unpacked";
+  RunTool({"unzip", "-q", "-o", epub, "-d", book});
+  const std::vector<std::string> files = SpineFiles(book);
+  ASSERT_GT(files.size(), 40u);
+  const std::string text = WithoutSpaces(PdfText(pdf));
+  size_t position = 0;
+  for (const std::string& file : files) {
+    const std::string marker = PageMarker(file);
+    ASSERT_FALSE(marker.empty()) << file;
+    const size_t found = text.find(marker, position);
+    ASSERT_NE(found, std::string::npos) << file << ": " << marker;
+    position = found;
+  }
+}
+
+TEST_F(EngineRenderTest, ConvertsBookAfterBookInOneProcess) {
+  EpubBuilder broken = EpubBuilder::SimpleBook({"Broken one"});
+  broken.Add("OEBPS/content.opf",
+             "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+             "version=\"2.0\"><manifest>"
+             "<item id=\"p1\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+             "<item id=\"gone\" href=\"gone.xhtml\" media-type=\"application/xhtml+xml\"/>"
+             "</manifest><spine><itemref idref=\"p1\"/><itemref idref=\"gone\"/></spine>"
+             "</package>");
+  const struct {
+    std::string epub;
+    int status;
+    std::string text;
+  } books[] = {
+      {Book("first.epub", EpubBuilder::SimpleBook({"First book", "page two"})), 0, "First book"},
+      {Book("second.epub", EpubBuilder::SimpleBook({"Second book"})), 0, "Second book"},
+      {Book("broken.epub", broken), 5, ""},
+      {Book("third.epub", EpubBuilder::SimpleBook({"Third book"})), 0, "Third book"},
+  };
+  for (const auto& book : books) {
+    const std::string pdf = book.epub + ".pdf";
+    Reports reports;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(ConvertOnce(book.epub, pdf, work_, nullptr, &reports), book.status) << book.epub;
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (book.status == 0) {
+      EXPECT_EQ(errors, "");
+      ExpectConversionShape(reports.values);
+      EXPECT_NE(PdfText(pdf).find(book.text), std::string::npos) << book.epub;
+    } else {
+      EXPECT_EQ(errors, "Convertion failed!");
+      EXPECT_EQ(std::count(reports.values.begin(), reports.values.end(), 90.0), 0);
+      EXPECT_FALSE(PdfInfo(pdf, "Pages").size() > 0);
+    }
+    EXPECT_TRUE(NoChildLeft());
+  }
+}
+
+TEST_F(EngineRenderTest, SurvivesARendererKilledMidBook) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 16; ++i) texts.push_back("Page number " + std::to_string(i));
+  const std::string epub = Book("long.epub", EpubBuilder::SimpleBook(texts));
+  Reports reports;
+  reports.kill_renderer = true;
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 5);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Convertion failed!");
+  ASSERT_FALSE(reports.values.empty());
+  EXPECT_LT(reports.values.back(), 88.0);
+  EXPECT_TRUE(NoChildLeft());
+
+  // The process is fine and the next book converts.
+  Reports next;
+  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &next), 0);
+  ExpectConversionShape(next.values);
+}
+
+TEST_F(EngineRenderTest, ConvertToolPrintsProgressAndStatus) {
+  const std::string epub = Book("tool.epub", EpubBuilder::SimpleBook({"Tool page"}));
+  const std::string out = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--width",
+                                   "15.00cm", "--height", "20.00cm", epub, epub + ".pdf"});
+  EXPECT_EQ(out,
+            "progress 5\nprogress 10\nprogress 10\nprogress 20\nprogress 37\nprogress 54\n"
+            "progress 71\nprogress 88\nprogress 90\nprogress 100\nstatus 0\n");
+  EXPECT_EQ(PdfInfo(epub + ".pdf", "Page size"), "425 x 567 pts");
+}

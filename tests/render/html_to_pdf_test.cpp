@@ -1,0 +1,242 @@
+// HtmlToPdf with the real renderer process: pages, page size, margins, title, fonts,
+// local file access, progress and every way the renderer can fail.
+#include "html_to_pdf.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "render_test_util.h"
+
+namespace {
+struct Progress {
+  std::vector<double> values;
+  void (*on_first)() = nullptr;
+};
+
+void RecordProgress(void* context, double done, double total) {
+  auto* progress = static_cast<Progress*>(context);
+  EXPECT_EQ(total, 100.0);
+  progress->values.push_back(done);
+  if (progress->values.size() == 1 && progress->on_first != nullptr) progress->on_first();
+}
+
+class HtmlToPdfTest : public ::testing::Test {
+ protected:
+  // Renders as the pipeline does (range 20..90); the caller's stderr text is kept.
+  int Render(const std::vector<std::string>& pages, const char* const* title = nullptr,
+             const PdfSettings* settings = nullptr) {
+    RendererProgressState& state = TheRendererProgress();
+    state.callback = &RecordProgress;
+    state.context = &progress_;
+    state.range_start = 20;
+    state.range_end = 90;
+    HtmlToPdf renderer;
+    testing::internal::CaptureStderr();
+    const int status = renderer.Convert(pages, pdf_, title, settings, book_);
+    stderr_ = testing::internal::GetCapturedStderr();
+    state.callback = nullptr;
+    return status;
+  }
+
+  std::string Page(const std::string& name, const std::string& body,
+                   const std::string& head = "") {
+    return scratch_.Write("book/" + name, XhtmlPage(body, head));
+  }
+
+  ScratchFolder scratch_;
+  std::string book_ = scratch_.path() + "/book/";
+  std::string pdf_ = scratch_.path() + "/temp.pdf";
+  Progress progress_;
+  std::string stderr_;
+};
+
+bool Rising(const std::vector<double>& values) {
+  for (size_t i = 1; i < values.size(); ++i) {
+    if (values[i] < values[i - 1]) return false;
+  }
+  return true;
+}
+}  // namespace
+
+TEST_F(HtmlToPdfTest, RendersPagesInOrderWithSizeTitleAndPictures) {
+  WritePng(book_ + "images/pic.png", 40, 30);
+  const std::vector<std::string> pages = {
+      Page("one.xhtml", "<p>Alpha first</p><img src=\"images/pic.png\"/>"),
+      Page("two.xhtml", "<p id=\"t\">Beta second</p>",
+           "<script type=\"text/javascript\">window.onload = function() {"
+           " document.getElementById('t').textContent = 'Beta from script'; };</script>"),
+      Page("three.xhtml", "<p>Gamma third</p>"),
+  };
+  const PdfSettings settings{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
+                             nullptr, nullptr};
+  const char* title = "Quill \xC3\xA9 Title";
+  ASSERT_EQ(Render(pages, &title, &settings), 0);
+  EXPECT_EQ(stderr_, "");
+
+  const std::string text = PdfText(pdf_);
+  const size_t alpha = text.find("Alpha first");
+  const size_t beta = text.find("Beta from script");
+  const size_t gamma = text.find("Gamma third");
+  ASSERT_NE(alpha, std::string::npos) << text;
+  ASSERT_NE(beta, std::string::npos) << text;
+  ASSERT_NE(gamma, std::string::npos) << text;
+  EXPECT_LT(alpha, beta);
+  EXPECT_LT(beta, gamma);
+  EXPECT_EQ(PdfInfo(pdf_, "Pages"), "3");
+  EXPECT_EQ(PdfInfo(pdf_, "Page size"), "425 x 567 pts");
+  EXPECT_EQ(PdfInfo(pdf_, "Title"), "Quill \xC3\xA9 Title");
+  EXPECT_EQ(PdfImageSizes(pdf_), (std::vector<std::pair<int, int>>{{40, 30}}));
+  EXPECT_EQ(progress_.values, (std::vector<double>{37, 54, 71, 88}));
+  // Only the finished PDF is left beside it.
+  EXPECT_EQ(ChildrenNamed("qbx_renderer").size(), 0u);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+TEST_F(HtmlToPdfTest, AppliesMargins) {
+  const std::string page = Page("m.xhtml", "<p>Margined</p>",
+                                "<style>body { margin: 0; padding: 0; }</style>");
+  const struct {
+    const char* top;
+    const char* left;
+    double top_pt;
+    double left_pt;
+  } cases[] = {{"1.00cm", "1.00cm", 28.35, 28.35}, {"5.00cm", "4.00cm", 141.7, 113.4}};
+  for (const auto& c : cases) {
+    const PdfSettings settings{c.top, "1.00cm", c.left, "1.00cm", "15.00cm", "20.00cm",
+                               nullptr, nullptr};
+    ASSERT_EQ(Render({page}, nullptr, &settings), 0);
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(FirstWordPosition(pdf_, &x, &y));
+    EXPECT_NEAR(x, c.left_pt, 3.0) << c.left;
+    // The word's box starts below the margin by the line's leading.
+    EXPECT_GE(y, c.top_pt) << c.top;
+    EXPECT_LT(y, c.top_pt + 15.0) << c.top;
+  }
+}
+
+TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
+  const std::vector<std::string> samples = {
+      "Quillbox Latin", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",  // Привет
+      "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",    // Καλημέρα
+      "\xE6\xB1\x89\xE5\xAD\x97\xE7\xAE\x80\xE4\xBD\x93",                    // 汉字简体
+      "\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA\xE3\x82\xAB\xE3\x82\xBF"
+      "\xE3\x82\xAB\xE3\x83\x8A",  // ひらがなカタカナ
+  };
+  std::string body;
+  for (const std::string& sample : samples) body += "<p>" + sample + "</p>";
+  ASSERT_EQ(Render({Page("scripts.xhtml", body)}), 0);
+  const std::string text = PdfText(pdf_);
+  for (const std::string& sample : samples) EXPECT_NE(text.find(sample), std::string::npos) << sample;
+  // Every font is embedded: no glyph depends on the reader's machine.
+  const std::string fonts = RunTool({"pdffonts", pdf_});
+  std::istringstream rows(fonts);
+  std::string row;
+  int fontRows = 0;
+  while (std::getline(rows, row)) {
+    if (row.find("Identity-H") == std::string::npos && row.find("Type") == std::string::npos) continue;
+    ++fontRows;
+    EXPECT_NE(row.find(" yes "), std::string::npos) << row;
+  }
+  EXPECT_GT(fontRows, 0) << fonts;
+  EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
+}
+
+TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
+  const std::string outside = scratch_.path() + "/outside/";
+  scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
+  scratch_.Write("outside/secret.css", "body::after { content: 'OutsideStyleWord'; }");
+  WritePng(outside + "secret.png", 31, 21);
+  scratch_.Write("book/inside.xhtml", XhtmlPage("<p>InsideVisibleWord</p>"));
+  scratch_.Write("book/inside.css", "body::before { content: 'InsideStyleWord'; }");
+  WritePng(book_ + "inside.png", 30, 20);
+
+  const std::string page = Page(
+      "refs.xhtml",
+      "<iframe src=\"inside.xhtml\"></iframe>"
+      "<img src=\"inside.png\"/>"
+      "<iframe src=\"file://" + outside + "secret.xhtml\"></iframe>"
+      "<iframe src=\"../outside/secret.xhtml\"></iframe>"
+      "<object data=\"file://" + outside + "secret.xhtml\" type=\"application/xhtml+xml\"></object>"
+      "<embed src=\"file://" + outside + "secret.xhtml\"/>"
+      "<img src=\"file://" + outside + "secret.png\"/>"
+      "<img src=\"../outside/secret.png\"/>"
+      "<iframe src=\"file:///etc/hostname\"></iframe>"
+      "<iframe src=\"file:///etc/passwd\"></iframe>",
+      "<link rel=\"stylesheet\" type=\"text/css\" href=\"inside.css\"/>"
+      "<link rel=\"stylesheet\" type=\"text/css\" href=\"file://" + outside + "secret.css\"/>");
+  ASSERT_EQ(Render({page}), 0);
+
+  const std::string text = PdfText(pdf_);
+  EXPECT_NE(text.find("InsideVisibleWord"), std::string::npos) << text;
+  EXPECT_NE(text.find("InsideStyleWord"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OutsideSecretWord"), std::string::npos) << text;
+  EXPECT_EQ(text.find("OutsideStyleWord"), std::string::npos) << text;
+  EXPECT_EQ(text.find("root:"), std::string::npos) << text;
+  // A blocked frame may draw small icons; only the book's own picture is there.
+  const auto sizes = PdfImageSizes(pdf_);
+  EXPECT_EQ(std::count(sizes.begin(), sizes.end(), std::make_pair(30, 20)), 1);
+  EXPECT_EQ(std::count(sizes.begin(), sizes.end(), std::make_pair(31, 21)), 0);
+  const std::string hostname = RunTool({"cat", "/etc/hostname"});
+  const std::string name = hostname.substr(0, hostname.find('\n'));
+  if (name.size() >= 4) {
+    EXPECT_EQ(text.find(name), std::string::npos) << name;
+  }
+}
+
+TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
+  const std::string good = Page("good.xhtml", "<p>Fine</p>");
+  const struct {
+    std::vector<std::string> pages;
+    std::vector<double> progress;
+  } cases[] = {
+      {{good, book_ + "missing.xhtml"}, {37}},
+      {{book_ + "missing.xhtml", good}, {}},
+      {{}, {}},
+  };
+  for (const auto& c : cases) {
+    progress_.values.clear();
+    EXPECT_EQ(Render(c.pages), 5);
+    EXPECT_EQ(stderr_, "Convertion failed!");
+    EXPECT_EQ(progress_.values, c.progress);
+    EXPECT_TRUE(NoChildLeft());
+  }
+}
+
+namespace {
+void SignalRenderer(int signal) {
+  for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, signal);
+}
+void KillRenderer() { SignalRenderer(SIGKILL); }
+void StopRenderer() { SignalRenderer(SIGSTOP); }
+}  // namespace
+
+TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
+  std::vector<std::string> pages;
+  for (int i = 0; i < 12; ++i) {
+    pages.push_back(Page("p" + std::to_string(i) + ".xhtml", "<p>Page " + std::to_string(i) + "</p>"));
+  }
+  HtmlToPdf::SetPageTimeLimit(2);
+  for (void (*act)() : {&KillRenderer, &StopRenderer}) {
+    progress_ = Progress();
+    progress_.on_first = act;
+    EXPECT_EQ(Render(pages), 5);
+    EXPECT_EQ(stderr_, "Convertion failed!");
+    ASSERT_FALSE(progress_.values.empty());
+    EXPECT_LT(progress_.values.back(), 88.0);
+    EXPECT_TRUE(Rising(progress_.values));
+    EXPECT_TRUE(NoChildLeft());
+  }
+  HtmlToPdf::SetPageTimeLimit(HtmlToPdf::kDefaultPageTimeLimitSeconds);
+}
+
+TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
+  const std::string exe = RunTool({"readlink", "/proc/" + std::to_string(getpid()) + "/exe"});
+  const std::string folder = exe.substr(0, exe.rfind('/'));
+  EXPECT_EQ(HtmlToPdf::RendererPath(), folder + "/qbx_renderer");
+}

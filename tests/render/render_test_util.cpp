@@ -1,0 +1,148 @@
+#include "render_test_util.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <png.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+ScratchFolder::ScratchFolder() {
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/qbx-render.XXXXXX";
+  if (const char* home = std::getenv("HOME")) pattern = std::string(home) + "/qbx-render.XXXXXX";
+  std::vector<char> buffer(pattern.begin(), pattern.end());
+  buffer.push_back('\0');
+  path_ = mkdtemp(buffer.data());
+}
+
+ScratchFolder::~ScratchFolder() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+std::string ScratchFolder::Write(const std::string& relative, const std::string& text) const {
+  const std::filesystem::path file = std::filesystem::path(path_) / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+  return file.string();
+}
+
+bool WritePng(const std::string& path, int width, int height) {
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<unsigned char>(i * 7);
+  return png_image_write_to_file(&image, path.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+}
+
+std::string RunTool(const std::vector<std::string>& argv) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> args;
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while (error == 0 && (n = read(out[0], buffer, sizeof buffer)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  close(out[0]);
+  if (error == 0) waitpid(pid, nullptr, 0);
+  return text;
+}
+
+std::string PdfText(const std::string& pdf) { return RunTool({"pdftotext", pdf, "-"}); }
+
+std::string PdfInfo(const std::string& pdf, const std::string& field) {
+  std::istringstream lines(RunTool({"pdfinfo", pdf}));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.compare(0, field.size() + 1, field + ":") != 0) continue;
+    const size_t start = line.find_first_not_of(' ', field.size() + 1);
+    return start == std::string::npos ? std::string() : line.substr(start);
+  }
+  return {};
+}
+
+std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf) {
+  std::istringstream lines(RunTool({"pdfimages", "-list", pdf}));
+  std::vector<std::pair<int, int>> sizes;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string page, number, type;
+    int width = 0;
+    int height = 0;
+    if (fields >> page >> number >> type >> width >> height && type == "image") {
+      sizes.emplace_back(width, height);
+    }
+  }
+  return sizes;
+}
+
+bool FirstWordPosition(const std::string& pdf, double* x, double* y) {
+  const std::string html = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
+  const size_t word = html.find("<word ");
+  if (word == std::string::npos) return false;
+  const size_t xAt = html.find("xMin=\"", word);
+  const size_t yAt = html.find("yMin=\"", word);
+  if (xAt == std::string::npos || yAt == std::string::npos) return false;
+  *x = std::atof(html.c_str() + xAt + 6);
+  *y = std::atof(html.c_str() + yAt + 6);
+  return true;
+}
+
+std::vector<pid_t> ChildrenNamed(const std::string& name) {
+  std::vector<pid_t> found;
+  DIR* proc = opendir("/proc");
+  if (proc == nullptr) return found;
+  while (dirent* entry = readdir(proc)) {
+    const pid_t pid = std::atoi(entry->d_name);
+    if (pid <= 0) continue;
+    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const size_t open = text.find('(');
+    const size_t close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    std::string state;
+    pid_t parent = 0;
+    rest >> state >> parent;
+    if (parent == getpid() && text.substr(open + 1, close - open - 1) == name) {
+      found.push_back(pid);
+    }
+  }
+  closedir(proc);
+  return found;
+}
+
+bool NoChildLeft() { return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD; }
+
+std::string XhtmlPage(const std::string& body, const std::string& head) {
+  return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title>" +
+         head + "</head><body>" + body + "</body></html>\n";
+}

@@ -1,0 +1,43 @@
+// Helpers shared by the rendering tests: scratch folders, files, PDF tools, children.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// A fresh folder under the test's temporary HOME, removed at the end.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::string& path() const { return path_; }
+  // Writes a file (folders made as needed); returns its full path.
+  std::string Write(const std::string& relative, const std::string& text) const;
+
+ private:
+  std::string path_;
+};
+
+// A small opaque PNG picture at path.
+bool WritePng(const std::string& path, int width, int height);
+
+// The standard output of a command run without a shell.
+std::string RunTool(const std::vector<std::string>& argv);
+// pdftotext of the whole document, layout order.
+std::string PdfText(const std::string& pdf);
+// One pdfinfo field ("Pages", "Page size", "Title"), trimmed.
+std::string PdfInfo(const std::string& pdf, const std::string& field);
+// Width and height of every image embedded in the document ("pdfimages -list").
+std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf);
+// The position (xMin, yMin in pt) of the first word of page 1.
+bool FirstWordPosition(const std::string& pdf, double* x, double* y);
+
+// Running child processes of this process with the given command name.
+std::vector<pid_t> ChildrenNamed(const std::string& name);
+// True when this process has no child left, not even one to be reaped.
+bool NoChildLeft();
+
+// An XHTML page with the given body markup (and head markup).
+std::string XhtmlPage(const std::string& body, const std::string& head = "");

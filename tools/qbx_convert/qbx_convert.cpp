@@ -1,0 +1,91 @@
+// Converts one EPUB file with the engine library loaded by path:
+//   qbx_convert [--engine LIB] [--width W] [--height H] [--top T] [--bottom B]
+//               [--left L] [--right R] [--title TEXT] [--work DIR] BOOK.epub OUT.pdf
+// Sizes are renderer texts such as "15.00cm". Prints "progress N" for every report and
+// "status N" at the end; the exit code is 0 only for status 0.
+#include <dlfcn.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qbx_service.h"
+
+namespace {
+void PrintProgress(void*, double done, double) {
+  std::printf("progress %.0f\n", done);
+  std::fflush(stdout);
+}
+
+int Usage() {
+  std::fputs("usage: qbx_convert [--engine LIB] [--width W] [--height H] [--top T] "
+             "[--bottom B] [--left L] [--right R] [--title TEXT] [--work DIR] "
+             "BOOK.epub OUT.pdf\n",
+             stderr);
+  return 2;
+}
+
+const char* Option(const std::map<std::string, std::string>& options, const char* name) {
+  const auto found = options.find(name);
+  return found == options.end() ? nullptr : found->second.c_str();
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::map<std::string, std::string> options;
+  std::vector<std::string> files;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--", 2) == 0) {
+      if (i + 1 >= argc) return Usage();
+      options[argv[i] + 2] = argv[i + 1];
+      ++i;
+    } else {
+      files.push_back(argv[i]);
+    }
+  }
+  if (files.size() != 2) return Usage();
+
+  const char* engine = Option(options, "engine");
+  void* library = dlopen(engine ? engine : QBX_DEFAULT_ENGINE, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr) {
+    std::fprintf(stderr, "%s\n", dlerror());
+    return 3;
+  }
+  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
+  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
+  if (create == nullptr || release == nullptr) return 3;
+
+  std::string work;
+  bool ownWork = false;
+  if (const char* given = Option(options, "work")) {
+    work = given;
+  } else {
+    std::string pattern = std::filesystem::temp_directory_path().string() + "/qbx-convert.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) return 3;
+    work = pattern;
+    ownWork = true;
+  }
+
+  const PdfSettings settings{Option(options, "top"),   Option(options, "bottom"),
+                             Option(options, "left"),  Option(options, "right"),
+                             Option(options, "width"), Option(options, "height"),
+                             nullptr,                  nullptr};
+  const char* title = Option(options, "title");
+  QboxService* service = create();
+  const int status = service->convert(service, files[0].c_str(), files[1].c_str(), work.c_str(),
+                                      title ? &title : nullptr, &settings, nullptr,
+                                      &PrintProgress);
+  release(service);
+  dlclose(library);
+  if (ownWork) {
+    std::error_code ignored;
+    std::filesystem::remove_all(work, ignored);
+  }
+  std::printf("status %d\n", status);
+  return status == 0 ? 0 : 1;
+}
