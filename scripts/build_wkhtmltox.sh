@@ -23,16 +23,23 @@ exec 9>"$lock"
 flock 9
 if installed; then exit 0; fi
 
-# The machine usually has only binary package lines; the source needs a deb-src entry.
+# The machine usually has only binary package lines; the source needs a deb-src entry
+# for the same archive the machine already installs bookworm's packages from.
 src_list="/etc/apt/sources.list.d/qbx-debian-src.sources"
 if ! grep -rqsE '^(deb-src|Types:.*deb-src)' /etc/apt/sources.list /etc/apt/sources.list.d/; then
-  $SUDO tee "$src_list" >/dev/null <<'LIST'
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-LIST
+  archive="$(
+    { awk '$1 == "deb" && $3 == "bookworm" { print $2; exit }' /etc/apt/sources.list 2>/dev/null
+      awk 'BEGIN { RS = ""; FS = "\n" }
+           /(^|\n)Types:[^\n]*deb/ && /(^|\n)Suites:[^\n]*bookworm( |$|\n)/ {
+             for (i = 1; i <= NF; i++) if ($i ~ /^URIs:/) { split($i, u, " "); print u[2]; exit }
+           }' /etc/apt/sources.list.d/*.sources 2>/dev/null
+    } | head -n 1)"
+  if [ -z "$archive" ]; then
+    echo "no bookworm package archive configured in apt's sources" >&2
+    exit 1
+  fi
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: /usr/share/keyrings/debian-archive-keyring.gpg\n' \
+    "$archive" | $SUDO tee "$src_list" >/dev/null
   $SUDO apt-get update
 fi
 
