@@ -1,13 +1,183 @@
 #include "content_fixup.h"
 
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
+#include <libxml/parser.h>
+#include <libxml/xmlsave.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "kv_png.h"
 #include "kv_tool.h"
 
-// Placeholder bodies until the fix-ups land; only the page progress is real.
-int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets) { return 0; }
-int StripFontFamilyInFile(const std::string& path) { return -1; }
-int StripFontFamily(std::string& text) { return 0; }
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kReadPiece = 10240;
+
+// The fix-ups change files of the unpacked book only; a symbolic link could point
+// anywhere, so it is never read, written or walked into.
+bool IsPlainFile(const std::string& path) {
+  std::error_code ec;
+  return fs::symlink_status(fs::u8path(path), ec).type() == fs::file_type::regular;
+}
+
+// Creates an empty file with a unique name in folder (which is "" or ends with "/").
+// Its name has no ".gif"/".jpg" extension, so the image walk never takes it for an image.
+std::string MakeTempFileIn(const std::string& folder) {
+  std::vector<char> name(folder.begin(), folder.end());
+  const std::string pattern = ".qbx-fixup-XXXXXX";
+  name.insert(name.end(), pattern.begin(), pattern.end());
+  name.push_back('\0');
+  const int fd = mkstemp(name.data());
+  if (fd < 0) return std::string();
+  fchmod(fd, 0644);
+  close(fd);
+  return std::string(name.data());
+}
+
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// Replaces path's content through a new file renamed over it, so a failed write never
+// leaves the file cut short.
+bool ReplaceFileContent(const std::string& path, const std::string& text) {
+  const std::string temp = MakeTempFileIn(FolderOf(path));
+  if (temp.empty()) return false;
+  FILE* file = std::fopen(temp.c_str(), "w");
+  bool ok = file != nullptr;
+  if (ok) {
+    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    ok = std::fclose(file) == 0 && ok;
+  }
+  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok) std::remove(temp.c_str());
+  return ok;
+}
+
+// Where a declaration value starting at from ends: the index of the next ';' or '}'
+// outside quoted strings, or npos.
+size_t EndOfDeclarationValue(const std::string& text, size_t from) {
+  char quote = 0;
+  for (size_t i = from; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == '\\') ++i;
+      else if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == ';' || c == '}') {
+      return i;
+    }
+  }
+  return std::string::npos;
+}
+
+// libxml2 is set up once per process and never cleaned up: the GUI toolkit of the
+// program shares it, possibly from another thread.
+void EnsureXmlParserReady() {
+  static const bool ready = (xmlInitParser(), true);
+  (void)ready;
+}
+
+bool IsElementNamed(xmlNodePtr node, const char* name) {
+  return node != nullptr && node->type == XML_ELEMENT_NODE &&
+         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// An img element made from an SVG image element: href (with or without a namespace)
+// becomes src, every other attribute keeps its local name.
+xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
+  xmlNodePtr img = xmlNewNode(nullptr, BAD_CAST "img");
+  if (img == nullptr) return nullptr;
+  for (xmlAttrPtr attribute = image->properties; attribute != nullptr; attribute = attribute->next) {
+    xmlChar* value = xmlGetProp(image, attribute->name);
+    const bool isHref = xmlStrcmp(attribute->name, BAD_CAST "href") == 0;
+    // Set, not added: an image holding both href and xlink:href must not give two src.
+    xmlSetProp(img, isHref ? BAD_CAST "src" : attribute->name, value != nullptr ? value : BAD_CAST "");
+    if (value != nullptr) xmlFree(value);
+  }
+  return img;
+}
+
+struct FolderEntry {
+  std::string name;
+  bool isFolder;
+};
+
+// Lists the plain files and folders of one folder, in listing order, before anything in
+// it is changed (renames must not disturb the listing).
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(fs::u8path(folder), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    const std::string name = it->path().filename().u8string();
+    if (type == fs::file_type::directory) entries.push_back({name, true});
+    else if (type == fs::file_type::regular) entries.push_back({name, false});
+  }
+  return entries;
+}
+
+bool IsConvertibleImageName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot);
+  return extension == ".gif" || extension == ".jpg";
+}
+
+// Replaces the image with its PNG rendition under the same name; on any failure the
+// image stays as it was.
+void ConvertImageInPlace(const std::string& folder, const std::string& name) {
+  const std::string source = folder + name;
+  const std::string temp = MakeTempFileIn(folder);
+  if (temp.empty()) return;
+  if (jpg2png(source.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), source.c_str()) != 0)
+    std::remove(temp.c_str());
+}
+
+}  // namespace
+
+int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets) {
+  for (const std::string& path : stylesheets) StripFontFamilyInFile(path);
+  return 0;
+}
+
+int StripFontFamilyInFile(const std::string& path) {
+  if (!IsPlainFile(path)) return -1;
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  std::string text;
+  char piece[kReadPiece];
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
+  const bool readAll = std::ferror(file) == 0;
+  std::fclose(file);
+  if (!readAll) return 0;  // a file we could not read whole is left as it is
+  StripFontFamily(text);
+  ReplaceFileContent(path, text);
+  return 0;
+}
+
+int StripFontFamily(std::string& text) {
+  static const std::string kProperty = "font-family";
+  size_t position = 0;
+  while ((position = text.find(kProperty, position)) != std::string::npos) {
+    const size_t end = EndOfDeclarationValue(text, position + kProperty.size());
+    if (end == std::string::npos) text.erase(position);
+    else text.erase(position, end - position + (text[end] == ';' ? 1 : 0));  // '}' stays
+  }
+  return 0;
+}
 
 int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
                       ProgressCallback progress) {
@@ -20,7 +190,81 @@ int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
   return 0;
 }
 
-int RewriteXhtmlFile(const std::string& path) { return -1; }
-void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {}
-int RewriteImageNode(xmlNodePtr node) { return 0; }
-void ConvertImagesToPng(const std::string& folder) {}
+int RewriteXhtmlFile(const std::string& path) {
+  if (!IsPlainFile(path)) return -1;
+  EnsureXmlParserReady();
+  // Books are untrusted: no network access and no external entities or DTDs loaded.
+  xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  if (document == nullptr) return -1;
+  xmlNodePtr root = xmlDocGetRootElement(document);
+  if (root == nullptr) {
+    xmlFreeDoc(document);
+    return -1;
+  }
+  WalkXhtmlTree(document, root);
+  xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1);
+  xmlFreeDoc(document);
+  return 0;
+}
+
+void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
+  int depth = 0;
+  xmlNodePtr node = root;
+  while (node != nullptr) {
+    xmlNodePtr parent = node->parent;
+    if (RewriteImageNode(node) == 1) {
+      node = parent->children;  // the parent's children are visited again from the start
+      continue;
+    }
+    // An entity reference's children are the entity's declaration in the DTD, shared by
+    // every reference: descending there would walk out of the page.
+    if (node->children != nullptr && node->type != XML_ENTITY_REF_NODE) {
+      ++depth;
+      node = node->children;
+    } else if (node->next != nullptr) {
+      node = node->next;
+    } else {
+      xmlNodePtr sibling = nullptr;
+      while (depth > 0 && sibling == nullptr) {
+        node = node->parent;
+        --depth;
+        sibling = node->next;
+      }
+      node = sibling;
+    }
+  }
+}
+
+int RewriteImageNode(xmlNodePtr node) {
+  if (IsElementNamed(node, "img")) {
+    xmlChar* style = xmlGetProp(node, BAD_CAST "style");
+    if (style != nullptr) {
+      if (xmlStrlen(style) > 0) xmlSetProp(node, BAD_CAST "style", BAD_CAST "");
+      xmlFree(style);
+    }
+    return 0;
+  }
+  // An svg that is the root element has no element parent to take its images; it stays.
+  if (!IsElementNamed(node, "svg") || node->parent == nullptr ||
+      node->parent->type != XML_ELEMENT_NODE)
+    return 0;
+  bool replaced = false;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (!IsElementNamed(child, "image")) continue;
+    xmlNodePtr img = MakeImgFromSvgImage(child);
+    if (img == nullptr) continue;
+    xmlAddChild(node->parent, img);
+    replaced = true;
+  }
+  if (!replaced) return 0;
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
+  return 1;
+}
+
+void ConvertImagesToPng(const std::string& folder) {
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    if (entry.isFolder) ConvertImagesToPng(folder + entry.name + "/");
+    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name);
+  }
+}

@@ -44,10 +44,14 @@ int ConvertOnce(const std::string& epub, const std::string& pdf, const std::stri
   return dlclose(library) == 0 ? status : -1;
 }
 
+// Digits go too: the manual's paragraph numbers float beside the text, and where the
+// PDF's text puts them among the words depends on the fonts (the stylesheets lose their
+// font families before rendering).
 std::string WithoutSpaces(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (!std::isspace(static_cast<unsigned char>(c))) out.push_back(c);
+    const auto byte = static_cast<unsigned char>(c);
+    if (!std::isspace(byte) && !std::isdigit(byte)) out.push_back(c);
   }
   return out;
 }

@@ -6,7 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 
-#include "common/qbx_assert.h"
 #include "window/base/skin_piece.h"
 
 wxDEFINE_EVENT(EVT_PN_CHECK_BOX_CLICKED, wxCommandEvent);
@@ -119,13 +118,5 @@ void PnCheckBox::Render(wxDC& dc) {
 }
 
 void PnCheckBox::CutBackgroundPiece() {
-  const wxRect here = GetRect();
-  if (here == background_rect_) return;
-  background_rect_ = here;
-  background_[1] = wxNullBitmap;
-  if (!background_[0].IsOk()) return;
-  const wxRect rect = SkinPiece::Clip(here, background_[0]);
-  QBX_ASSERT(background_[0].GetHeight() >= (rect.y+rect.height));
-  QBX_ASSERT(background_[0].GetWidth() >= (rect.x+rect.width));
-  background_[1] = SkinPiece::Cut(background_[0], rect);
+  SkinPiece::Recut(background_, background_rect_, GetRect());
 }

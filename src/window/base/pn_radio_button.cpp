@@ -5,7 +5,6 @@
 
 #include <wx/dcbuffer.h>
 
-#include "common/qbx_assert.h"
 #include "window/base/pn_radio_group.h"
 #include "window/base/skin_piece.h"
 
@@ -97,11 +96,5 @@ void PnRadioButton::Render(wxDC& dc) {
 }
 
 void PnRadioButton::CutBackgroundPiece() {
-  const wxRect here = GetRect();
-  if (here == background_rect_) return;
-  background_rect_ = here;
-  const wxRect rect = SkinPiece::Clip(here, background_[0]);
-  QBX_ASSERT(background_[0].GetHeight() >= (rect.y+rect.height));
-  QBX_ASSERT(background_[0].GetWidth() >= (rect.x+rect.width));
-  background_[1] = SkinPiece::Cut(background_[0], rect);
+  SkinPiece::Recut(background_, background_rect_, GetRect());
 }

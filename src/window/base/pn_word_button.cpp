@@ -242,15 +242,7 @@ void PnWordButton::DrawBackground(wxDC& dc) {
 }
 
 void PnWordButton::CutBackgroundPiece() {
-  const wxRect here = GetRect();
-  if (here == background_rect_) return;
-  background_rect_ = here;
-  background_[1] = wxNullBitmap;
-  if (!background_[0].IsOk()) return;
-  const wxRect rect = SkinPiece::Clip(here, background_[0]);
-  QBX_ASSERT(background_[0].GetHeight() >= (rect.y+rect.height));
-  QBX_ASSERT(background_[0].GetWidth() >= (rect.x+rect.width));
-  background_[1] = SkinPiece::Cut(background_[0], rect);
+  SkinPiece::Recut(background_, background_rect_, GetRect());
 }
 
 void PnWordButton::MakeTiledPiece() {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/qbx_assert.h"
+
 wxRect SkinPiece::Clip(const wxRect& rect, const wxBitmap& background) {
   if (!background.IsOk()) return wxRect();
   const wxRect inside = rect.Intersect(wxRect(0, 0, background.GetWidth(), background.GetHeight()));
@@ -16,4 +18,13 @@ wxBitmap SkinPiece::Cut(const wxBitmap& background, const wxRect& clipped) {
 
 wxPoint SkinPiece::Offset(const wxRect& rect) {
   return wxPoint(std::max(0, -rect.x), std::max(0, -rect.y));
+}
+
+void SkinPiece::Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here) {
+  if (here == lastRect) return;
+  lastRect = here;
+  const wxRect rect = Clip(here, pieces[0]);
+  QBX_ASSERT(pieces[0].GetHeight() >= (rect.y+rect.height));
+  QBX_ASSERT(pieces[0].GetWidth() >= (rect.x+rect.width));
+  pieces[1] = Cut(pieces[0], rect);
 }

@@ -14,4 +14,7 @@ class SkinPiece {
   // Where a piece cut for a control at rect goes inside the control: (0, 0) unless the
   // control reaches past the background's left or top edge.
   static wxPoint Offset(const wxRect& rect);
+  // Re-cuts pieces[1] from pieces[0] (the parent's background) for a control now at
+  // here; does nothing while the control has not moved since the last cut (lastRect).
+  static void Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here);
 };

@@ -1,0 +1,17 @@
+// Decodes a JPEG file (baseline or progressive; greyscale, colour or CMYK) with libjpeg.
+#pragma once
+
+#include <cstdio>
+
+#include "raster_image.h"
+
+class JpegReader {
+ public:
+  // Reads the whole image from file. Greyscale gives 1 channel, everything else RGB.
+  // False on a truncated or corrupt file or an image above RasterImage's size limit.
+  static bool Read(FILE* file, RasterImage& image);
+
+ private:
+  static void CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, unsigned width,
+                           bool inverted);
+};

@@ -1,0 +1,181 @@
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include "content_fixup.h"
+#include "temp_folder.h"
+#include "test_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const char kXhtml[] = "http://www.w3.org/1999/xhtml";
+
+std::string Page(const std::string& body) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+         "<head><title>t</title></head><body>" + body + "</body></html>\n";
+}
+
+// Elements below node as "name[attr=value,...](children)"; elements outside the XHTML
+// namespace are marked with "~".
+std::string Outline(xmlNodePtr node) {
+  std::string out;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (child->type != XML_ELEMENT_NODE) continue;
+    if (!out.empty()) out += " ";
+    if (child->ns == nullptr || xmlStrcmp(child->ns->href, BAD_CAST kXhtml) != 0) out += "~";
+    out += reinterpret_cast<const char*>(child->name);
+    std::string attributes;
+    for (xmlAttrPtr a = child->properties; a != nullptr; a = a->next) {
+      xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
+      attributes += (attributes.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(a->name)) +
+                    "=" + reinterpret_cast<const char*>(value);
+      xmlFree(value);
+    }
+    if (!attributes.empty()) out += "[" + attributes + "]";
+    const std::string inner = Outline(child);
+    if (!inner.empty()) out += "(" + inner + ")";
+  }
+  return out;
+}
+
+// The outline of the body of the page file, read back as the renderer will read it.
+std::string BodyOutline(const std::string& path) {
+  xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  if (document == nullptr) return "<not well-formed>";
+  std::string outline = "<no body>";
+  for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next)
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
+  xmlFreeDoc(document);
+  return outline;
+}
+
+struct PageCase {
+  const char* what;
+  const char* body;
+  const char* outline;
+};
+
+const PageCase kPageCases[] = {
+    {"img style emptied, img without style keeps none",
+     "<p><img src=\"a.png\" style=\"width: 50%\"/><img src=\"b.png\"/><img src=\"c.png\" style=\"\"/></p>",
+     "p(img[src=a.png,style=] img[src=b.png] img[src=c.png,style=])"},
+    {"svg images follow the parent's last child",
+     "<div><p>1</p><svg><image href=\"a.png\" width=\"10\"/><image href=\"b.png\"/></svg><p>2</p></div>",
+     "div(p p img[src=a.png,width=10] img[src=b.png])"},
+    {"svg first, then a styled img",
+     "<div><svg><image href=\"a.png\"/></svg><img src=\"b.png\" style=\"float: left\"/></div>",
+     "div(img[src=b.png,style=] img[src=a.png])"},
+    {"xlink href becomes src",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 6 8\">"
+     "<image xlink:href=\"cover.jpg\" width=\"600\" height=\"800\"/></svg>",
+     "img[src=cover.jpg,width=600,height=800]"},
+    {"svg without images stays",
+     "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\"/></svg>", "~svg(~rect[width=1])"},
+    {"image with both href and xlink:href gives one src",
+     "<svg><image href=\"a.png\" xlink:href=\"b.png\"/></svg>", "img[src=a.png]"},
+    {"deep svg, walk goes on after it",
+     "<div><p><span><svg><image href=\"a.png\"/></svg></span></p><p><img src=\"b.png\" style=\"s\"/></p></div>"
+     "<svg><image href=\"c.png\"/></svg><svg><image href=\"d.png\"/></svg>",
+     "div(p(span(img[src=a.png])) p(img[src=b.png,style=])) img[src=c.png] img[src=d.png]"},
+};
+
+}  // namespace
+
+TEST(RewriteXhtmlFile, RewritesImageMarkup) {
+  TempFolder folder;
+  for (const PageCase& test : kPageCases) {
+    const std::string path = folder / "page.xhtml";
+    WriteBytes(path, Page(test.body));
+    EXPECT_EQ(RewriteXhtmlFile(path), 0) << test.what;
+    EXPECT_EQ(BodyOutline(path), test.outline) << test.what;
+  }
+}
+
+// Entities declared by the page stay references: an outside file is never read in, and
+// the walk does not wander into the declarations.
+TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
+  TempFolder folder;
+  WriteBytes(folder / "secret.txt", "SECRET-TEXT");
+  const std::string path = folder / "page.xhtml";
+  WriteBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+                   "<!DOCTYPE html [<!ENTITY leak SYSTEM \"" + (folder / "secret.txt") + "\">"
+                   "<!ENTITY me \"<b>me</b>\">]>\n"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>caf\xE9 &leak; &me;</p>"
+                   "<svg><image href=\"a.png\"/></svg></body></html>");
+  EXPECT_EQ(RewriteXhtmlFile(path), 0);
+  EXPECT_EQ(BodyOutline(path), "p img[src=a.png]");
+  const std::string saved = ReadBytes(path);
+  EXPECT_NE(saved.find("encoding=\"UTF-8\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("caf\xC3\xA9"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("SECRET-TEXT"), std::string::npos) << saved;
+}
+
+TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
+  TempFolder folder, outside;
+  WriteBytes(outside / "target.xhtml", Page("<img src=\"a.png\" style=\"x\"/>"));
+  fs::create_symlink(outside / "target.xhtml", folder / "linked.xhtml");
+  const struct {
+    const char* name;
+    std::string content;
+  } cases[] = {
+      {"unclosed.xhtml", "<html><body><p>open<img style=\"x\"/></body></html>"},
+      {"not_xml.xhtml", "just text"},
+      {"empty.xhtml", ""},
+  };
+  for (const auto& page : cases) {
+    WriteBytes(folder / page.name, page.content);
+    EXPECT_EQ(RewriteXhtmlFile(folder / page.name), -1) << page.name;
+    EXPECT_EQ(ReadBytes(folder / page.name), page.content) << page.name;
+  }
+  EXPECT_EQ(RewriteXhtmlFile(folder / "linked.xhtml"), -1);
+  EXPECT_EQ(ReadBytes(outside / "target.xhtml"), Page("<img src=\"a.png\" style=\"x\"/>"));
+}
+
+namespace {
+
+std::vector<double> g_reports;
+void Record(void* context, double done, double total) {
+  EXPECT_EQ(context, &g_reports);
+  EXPECT_EQ(total, 100.0);
+  g_reports.push_back(done);
+}
+
+}  // namespace
+
+TEST(RewriteXhtmlPages, ReportsAfterEachExistingPage) {
+  // 'g' a good page, 'b' a malformed one, '-' a page that does not exist.
+  const struct {
+    const char* pages;
+    std::vector<double> reports;
+  } cases[] = {
+      {"ggg", {10, 13, 16}},
+      {"gbg", {10, 13, 16}},
+      {"g-g", {10, 16}},
+      {"-", {}},
+      {"gggggggg", {10, 11, 12, 13, 15, 16, 17, 18}},
+  };
+  for (const auto& test : cases) {
+    TempFolder folder;
+    std::vector<std::string> pages;
+    for (size_t i = 0; test.pages[i] != '\0'; ++i) {
+      const std::string path = folder / ("p" + std::to_string(i) + ".xhtml");
+      if (test.pages[i] == 'g') WriteBytes(path, Page("<img src=\"a.png\" style=\"x\"/>"));
+      if (test.pages[i] == 'b') WriteBytes(path, "<html><body>");
+      pages.push_back(path);
+    }
+    g_reports.clear();
+    EXPECT_EQ(RewriteXhtmlPages(pages, &g_reports, Record), 0);
+    EXPECT_EQ(g_reports, test.reports) << test.pages;
+    for (size_t i = 0; test.pages[i] != '\0'; ++i)
+      if (test.pages[i] == 'g') {
+        EXPECT_EQ(BodyOutline(pages[i]), "img[src=a.png,style=]");
+      }
+  }
+  EXPECT_EQ(RewriteXhtmlPages({"/nonexistent/page.xhtml"}, nullptr, nullptr), 0);
+}

@@ -1,0 +1,102 @@
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include "content_fixup.h"
+#include "temp_folder.h"
+#include "test_images.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct StripCase {
+  const char* what;
+  std::string before;
+  std::string after;
+};
+
+const StripCase kStripCases[] = {
+    {"quoted family name", "p { font-family: \"Times New Roman\"; color: red; }\n",
+     "p {  color: red; }\n"},
+    {"unquoted list, later rules kept",
+     "body { font-family: verdana, arial, sans-serif; margin: 0 }\nh1 { color: blue; }\n"
+     "h2 { font-family: \"A\"; }\n",
+     "body {  margin: 0 }\nh1 { color: blue; }\nh2 {  }\n"},
+    {"value closed by the brace", "p{font-family:serif}em{x:y}", "p{}em{x:y}"},
+    {"several in one rule", "a{font-family:x;color:red;font-family:'y'}", "a{color:red;}"},
+    {"separators inside quotes", "p { font-family: \"A;B}\", 'C;}D', serif; x: y }",
+     "p {  x: y }"},
+    {"escaped quote inside quotes", "p { font-family: \"A\\\";B\"; x: y }", "p {  x: y }"},
+    {"no end: cut to the end", "p { color: red; font-family: serif", "p { color: red; "},
+    {"only at the end", "font-family", ""},
+    {"case matters", "p { FONT-FAMILY: x; Font-Family: y; }", "p { FONT-FAMILY: x; Font-Family: y; }"},
+    {"nothing to strip", "p { font-size: 12pt; }", "p { font-size: 12pt; }"},
+    {"empty", "", ""},
+};
+
+std::string ReadZipEntry(const std::string& archivePath, const std::string& name) {
+  int error = 0;
+  zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+  if (archive == nullptr) return std::string();
+  std::string data;
+  zip_stat_t stat;
+  zip_file_t* file = nullptr;
+  if (zip_stat(archive, name.c_str(), 0, &stat) == 0 && (file = zip_fopen(archive, name.c_str(), 0))) {
+    data.resize(stat.size);
+    if (zip_fread(file, data.data(), stat.size) != zip_int64_t(stat.size)) data.clear();
+    zip_fclose(file);
+  }
+  zip_close(archive);
+  return data;
+}
+
+}  // namespace
+
+TEST(StripFontFamily, RemovesEachDeclarationThroughItsOwnEnd) {
+  for (const StripCase& test : kStripCases) {
+    std::string text = test.before;
+    EXPECT_EQ(StripFontFamily(text), 0);
+    EXPECT_EQ(text, test.after) << test.what;
+  }
+}
+
+// A real book's stylesheet declares unquoted families in four rules: only those four
+// declarations go, every rule stays.
+TEST(StripFontFamily, KeepsEveryRuleOfARealStylesheet) {
+  const std::string css = ReadZipEntry("/usr/share/doc/live-manual/epub/live-manual.en.epub",
+                                       "OEBPS/css/xhtml.css");
+  ASSERT_GT(css.size(), 10000u);
+  std::string text = css;
+  StripFontFamily(text);
+  EXPECT_EQ(text.find("font-family"), std::string::npos);
+  EXPECT_EQ(std::count(text.begin(), text.end(), '{'), std::count(css.begin(), css.end(), '{'));
+  EXPECT_EQ(std::count(text.begin(), text.end(), '}'), std::count(css.begin(), css.end(), '}'));
+  EXPECT_EQ(std::count(text.begin(), text.end(), ';') + 4, std::count(css.begin(), css.end(), ';'));
+  EXPECT_NE(text.find("font-size"), std::string::npos);
+}
+
+TEST(StripFontFamilyInFile, RewritesReadableStylesheetsOnly) {
+  TempFolder folder, outside;
+  // Larger than one read piece, so the whole file must be put together.
+  const std::string filler(30000, ' ');
+  WriteBytes(folder / "a.css", "p { font-family: serif; }" + filler + "q { font-family: \"x\"; }");
+  WriteBytes(outside / "secret.css", "p { font-family: serif; }");
+  fs::create_symlink(outside / "secret.css", folder / "link.css");
+
+  EXPECT_EQ(StripFontFamilyInFile(folder / "a.css"), 0);
+  EXPECT_EQ(ReadBytes(folder / "a.css"), "p {  }" + filler + "q {  }");
+  EXPECT_EQ(StripFontFamilyInFile(folder / "missing.css"), -1);
+  EXPECT_FALSE(fs::exists(folder / "missing.css"));
+  EXPECT_EQ(StripFontFamilyInFile(folder / "link.css"), -1);
+  EXPECT_EQ(ReadBytes(outside / "secret.css"), "p { font-family: serif; }");
+
+  WriteBytes(folder / "b.css", "b { font-family: x; }");
+  EXPECT_EQ(StripFontFamilyInStylesheets({folder / "missing.css", folder / "b.css"}), 0);
+  EXPECT_EQ(ReadBytes(folder / "b.css"), "b {  }");
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
+      << "no temporary file left behind";
+}
