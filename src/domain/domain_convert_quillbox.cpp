@@ -85,12 +85,11 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
 
   EngineLibrary engine;
   wxString why;
-  QboxService* service = nullptr;
   if (!engine.Load(GetEngineLibraryPath(), &why)) {
     Log(source, why, kBookNotStarted);
     return kBookNotStarted;
   }
-  service = engine.CreateService();
+  QboxService* service = engine.CreateService();
   if (service == nullptr || service->convert == nullptr) {
     Log(source, "the engine gave no service", kBookNotStarted);
     engine.FreeService(service);
