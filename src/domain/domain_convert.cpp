@@ -50,7 +50,10 @@ FileRowInfoArray* DomainConvert::ParseFiles(const wxString& joined) {
     row.accept_ = true;
     row.path_ = path;
     const wxFileName name(path);
-    row.size_ = name.GetSize().GetValue();
+    // A path that cannot be sized counts as empty, never as the toolkit's invalid size
+    // (which would show as "4.0GB").
+    const wxULongLong size = name.GetSize();
+    row.size_ = size == wxInvalidSize ? 0 : size.GetValue();
     row.cells_.Add(name.GetFullName());
     row.cells_.Add(FileUtil::FormatSize(row.size_));
     row.cells_.Add(output_type);

@@ -77,8 +77,9 @@ TEST_F(DomainConvertTest, RowsCarryTheSevenCellsAndAskForEmptyFiles) {
   EXPECT_EQ((*rows)[0].ask_, 0);
   EXPECT_EQ(ToTexts((*rows)[1].cells_), ExpectedCells("b.epub", "0.0B"));
   EXPECT_EQ((*rows)[1].ask_, 1);
-  // A path that names no file still gives a row.
-  EXPECT_EQ((*rows)[2].cells_[CELL_OUTPUT_NAME], "gone");
+  // A path that names no file still gives a row, sized as empty.
+  EXPECT_EQ(ToTexts((*rows)[2].cells_), ExpectedCells("gone.epub", "0.0B"));
+  EXPECT_EQ((*rows)[2].ask_, 1);
 
   const FileRowInfo copy((*rows)[0]);
   EXPECT_EQ(copy.path_, (*rows)[0].path_);
