@@ -13,6 +13,7 @@
 #include "common/secret_text.h"
 #include "core_fixture.h"
 #include "domain/domain_option.h"
+#include "test_catalogue.h"
 
 namespace {
 
@@ -237,22 +238,9 @@ TEST_F(PageFile, NoDefaultPageFileMeansNoUserCopyIsRead) {
 
 // A German catalogue is active: the page file and the size texts still use a point.
 TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
-  const wxString catalogue_dir = Temp("Language/de/LC_MESSAGES");
-  ASSERT_TRUE(wxFileName::Mkdir(catalogue_dir, 0777, wxPATH_MKDIR_FULL));
-  WriteText(Temp("language.po"),
-            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-            "msgid \"Begin\"\nmsgstr \"Anfang\"\n");
-  const std::string command = "msgfmt -o '" + std::string(catalogue_dir.utf8_str()) +
-                              "/language.mo' '" + std::string(Temp("language.po").utf8_str()) + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-
-  auto* translations = new wxTranslations;
-  wxTranslations::Set(translations);
-  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(Temp("Language"));
-  translations->SetLanguage(wxLANGUAGE_GERMAN);
-  ASSERT_TRUE(translations->AddCatalog("language"));
+  TestCatalogue german(Temp("Language"), {{"Begin", "Anfang"}});
+  ASSERT_TRUE(german.IsActive());
   ASSERT_EQ(wxGetTranslation("Begin"), "Anfang");
-  const bool german_numbers = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
 
   auto option = LoadOption();
   PageSetting page = option->GetPageSetting();
@@ -261,9 +249,6 @@ TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
   ASSERT_TRUE(option->SavePageSetting());
   EXPECT_NE(ReadText(GetPageFilePath(true)).find("width=\"612.50\""), std::string::npos);
   EXPECT_EQ(FileUtil::FormatSize(1536), "1.5KB");
-
-  if (german_numbers) std::setlocale(LC_NUMERIC, "C");
-  wxTranslations::Set(nullptr);
 }
 
 }  // namespace

@@ -2,21 +2,18 @@
 // Stop, the visiting order, output paths, page texts and the log.
 #include <gtest/gtest.h>
 
-#include <clocale>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/intl.h>
-#include <wx/translation.h>
 
 #include "common/product_info.h"
 #include "domain/convert_state.h"
 #include "domain/engine_library.h"
 #include "domain/value_table.h"
 #include "domain_test_support.h"
+#include "test_catalogue.h"
 
 namespace {
 
@@ -182,29 +179,17 @@ TEST_F(EngineDriverTest, AnEngineThatCannotBeUsedFailsEveryBook) {
 // With a German catalogue active: the page texts keep their decimal point, and the
 // task texts are the ones translated before the task started.
 TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
-  const wxString catalogue_dir = Temp("Language/de/LC_MESSAGES");
-  ASSERT_TRUE(wxFileName::Mkdir(catalogue_dir, 0777, wxPATH_MKDIR_FULL));
-  WriteText(Temp("language.po"),
-            "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-            "msgid \"Begin\"\nmsgstr \"Anfang\"\n\nmsgid \"Finish\"\nmsgstr \"Ende\"\n\n"
-            "msgid \"Not Converted\"\nmsgstr \"Nicht konvertiert\"\n");
-  const std::string command = "msgfmt -o '" + Utf8(catalogue_dir) + "/language.mo' '" +
-                              Utf8(Temp("language.po")) + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  auto* translations = new wxTranslations;
-  wxTranslations::Set(translations);
-  wxFileTranslationsLoader::AddCatalogLookupPathPrefix(Temp("Language"));
-  translations->SetLanguage(wxLANGUAGE_GERMAN);
-  ASSERT_TRUE(translations->AddCatalog("language"));
-  const bool german_numbers = std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr;
+  TestCatalogue german(Temp("Language"), {{"Begin", "Anfang"},
+                                           {"Finish", "Ende"},
+                                           {"Not Converted", "Nicht konvertiert"}});
+  ASSERT_TRUE(german.IsActive());
   converter_.TranslateTexts();
 
   EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 1);
   std::unique_ptr<FileRowInfoArray> rows(converter_.ParseFiles("/x/a.epub|"));
   EXPECT_EQ((*rows)[0].cells_[CELL_STATUS], "Nicht konvertiert");
   // The language goes away; a task started now still uses the texts it was given.
-  if (german_numbers) std::setlocale(LC_NUMERIC, "C");
-  wxTranslations::Set(nullptr);
+  german.Deactivate();
   EXPECT_EQ(RunBatch({{0, Book("b", "status 5\n")}}), 0);
 
   EXPECT_EQ(NewLogLines(), (Lines{"Anfang [] [0]", BookLine("a", 0), "Ende [] [0]",

@@ -1,0 +1,30 @@
+// Activates a German message catalogue "language" made by the test (msgfmt), with the C
+// library's numeric locale set to German too when the machine has it, for as long as
+// the object lives.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <wx/string.h>
+
+class TestCatalogue {
+ public:
+  using Entries = std::vector<std::pair<std::string, std::string>>;
+
+  // folder receives language.po and de/LC_MESSAGES/language.mo.
+  TestCatalogue(const wxString& folder, const Entries& entries);
+  ~TestCatalogue();
+  TestCatalogue(const TestCatalogue&) = delete;
+  TestCatalogue& operator=(const TestCatalogue&) = delete;
+
+  // True when the catalogue was built and loaded.
+  bool IsActive() const { return active_; }
+  // Drops the catalogue and restores the numeric locale early.
+  void Deactivate();
+
+ private:
+  bool active_ = false;
+  bool german_numbers_ = false;
+};
