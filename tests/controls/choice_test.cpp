@@ -321,6 +321,22 @@ TEST_F(CheckBoxTest, BackgroundPieceFollowsTheControl) {
   EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0), kFill) << "no background";
 }
 
+TEST_F(CheckBoxTest, BackgroundThatIsNotValidGivesNoPiece) {
+  auto* fresh = new PnCheckBox(frame_.get(), wxID_ANY, wxPoint(20, 30));
+  fresh->SetLabel("x");
+  const wxSize size = fresh->GetSize();
+  auto shown = [&] {
+    return PaintInto(size, kFill, [&](wxDC& dc) { fresh->Render(dc); });
+  };
+  EXPECT_EQ(PixelAt(shown(), size.x - 1, 0), kFill) << "painted before SetBackground";
+  fresh->SetBackground(wxBitmap(), 0);
+  fresh->Move(25, 30);
+  EXPECT_EQ(PixelAt(shown(), size.x - 1, 0), kFill);
+  fresh->SetBackground(PositionBitmap(300, 200), 0);
+  EXPECT_EQ(PixelAt(shown(), size.x - 1, 0), wxColour(25 + size.x - 1, 30, 0))
+      << "a valid background given later is cut at the next paint";
+}
+
 TEST(SkinPieceTest, PieceIsClippedOnEverySide) {
   const wxBitmap background = PositionBitmap(100, 50);
   struct Case {

@@ -304,6 +304,15 @@ TEST_F(WordButtonTest, MaskedCapsComeOutTransparentAndShowTheBackgroundPiece) {
   EXPECT_EQ(PixelAt(Shown(button), 0, 25), *wxCYAN);
 }
 
+TEST_F(WordButtonTest, BackgroundThatIsNotValidLeavesOnlyTheFace) {
+  PnWordButton* button = MakeButton(false);
+  button->SetBackground(wxBitmap(), BACKGROUND_CROP);
+  button->Move(25, 20);  // a new rectangle: the piece is cut again
+  EXPECT_EQ(PixelAt(Shown(button), 5, 29), slices_.left);
+  button->SetBackground(wxBitmap(), BACKGROUND_TILE);
+  EXPECT_EQ(PixelAt(Shown(button), 5, 29), slices_.left);
+}
+
 class WordButtonDeathTest : public WordButtonTest {};
 
 TEST_F(WordButtonDeathTest, BrokenPreconditionsEndTheProgram) {

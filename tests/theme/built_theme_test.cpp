@@ -211,6 +211,15 @@ TEST_F(BuiltThemeTest, LongestLabelsFitInEveryLanguage) {
     const wxRect field = at["/face/outputwindow/textctrl"];
     EXPECT_GE(field.width, 150) << "output folder field";
     EXPECT_LT(at["open"].GetRight(), at["/face/outputwindow/start-button"].x);
+    // The merge box shares the first radio button's row.
+    const wxRect merge = at["merge"];
+    wxRect source_radio;
+    for (const Box& box : screen.controls) {
+      if (box.name == "radio" && source_radio.IsEmpty()) source_radio = box.rect;
+    }
+    EXPECT_GT(merge.x, source_radio.GetRight() + 8) << "merge box against the radio label";
+    EXPECT_FALSE(merge.Intersects(at["/face/outputwindow/start-button"])) << "merge box";
+    EXPECT_FALSE(merge.Intersects(field)) << "merge box";
     const wxRect out = Rect("/face/outputwindow");
     EXPECT_LE(at["/face/outputwindow/start-button"].GetBottom(), images_.screen.y - 8);
     EXPECT_LE(field.GetBottom(), images_.screen.y - 8);

@@ -186,6 +186,13 @@ bool PreviewApp::Render(const Layout& layout, const std::string& language, const
       dc.SetFont(GuiFont(10, false, false));
       dc.SetTextForeground(*wxBLACK);
       dc.DrawText(box.label, at.x + mark.GetWidth() + 6, at.y);
+    } else if (box.name == "merge") {
+      const wxSize check = wxRendererNative::Get().GetCheckBoxSize(frame);
+      wxRendererNative::Get().DrawCheckBox(
+          frame, dc, wxRect(at.x, at.y + (box.rect.height - check.y) / 2, check.x, check.y), 0);
+      dc.SetFont(GuiFont(10, false, false));
+      dc.SetTextForeground(*wxBLACK);
+      dc.DrawText(box.label, at.x + check.x + 6, at.y);
     } else if (box.name == "browse" || box.name == "open") {
       dc.DrawBitmap(Face(Theme(box.name == "open" ? "image/base/small-current.png"
                                                  : "image/base/small-normal.png"),

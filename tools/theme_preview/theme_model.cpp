@@ -32,6 +32,8 @@ const char* const kTexts[kLabelCount][7] = {
      "將目標檔案儲存在來源資料夾中"},
     {"Customize", "Benutzerdefiniert", "Personnaliser", "Personalizza", "カスタム", "自定义",
      "自訂"},
+    {"Merge into one file", "In eine Datei zusammenführen", "Fusionner en un seul fichier",
+     "Unisci in un unico file", "1つのファイルに結合", "合并为一个文件", "合併為一個檔案"},
     {"Browse", "Durchsuchen", "Parcourir", "Sfoglia", "参照", "浏览", "瀏覽"},
     {"Open", "Öffnen", "Ouvrir", "Apri", "開く", "打开", "開啟"},
     {"Start ", "Starten ", "Démarrer ", "Avvia ", "開始 ", "开始 ", "開始 "},
@@ -213,6 +215,10 @@ Screen PlaceMainWindow(const Layout& layout, const ThemeImages& images,
   const wxRect browse(open.x - 10 - browse_width, custom.y, browse_width, images.small.y);
   control("open", open, text(kOpen));
   control("browse", browse, text(kBrowse));
+  // The merge check box stands on the first radio button's row, from Browse's left edge.
+  const wxSize merge_text = Extent(text(kMerge), 10, false);
+  control("merge", wxRect(browse.x, source.y, images.radio.x + 6 + merge_text.x,
+                          std::max(merge_text.y, images.radio.y)), text(kMerge));
   const int field_x = custom.GetRight() + 1 + 10;
   control("/face/outputwindow/textctrl",
           wxRect(field_x, custom.y, browse.x - 10 - field_x,

@@ -26,7 +26,7 @@ bool ReadLayout(const wxString& file, Layout* layout);
 const std::vector<std::string>& Languages();
 enum Label {
   kFile, kEdit, kHelp, kAddFile, kAddFolder, kDelete, kClearAll, kOutputFolder,
-  kSaveInSource, kCustomize, kBrowse, kOpen, kStart, kStop, kOk, kGettingStarted,
+  kSaveInSource, kCustomize, kMerge, kBrowse, kOpen, kStart, kStop, kOk, kGettingStarted,
   kClick1, kLoadFiles, kSetOutput, kClick3, kStartConversion, kAbout, kLabelCount
 };
 wxString Text(Label label, const std::string& language);

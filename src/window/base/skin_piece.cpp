@@ -22,6 +22,12 @@ wxPoint SkinPiece::Offset(const wxRect& rect) {
 
 void SkinPiece::Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here) {
   if (here == lastRect) return;
+  if (!pieces[0].IsOk()) {
+    // Nothing to cut from (no background yet): no piece; a valid background given later
+    // is cut at the next paint.
+    pieces[1] = wxNullBitmap;
+    return;
+  }
   lastRect = here;
   const wxRect rect = Clip(here, pieces[0]);
   QBX_ASSERT(pieces[0].GetHeight() >= (rect.y+rect.height));

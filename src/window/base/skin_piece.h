@@ -16,5 +16,6 @@ class SkinPiece {
   static wxPoint Offset(const wxRect& rect);
   // Re-cuts pieces[1] from pieces[0] (the parent's background) for a control now at
   // here; does nothing while the control has not moved since the last cut (lastRect).
+  // A background that is not valid gives no piece.
   static void Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here);
 };
