@@ -2,11 +2,12 @@
 
 #include <unistd.h>
 
+#include <string>
 #include <vector>
 
-#include <wx/ffile.h>
 #include <wx/utils.h>
 
+#include "common/file_util.h"
 #include "common/launcher.h"
 #include "common/product_info.h"
 
@@ -38,11 +39,13 @@ wxString ConfigHome() {
   return HomeDir() + "/.config";
 }
 
-// XDG_DOCUMENTS_DIR from user-dirs.dirs: "$HOME/sub" or an absolute path.
+// XDG_DOCUMENTS_DIR from user-dirs.dirs: "$HOME/sub" or an absolute path. Read
+// quietly: many systems have no such file, and every per-user path comes here, on
+// the GUI thread and the workers alike.
 wxString DocumentsFromUserDirsFile() {
-  wxFFile file(ConfigHome() + "/user-dirs.dirs", "rb");
-  wxString content;
-  if (!file.IsOpened() || !file.ReadAll(&content, wxConvUTF8)) return wxString();
+  std::string bytes;
+  if (!FileUtil::ReadFile(ConfigHome() + "/user-dirs.dirs", bytes)) return wxString();
+  const wxString content = wxString::FromUTF8(bytes.data(), bytes.size());
   wxString value;
   for (const wxString& raw : wxSplit(content, '\n', '\0')) {
     wxString line = raw;

@@ -14,6 +14,7 @@
 #include <wx/log.h>
 
 #include "common/product_info.h"
+#include "common/string_util.h"
 
 namespace {
 constexpr int kFolderMode = 0777;
@@ -65,12 +66,12 @@ bool FileUtil::PathExists(const wxString& path) {
 wxString FileUtil::FormatSize(uint64_t bytes) {
   const double count = static_cast<double>(bytes);
   const double kb = count / 1024;
-  if (kb < 1) return wxString::FromCDouble(count, 1) + "B";
+  if (kb < 1) return StringUtil::FormatFixed(count, 1) + "B";
   const double mb = kb / 1024;
-  if (mb < 1) return wxString::FromCDouble(kb, 1) + "KB";
+  if (mb < 1) return StringUtil::FormatFixed(kb, 1) + "KB";
   const double gb = mb / 1024;
-  if (gb < 1) return wxString::FromCDouble(mb, 1) + "MB";
-  return wxString::FromCDouble(gb, 1) + "GB";
+  if (gb < 1) return StringUtil::FormatFixed(mb, 1) + "MB";
+  return StringUtil::FormatFixed(gb, 1) + "GB";
 }
 
 void FileUtil::ListFilesByExt(const wxString& folder, wxArrayString& list,

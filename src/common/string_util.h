@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <wx/string.h>
+
 class StringUtil {
  public:
   virtual ~StringUtil() = default;
@@ -13,4 +15,7 @@ class StringUtil {
   static std::string GetBuildYear(const std::string& build_date);
   // Build date in the form "Jul 26 2013".
   static std::string GetBuildDate();
+  // "%.<decimals>f" of the value, always with a decimal point: the C library's
+  // numeric locale (German under a German desktop) never changes it. Any thread.
+  static wxString FormatFixed(double value, int decimals);
 };

@@ -4,6 +4,7 @@
 
 #include "common/pn_grid_cell_render_command_event.h"
 #include "common/product_info.h"
+#include "common/string_util.h"
 #include "domain/convert_progress_context.h"
 #include "domain/convert_state.h"
 #include "domain/domain_option.h"
@@ -23,7 +24,7 @@ std::string ToUtf8(const wxString& text) {
 
 // "%.2fcm", always with a decimal point whatever the language.
 std::string PageLengthText(float pixels) {
-  return ToUtf8(wxString::FromCDouble(pixels / kPixelsPerCm, 2) + "cm");
+  return ToUtf8(StringUtil::FormatFixed(pixels / kPixelsPerCm, 2) + "cm");
 }
 
 wxString Cell(const wxArrayString& cells, size_t index) {

@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/product_info.h"
 #include "common/secret_text.h"
+#include "common/string_util.h"
 #include "domain/xml_util.h"
 
 namespace {
@@ -27,7 +28,7 @@ int ReadPermission(const wxString& text) { return text == "1" ? 0 : 1; }
 wxString WritePermission(int flag) { return flag != 0 ? "0" : "1"; }
 
 // Always with a decimal point, whatever the language.
-wxString WriteNumber(float value) { return wxString::FromCDouble(value, 2); }
+wxString WriteNumber(float value) { return StringUtil::FormatFixed(value, 2); }
 
 wxString Attribute(const wxXmlNode* element, const char* name) {
   return element ? element->GetAttribute(name, wxString()) : wxString();

@@ -4,6 +4,7 @@
 
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/utils.h>
 
 #include "common/app_util.h"
@@ -60,6 +61,20 @@ TEST(InstallationRoot, ComesFromTheRunningExecutable) {
 
 using Folders = CoreFixture;
 
+// Counts what goes to the toolkit's log (a message box in the program) while it lives.
+class LogCounter : public wxLog {
+ public:
+  LogCounter() : previous_(wxLog::SetActiveTarget(this)) {}
+  ~LogCounter() override { wxLog::SetActiveTarget(previous_); }
+  int count = 0;
+
+ protected:
+  void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override { ++count; }
+
+ private:
+  wxLog* previous_;
+};
+
 TEST_F(Folders, InstallationPathsLieInTheRoot) {
   EXPECT_EQ(AppUtil::GetAppRoot(), root_);
   EXPECT_EQ(GetProductOptionPath(), root_ + "/option.cfg");
@@ -113,7 +128,9 @@ TEST_F(Folders, DocumentsFolderFollowsTheXdgSettings) {
     SCOPED_TRACE(c.line ? c.line : "no file");
     if (wxFileExists(Temp("config/user-dirs.dirs"))) wxRemoveFile(Temp("config/user-dirs.dirs"));
     if (c.line) WriteText(Temp("config/user-dirs.dirs"), "# made by a test\n" + std::string(c.line) + "\n");
+    LogCounter log;
     EXPECT_EQ(GetDocumentsDir(), c.expected);
+    EXPECT_EQ(log.count, 0);  // a missing file is the usual case, not an error
   }
   EXPECT_EQ(AppUtil::GetShellFolder(kDocumentsFolderId + 1), "");
 }

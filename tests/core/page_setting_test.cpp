@@ -240,6 +240,7 @@ TEST_F(PageFile, NoDefaultPageFileMeansNoUserCopyIsRead) {
 TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
   TestCatalogue german(Temp("Language"), {{"Begin", "Anfang"}});
   ASSERT_TRUE(german.IsActive());
+  ASSERT_TRUE(german.HasGermanNumbers());
   ASSERT_EQ(wxGetTranslation("Begin"), "Anfang");
 
   auto option = LoadOption();

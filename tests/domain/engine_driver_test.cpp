@@ -183,6 +183,7 @@ TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
                                            {"Finish", "Ende"},
                                            {"Not Converted", "Nicht konvertiert"}});
   ASSERT_TRUE(german.IsActive());
+  ASSERT_TRUE(german.HasGermanNumbers());
   converter_.TranslateTexts();
 
   EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 1);

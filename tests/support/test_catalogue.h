@@ -1,6 +1,6 @@
 // Activates a German message catalogue "language" made by the test (msgfmt), with the C
-// library's numeric locale set to German too when the machine has it, for as long as
-// the object lives.
+// library's numeric locale set to German too (decimal comma), for as long as the object
+// lives. A machine without a German locale gets one built under the folder (localedef).
 #pragma once
 
 #include <string>
@@ -21,10 +21,13 @@ class TestCatalogue {
 
   // True when the catalogue was built and loaded.
   bool IsActive() const { return active_; }
+  // True while the C library formats numbers the German way ("%.2f" of 1.5 is "1,50").
+  bool HasGermanNumbers() const { return german_numbers_; }
   // Drops the catalogue and restores the numeric locale early.
   void Deactivate();
 
  private:
   bool active_ = false;
   bool german_numbers_ = false;
+  bool set_locpath_ = false;
 };

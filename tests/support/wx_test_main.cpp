@@ -28,14 +28,15 @@ int main(int argc, char** argv) {
 #else
   wxApp::SetInstance(new wxAppConsole);
 #endif
-  if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
+  // The console build's application is no wxApp: reach it through its own type.
+  if (!wxEntryStart(argc, argv) || !wxAppConsole::GetInstance()->CallOnInit()) {
     fprintf(stderr, "cannot initialise wxWidgets\n");
     return 1;
   }
   wxSetAssertHandler(FailOnAssert);
   wxLog::SetActiveTarget(new wxLogStderr);
   const int result = RUN_ALL_TESTS();
-  wxTheApp->OnExit();
+  wxAppConsole::GetInstance()->OnExit();
   wxEntryCleanup();
   return result;
 }
