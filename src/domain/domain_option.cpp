@@ -94,7 +94,9 @@ bool DomainOption::LoadPageFile() {
   if (!FileUtil::FileExists(user_page_path_) && !CopyDefaultPageFile()) return false;
   if (XmlUtil::Load(page_document_, user_page_path_)) return true;
   // A user copy that cannot be parsed is kept aside, never overwritten unseen, and
-  // the default takes its place.
+  // the default takes its place; with a damaged default too, nothing is touched.
+  wxXmlDocument default_document;
+  if (!XmlUtil::Load(default_document, default_page_path_)) return false;
   if (FileUtil::FileExists(user_page_path_) &&
       rename(user_page_path_.utf8_str(), (user_page_path_ + ".bad").utf8_str()) != 0)
     return false;

@@ -207,6 +207,20 @@ TEST_F(PageFile, DamagedUserCopyIsKeptAsideAndReplacedByTheDefault) {
   EXPECT_TRUE(option->SavePageSetting());
 }
 
+// With the installation's default damaged as well, the user's copy stays where it is,
+// so a second start cannot push it out of its ".bad" place.
+TEST_F(PageFile, DamagedDefaultLeavesADamagedUserCopyAlone) {
+  const std::string damaged = "<page><setting><size width=\"100\"";
+  WriteText(GetPageFilePath(true), damaged);
+  WriteText(root_ + "/page.xml", "<page><setting");
+  for (int start = 0; start < 2; ++start) {
+    auto option = LoadOption();
+    EXPECT_FALSE(option->SavePageSetting());
+    EXPECT_EQ(ReadText(GetPageFilePath(true)), damaged);
+    EXPECT_FALSE(wxFileName::FileExists(GetPageFilePath(true) + ".bad"));
+  }
+}
+
 TEST_F(PageFile, FailedSavesAreReportedAndLeaveTheFileWhole) {
   auto option = LoadOption();
   // The user copy replaced by a folder: the write cannot land.
