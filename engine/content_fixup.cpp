@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,17 @@ xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
   return img;
 }
 
+// Saves the page, indented and in UTF-8, into exactly the file at path. libxml2's own
+// saving by file name takes the name for a URI and percent-decodes it first: a page
+// named "x%2F..%2F..%2Fname" would be written outside the book.
+void SavePage(xmlDocPtr document, const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateFd(fd, xmlFindCharEncodingHandler("UTF-8"));
+  if (out != nullptr) xmlSaveFormatFileTo(out, document, "UTF-8", 1);  // closes out
+  close(fd);
+}
+
 struct FolderEntry {
   std::string name;
   bool isFolder;
@@ -202,7 +215,7 @@ int RewriteXhtmlFile(const std::string& path) {
     return -1;
   }
   WalkXhtmlTree(document, root);
-  xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1);
+  SavePage(document, path);
   xmlFreeDoc(document);
   return 0;
 }

@@ -116,6 +116,17 @@ TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
   EXPECT_EQ(saved.find("SECRET-TEXT"), std::string::npos) << saved;
 }
 
+// A file name is a name, not a URI: escapes in it must not lead the save elsewhere.
+TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
+  TempFolder folder;
+  fs::create_directories(folder / "book/x");
+  const std::string path = folder / "book/x%2F..%2F..%2Fescaped.xhtml";
+  WriteBytes(path, Page("<img src=\"a.png\" style=\"x\"/>"));
+  EXPECT_EQ(RewriteXhtmlFile(path), 0);
+  EXPECT_EQ(BodyOutline(path), "img[src=a.png,style=]");
+  EXPECT_FALSE(fs::exists(folder / "escaped.xhtml"));
+}
+
 TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
   TempFolder folder, outside;
   WriteBytes(outside / "target.xhtml", Page("<img src=\"a.png\" style=\"x\"/>"));
