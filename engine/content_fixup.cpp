@@ -183,12 +183,18 @@ int StripFontFamilyInFile(const std::string& path) {
 
 int StripFontFamily(std::string& text) {
   static const std::string kProperty = "font-family";
-  size_t position = 0;
-  while ((position = text.find(kProperty, position)) != std::string::npos) {
-    const size_t end = EndOfDeclarationValue(text, position + kProperty.size());
-    if (end == std::string::npos) text.erase(position);
-    else text.erase(position, end - position + (text[end] == ';' ? 1 : 0));  // '}' stays
+  // One pass into a new text: erasing in place moves the rest of the text once per
+  // declaration, which a stylesheet of many declarations turns into hours.
+  std::string kept;
+  size_t from = 0;
+  size_t match = 0;
+  while ((match = text.find(kProperty, from)) != std::string::npos) {
+    kept.append(text, from, match - from);
+    const size_t end = EndOfDeclarationValue(text, match + kProperty.size());
+    from = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);  // '}' stays
   }
+  kept.append(text, from, std::string::npos);
+  text.swap(kept);
   return 0;
 }
 
