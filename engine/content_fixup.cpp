@@ -231,8 +231,12 @@ void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
   xmlNodePtr node = root;
   while (node != nullptr) {
     xmlNodePtr parent = node->parent;
+    xmlNodePtr previous = node->prev;
     if (RewriteImageNode(node) == 1) {
-      node = parent->children;  // the parent's children are visited again from the start
+      // Go on after the siblings already visited: visiting them again would change
+      // nothing, and starting over at the first child makes a page of many svg elements
+      // cost their number squared.
+      node = previous != nullptr ? previous->next : parent->children;
       continue;
     }
     // An entity reference's children are the entity's declaration in the DTD, shared by

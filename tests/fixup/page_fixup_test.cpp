@@ -97,6 +97,22 @@ TEST(RewriteXhtmlFile, RewritesImageMarkup) {
   }
 }
 
+// Every svg goes in one visit of its siblings: a page of many of them is rewritten as
+// quickly as it is read (starting over after each one cost their number squared).
+TEST(RewriteXhtmlFile, ReplacesManySvgElementsOfOneParent) {
+  TempFolder folder;
+  const std::string path = folder / "many.xhtml";
+  const int count = 150000;
+  std::string markup;
+  for (int i = 0; i < count; ++i) markup += "<p>x</p><svg><image href=\"a.png\"/></svg>";
+  WriteBytes(path, Page("<div>" + markup + "</div>"));
+  EXPECT_EQ(RewriteXhtmlFile(path), 0);
+  std::string expected = "div(p";
+  for (int i = 1; i < count; ++i) expected += " p";
+  for (int i = 0; i < count; ++i) expected += " img[src=a.png]";
+  EXPECT_EQ(BodyOutline(path), expected + ")");
+}
+
 // Entities declared by the page stay references: an outside file is never read in, and
 // the walk does not wander into the declarations.
 TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
