@@ -6,7 +6,9 @@
 #include <system_error>
 #include <vector>
 
+#include <fcntl.h>
 #include <libxml/parser.h>
+#include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -107,6 +109,17 @@ xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
   return img;
 }
 
+// Saves the page, indented and in UTF-8, into exactly the file at path. libxml2's own
+// saving by file name takes the name for a URI and percent-decodes it first: a page
+// named "x%2F..%2F..%2Fname" would be written outside the book.
+void SavePage(xmlDocPtr document, const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  xmlOutputBufferPtr out = xmlOutputBufferCreateFd(fd, xmlFindCharEncodingHandler("UTF-8"));
+  if (out != nullptr) xmlSaveFormatFileTo(out, document, "UTF-8", 1);  // closes out
+  close(fd);
+}
+
 struct FolderEntry {
   std::string name;
   bool isFolder;
@@ -170,12 +183,18 @@ int StripFontFamilyInFile(const std::string& path) {
 
 int StripFontFamily(std::string& text) {
   static const std::string kProperty = "font-family";
-  size_t position = 0;
-  while ((position = text.find(kProperty, position)) != std::string::npos) {
-    const size_t end = EndOfDeclarationValue(text, position + kProperty.size());
-    if (end == std::string::npos) text.erase(position);
-    else text.erase(position, end - position + (text[end] == ';' ? 1 : 0));  // '}' stays
+  // One pass into a new text: erasing in place moves the rest of the text once per
+  // declaration, which a stylesheet of many declarations turns into hours.
+  std::string kept;
+  size_t from = 0;
+  size_t match = 0;
+  while ((match = text.find(kProperty, from)) != std::string::npos) {
+    kept.append(text, from, match - from);
+    const size_t end = EndOfDeclarationValue(text, match + kProperty.size());
+    from = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);  // '}' stays
   }
+  kept.append(text, from, std::string::npos);
+  text.swap(kept);
   return 0;
 }
 
@@ -202,7 +221,7 @@ int RewriteXhtmlFile(const std::string& path) {
     return -1;
   }
   WalkXhtmlTree(document, root);
-  xmlSaveFormatFileEnc(path.c_str(), document, "UTF-8", 1);
+  SavePage(document, path);
   xmlFreeDoc(document);
   return 0;
 }
@@ -212,8 +231,12 @@ void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
   xmlNodePtr node = root;
   while (node != nullptr) {
     xmlNodePtr parent = node->parent;
+    xmlNodePtr previous = node->prev;
     if (RewriteImageNode(node) == 1) {
-      node = parent->children;  // the parent's children are visited again from the start
+      // Go on after the siblings already visited: visiting them again would change
+      // nothing, and starting over at the first child makes a page of many svg elements
+      // cost their number squared.
+      node = previous != nullptr ? previous->next : parent->children;
       continue;
     }
     // An entity reference's children are the entity's declaration in the DTD, shared by

@@ -1,5 +1,6 @@
 // The conversion pipeline with a scripted renderer in place of the real one.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <set>
 
@@ -113,6 +114,25 @@ TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
               renderer.allowed_folder + "OEBPS/page" + std::to_string(i + 1) + ".xhtml");
   EXPECT_EQ(renderer.title, &bookTitle);
   EXPECT_EQ(renderer.settings, &settings);
+}
+
+// Folders nested deeper than the process may hold open files (or than a path may be
+// long, as the unpacker works relative to each folder) still all go with the run folder.
+TEST_F(PipelineTest, DeeplyNestedBookLeavesNothingBehind) {
+  ScriptedRenderer renderer(kFourPhases);
+  std::string deep = "OEBPS/";
+  for (int i = 0; i < 200; ++i) deep += "d/";
+  EpubBuilder book = EpubBuilder::SimpleBook({"a"});
+  book.Add(deep + "f.txt", "x");
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit few = saved;
+  few.rlim_cur = 64;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  const int status = Convert(book, out_ + "b.pdf");
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(TempDirEmpty());
 }
 
 // A book whose middle page is listed but not in the archive.

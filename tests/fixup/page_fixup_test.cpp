@@ -97,6 +97,22 @@ TEST(RewriteXhtmlFile, RewritesImageMarkup) {
   }
 }
 
+// Every svg goes in one visit of its siblings: a page of many of them is rewritten as
+// quickly as it is read (starting over after each one cost their number squared).
+TEST(RewriteXhtmlFile, ReplacesManySvgElementsOfOneParent) {
+  TempFolder folder;
+  const std::string path = folder / "many.xhtml";
+  const int count = 150000;
+  std::string markup;
+  for (int i = 0; i < count; ++i) markup += "<p>x</p><svg><image href=\"a.png\"/></svg>";
+  WriteBytes(path, Page("<div>" + markup + "</div>"));
+  EXPECT_EQ(RewriteXhtmlFile(path), 0);
+  std::string expected = "div(p";
+  for (int i = 1; i < count; ++i) expected += " p";
+  for (int i = 0; i < count; ++i) expected += " img[src=a.png]";
+  EXPECT_EQ(BodyOutline(path), expected + ")");
+}
+
 // Entities declared by the page stay references: an outside file is never read in, and
 // the walk does not wander into the declarations.
 TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
@@ -114,6 +130,17 @@ TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
   EXPECT_NE(saved.find("encoding=\"UTF-8\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("caf\xC3\xA9"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("SECRET-TEXT"), std::string::npos) << saved;
+}
+
+// A file name is a name, not a URI: escapes in it must not lead the save elsewhere.
+TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
+  TempFolder folder;
+  fs::create_directories(folder / "book/x");
+  const std::string path = folder / "book/x%2F..%2F..%2Fescaped.xhtml";
+  WriteBytes(path, Page("<img src=\"a.png\" style=\"x\"/>"));
+  EXPECT_EQ(RewriteXhtmlFile(path), 0);
+  EXPECT_EQ(BodyOutline(path), "img[src=a.png,style=]");
+  EXPECT_FALSE(fs::exists(folder / "escaped.xhtml"));
 }
 
 TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {

@@ -36,6 +36,7 @@ const StripCase kStripCases[] = {
     {"case matters", "p { FONT-FAMILY: x; Font-Family: y; }", "p { FONT-FAMILY: x; Font-Family: y; }"},
     {"nothing to strip", "p { font-size: 12pt; }", "p { font-size: 12pt; }"},
     {"empty", "", ""},
+    {"no new match across a removal", "fontfont-family:x;-family", "font-family"},
 };
 
 std::string ReadZipEntry(const std::string& archivePath, const std::string& name) {
@@ -62,6 +63,18 @@ TEST(StripFontFamily, RemovesEachDeclarationThroughItsOwnEnd) {
     EXPECT_EQ(StripFontFamily(text), 0);
     EXPECT_EQ(text, test.after) << test.what;
   }
+}
+
+// A book's stylesheet can hold any number of declarations: each goes once, however many
+// there are (removing them one by one in place took hours for a few megabytes).
+TEST(StripFontFamily, HandlesAMillionDeclarations) {
+  const std::string rule = "a{font-family:x;b:c}";
+  std::string text;
+  for (int i = 0; i < 1000000; ++i) text += rule;
+  StripFontFamily(text);
+  ASSERT_EQ(text.size(), 1000000u * 6);
+  EXPECT_EQ(text.find_first_not_of("a{b:c}"), std::string::npos);
+  EXPECT_EQ(text.substr(0, 12), "a{b:c}a{b:c}");
 }
 
 // A real book's stylesheet declares unquoted families in four rules: only those four
