@@ -1,6 +1,5 @@
 // A whole book through the engine library, as the program loads it: its JPEG and GIF
 // pictures, one of them wrapped in SVG markup, end up in the PDF.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -57,15 +56,8 @@ TEST(BookImages, JpegAndGifPicturesReachThePdf) {
                     "<image xlink:href=\"../images/drawing.gif\" width=\"64\" height=\"48\"/></svg>"));
   ASSERT_TRUE(book.Write(epub));
 
-  void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
-  ASSERT_NE(library, nullptr) << dlerror();
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
-  QboxService* service = create();
-  const int status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                                      nullptr, nullptr, &Ignore);
-  release(service);
-  dlclose(library);
+  const int status =
+      ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, work, nullptr, nullptr, &Ignore);
   ASSERT_EQ(status, 0);
 
   std::vector<std::pair<int, int>> sizes = PdfImageSizes(pdf);

@@ -1,7 +1,6 @@
 // The engine library as the program uses it (dlopen, convert, dlclose per book), with the
 // real renderer: a real-world book, several books in one process, a renderer that dies,
 // and the developer's convert tool.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -30,18 +29,9 @@ void Record(void* context, double done, double) {
   }
 }
 
-// One book through a freshly loaded library, as the program's engine driver does it.
 int ConvertOnce(const std::string& epub, const std::string& pdf, const std::string& work,
                 const PdfSettings* settings, Reports* reports) {
-  void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return -1;
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
-  QboxService* service = create();
-  const int status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                                      settings, reports, &Record);
-  release(service);
-  return dlclose(library) == 0 ? status : -1;
+  return ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, work, settings, reports, &Record);
 }
 
 // Digits go too: the manual's paragraph numbers float beside the text, and where the

@@ -1,6 +1,7 @@
 #include "render_test_util.h"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <spawn.h>
@@ -145,4 +146,21 @@ std::string XhtmlPage(const std::string& body, const std::string& head) {
   return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>Page</title>" +
          head + "</head><body>" + body + "</body></html>\n";
+}
+
+int ConvertThroughLibrary(const std::string& library, const std::string& epub,
+                          const std::string& pdf, const std::string& work,
+                          const PdfSettings* settings, void* context, ProgressCallback progress) {
+  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) return -1;
+  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(handle, "CreateQboxService"));
+  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(handle, "FreeQboxService"));
+  int status = -1;
+  if (create != nullptr && release != nullptr) {
+    QboxService* service = create();
+    status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
+                              settings, context, progress);
+    release(service);
+  }
+  return dlclose(handle) == 0 ? status : -1;
 }

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "qbx_service.h"
+
 // A fresh folder under the test's temporary HOME, removed at the end.
 class ScratchFolder {
  public:
@@ -33,6 +35,13 @@ std::string PdfInfo(const std::string& pdf, const std::string& field);
 std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf);
 // The position (xMin, yMin in pt) of the first word of page 1.
 bool FirstWordPosition(const std::string& pdf, double* x, double* y);
+
+// One book through a freshly loaded engine library, as the program's engine driver does
+// it (dlopen, create, convert, free, dlclose). The status, or -1 when the library or an
+// entry point cannot be had or the library does not unload.
+int ConvertThroughLibrary(const std::string& library, const std::string& epub,
+                          const std::string& pdf, const std::string& work,
+                          const PdfSettings* settings, void* context, ProgressCallback progress);
 
 // Running child processes of this process with the given command name.
 std::vector<pid_t> ChildrenNamed(const std::string& name);
