@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <vector>
 
@@ -33,6 +35,17 @@ std::string Attribute(const XML_Char** attributes, const char* name) {
 
 bool Exists(const std::string& path) { return KVIsFileOrDirExists(path.c_str()) == 1; }
 
+// A container or package file above this size is not read: real ones are a few hundred
+// KiB at most, and the reader keeps every manifest, spine and guide entry in memory
+// (about 16 bytes for each byte of a file of empty items).
+constexpr std::uintmax_t kMaxPackageFileBytes = 16u << 20;
+
+bool SmallEnoughToRead(const std::string& path) {
+  std::error_code error;
+  const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), error);
+  return !error && size <= kMaxPackageFileBytes;
+}
+
 struct ParserFree {
   void operator()(XML_Parser parser) const { XML_ParserFree(parser); }
 };
@@ -48,7 +61,7 @@ ExpatAnalysis::ExpatAnalysis(const std::string& rootFolder, OpfPackage* package)
 int ExpatAnalysis::Analyse() {
   if (Exists(root_folder_ + "META-INF/" + "encryption.xml")) return 1;
   const std::string container = root_folder_ + "META-INF/" + "container.xml";
-  if (!Exists(container)) return 5;
+  if (!Exists(container) || !SmallEnoughToRead(container)) return 5;
   ParseFile(container);
   if (package_->base_path.empty()) return 0;
 
@@ -62,7 +75,7 @@ int ExpatAnalysis::Analyse() {
   package_->base_path =
       root_folder_ + (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
   const std::string packageFile = root_folder_ + fullPath;
-  if (!Exists(packageFile)) return 5;
+  if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return 5;
   ParseFile(packageFile);
   return 0;
 }

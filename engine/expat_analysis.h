@@ -14,8 +14,8 @@ class ExpatAnalysis {
   ExpatAnalysis(const std::string& rootFolder, OpfPackage* package);
   virtual ~ExpatAnalysis() = default;
 
-  // 0 read (possibly empty), 1 encrypted book, 5 container or package file missing (or
-  // a package path that leaves the unzip folder).
+  // 0 read (possibly empty), 1 encrypted book, 5 container or package file missing, not
+  // a file or larger than 16 MiB (or a package path that leaves the unzip folder).
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);

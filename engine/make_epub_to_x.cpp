@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 
 #include "content_fixup.h"
 #include "engine_util.h"
@@ -61,11 +62,16 @@ PdfRenderFunction SetPdfRenderFunction(PdfRenderFunction render) {
   return previous;
 }
 
-std::string FindManifestHref(const std::vector<OpfManifestItem>& manifest,
-                             const OpfSpineItemRef& itemref) {
-  for (const OpfManifestItem& item : manifest)
-    if (item.id == itemref.idref) return item.href;
-  return std::string();
+ManifestHrefs IndexManifest(const std::vector<OpfManifestItem>& manifest) {
+  ManifestHrefs hrefs;
+  hrefs.reserve(manifest.size());
+  for (const OpfManifestItem& item : manifest) hrefs.emplace(item.id, item.href);
+  return hrefs;
+}
+
+std::string FindManifestHref(const ManifestHrefs& manifest, const OpfSpineItemRef& itemref) {
+  const auto found = manifest.find(itemref.idref);
+  return found == manifest.end() ? std::string() : found->second;
 }
 
 int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath,
@@ -126,22 +132,30 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
       package->base_path.compare(0, unzipFolder.size(), unzipFolder) == 0
           ? package->base_path.substr(unzipFolder.size())
           : std::string();
+  const ManifestHrefs hrefs = IndexManifest(package->manifest);
+  std::unordered_set<std::string> listed;
   std::string path;
   for (const OpfSpineItemRef& itemref : package->spine) {
-    std::string href = FindManifestHref(package->manifest, itemref);
+    std::string href = FindManifestHref(hrefs, itemref);
     // A fragment names a position inside a page: the page is printed once.
     const size_t hash = href.find('#');
     const bool hasFragment = hash != std::string::npos;
     if (hasFragment) href.erase(hash);
     if (!ResolveBookPath(unzipFolder, packageFolder, href, path)) continue;
-    if (hasFragment && std::find(pages_.begin(), pages_.end(), path) != pages_.end()) continue;
+    if (hasFragment && listed.count(path) != 0) continue;
+    listed.insert(path);
     pages_.push_back(path);
   }
+  // Each cover that differs from the page first at its turn goes before it: collected
+  // first and put in front once, so many cover references cost no more than their number.
+  std::vector<std::string> covers;
   for (const OpfGuideReference& reference : package->guide) {
     if (reference.type != "cover" || pages_.empty()) continue;
     if (!ResolveBookPath(unzipFolder, packageFolder, reference.href, path)) continue;
-    if (path != pages_.front()) pages_.insert(pages_.begin(), path);
+    const std::string& first = covers.empty() ? pages_.front() : covers.back();
+    if (path != first) covers.push_back(path);
   }
+  pages_.insert(pages_.begin(), covers.rbegin(), covers.rend());
   for (const OpfManifestItem& item : package->manifest) {
     if (item.media_type != "text/css") continue;
     if (ResolveBookPath(unzipFolder, packageFolder, item.href, path)) stylesheets_.push_back(path);

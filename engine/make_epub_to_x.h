@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "opf_package.h"
@@ -20,9 +21,13 @@ using PdfRenderFunction = std::function<int(
 // HtmlToPdf::OnProgressChanged. For tests; not reachable through the library's exports.
 PdfRenderFunction SetPdfRenderFunction(PdfRenderFunction render);
 
+// Manifest hrefs by item id; the first item of an id wins. Looked up once per spine
+// entry, so a book with a large manifest costs no more than its size.
+using ManifestHrefs = std::unordered_map<std::string, std::string>;
+ManifestHrefs IndexManifest(const std::vector<OpfManifestItem>& manifest);
+
 // The href of the first manifest item whose id equals the itemref's idref, else "".
-std::string FindManifestHref(const std::vector<OpfManifestItem>& manifest,
-                             const OpfSpineItemRef& itemref);
+std::string FindManifestHref(const ManifestHrefs& manifest, const OpfSpineItemRef& itemref);
 
 class MakeEpubToX {
  public:

@@ -145,6 +145,18 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
       {"container in another letter case",
        {{"META-INF/Container.xml", inside}, {"OEBPS/content.opf", Opf("")}}, 5, {}, {}},
       {"package file missing", {{"META-INF/container.xml", inside}}, 5, {}, {}},
+      {"the first manifest item of an id wins",
+       Book(Ref("p1") + Ref("twice"), "", Item("twice", "p2.xhtml") + Item("twice", "p3.xhtml")),
+       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+      {"package file above 16 MiB is not read",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
+                                  Ref("x") + "</spine><!--" + std::string(16 << 20, ' ') + "-->")}},
+       5, {}, {}},
+      {"container file above 16 MiB is not read",
+       {{"META-INF/container.xml", inside + "<!--" + std::string(16 << 20, ' ') + "-->"},
+        {"OEBPS/content.opf", Opf("")}},
+       5, {}, {}},
       {"package path leaving the unzip folder",
        {{"META-INF/container.xml", Container({"../outside.opf"})}}, 5, {}, {}},
   };
@@ -158,6 +170,32 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
     EXPECT_EQ(pipeline.Pages(), Absolute(c.pages)) << c.what;
     EXPECT_EQ(pipeline.Stylesheets(), Absolute(c.stylesheets)) << c.what;
   }
+}
+
+// Lists are built in time proportional to the package: one lookup per spine entry, one
+// membership test per fragment, covers put in front once.
+TEST_F(PackageReaderTest, LargePackagesAreListedInLinearTime) {
+  const int count = 50000;  // a package of about 12 MiB
+  std::string items, spine, guide;
+  for (int i = 0; i < count; ++i) {
+    const std::string id = "p" + std::to_string(i);
+    items += Item(id, id + ".xhtml") + Item(id + "f", id + ".xhtml#f");
+    spine += Ref(id) + Ref(id + "f");
+    guide += Cover("cover", "c" + std::to_string(i % 2) + ".xhtml");
+  }
+  MakeEpubToX pipeline;
+  OpfPackage package;
+  ASSERT_EQ(Read({{"META-INF/container.xml", Container({"content.opf"})},
+                  {"content.opf", Opf("<manifest>" + items + "</manifest><spine>" + spine +
+                                      "</spine><guide>" + guide + "</guide>")}},
+                 pipeline, package),
+            0);
+  const Paths& pages = pipeline.Pages();
+  ASSERT_EQ(pages.size(), size_t{2 * count});  // every cover differs from the one before
+  EXPECT_EQ(pages.front(), unzip() + "c1.xhtml");
+  EXPECT_EQ(pages[count - 1], unzip() + "c0.xhtml");
+  EXPECT_EQ(pages[count], unzip() + "p0.xhtml");
+  EXPECT_EQ(pages.back(), unzip() + "p" + std::to_string(count - 1) + ".xhtml");
 }
 
 TEST_F(PackageReaderTest, MalformedPackageKeepsWhatWasReadAndPrintsOneLine) {
