@@ -29,6 +29,17 @@ void OnMessage(j_common_ptr cinfo, int level) {
 
 void OnOutputMessage(j_common_ptr) {}
 
+// A progressive JPEG may repeat scans without end (each only a warning to libjpeg), so a
+// small hostile file could keep the converting thread busy for hours. Real images have
+// a few dozen scans at most.
+constexpr int kMaxScans = 1000;
+
+void OnProgress(j_common_ptr cinfo) {
+  auto* decompress = reinterpret_cast<j_decompress_ptr>(cinfo);
+  if (decompress->is_decompressor && decompress->input_scan_number > kMaxScans)
+    longjmp(reinterpret_cast<ErrorManager*>(cinfo->err)->jump, 1);
+}
+
 }  // namespace
 
 void JpegReader::CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, unsigned width,
@@ -56,6 +67,9 @@ bool JpegReader::Read(FILE* file, RasterImage& image) {
     return false;
   }
   jpeg_create_decompress(&cinfo);
+  jpeg_progress_mgr progress = {};
+  progress.progress_monitor = OnProgress;
+  cinfo.progress = &progress;
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
   if (!RasterImage::IsAcceptableSize(cinfo.image_width, cinfo.image_height)) {

@@ -78,6 +78,16 @@ std::string CutInScan(const std::string& jpeg, int nth) {
   return jpeg.substr(0, scan + 20);
 }
 
+// A progressive JPEG whose last scan repeats thousands of times before its end marker.
+std::string EndlessScansJpeg() {
+  const std::string bytes = EncodeJpeg(JpegKind::kProgressive, 16, 16, kColour);
+  const size_t last = bytes.rfind("\xFF\xDA");
+  const size_t end = bytes.rfind("\xFF\xD9");
+  std::string repeated = bytes.substr(0, end);
+  for (int i = 0; i < 3000; ++i) repeated += bytes.substr(last, end - last);
+  return repeated + "\xFF\xD9";
+}
+
 // A JPEG whose frame header claims 20000 x 20000 pixels (400 megapixels).
 std::string OversizedJpeg() {
   std::string bytes = EncodeJpeg(JpegKind::kBaseline, 16, 16, kColour);
@@ -135,6 +145,7 @@ TEST(Jpg2Png, FailsCleanlyOnBadImages) {
       {"truncated GIF", gif.substr(0, gif.size() - 20)},
       {"GIF header only", gif.substr(0, 13)},
       {"JPEG above the pixel limit", OversizedJpeg()},
+      {"progressive JPEG with thousands of scans", EndlessScansJpeg()},
       {"GIF above the pixel limit", OversizedGif()},
   };
   TempFolder folder;
