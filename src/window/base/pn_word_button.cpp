@@ -6,6 +6,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
+#include "common/image_util.h"
 #include "common/qbx_assert.h"
 #include "window/base/push_button_events.h"
 #include "window/base/skin_piece.h"
@@ -28,7 +29,7 @@ void GiveAlphaFromMask(wxBitmap& bitmap) {
   if (!bitmap.GetMask() || bitmap.HasAlpha()) return;
   wxImage image = bitmap.ConvertToImage();
   if (!image.HasMask() || image.HasAlpha()) return;
-  image.InitAlpha();
+  ImageUtil::MaskToAlpha(image);
   bitmap = wxBitmap(image);
 }
 
@@ -73,10 +74,10 @@ void PnWordButton::CutSlices(wxBitmap& image, int left_width, int centre_width,
   GiveAlphaFromMask(image);
   const int width = image.GetWidth();
   const int height = image.GetHeight();
-  slices[0] = image.GetSubBitmap(wxRect(0, 0, left_width, height));
-  slices[1] = image.GetSubBitmap(wxRect(left_width, 0, centre_width, height));
-  slices[2] = image.GetSubBitmap(
-      wxRect(left_width + centre_width, 0, width - left_width - centre_width, height));
+  slices[0] = ImageUtil::CropBitmap(image, 0, 0, left_width, height);
+  slices[1] = ImageUtil::CropBitmap(image, left_width, 0, centre_width, height);
+  slices[2] = ImageUtil::CropBitmap(image, left_width + centre_width, 0,
+                                    width - left_width - centre_width, height);
 }
 
 PnWordButton* PnWordButton::SetBackground(const wxBitmap& background, int mode) {
