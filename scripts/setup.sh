@@ -15,11 +15,12 @@ packages=(
   # engine
   libexpat1-dev libxml2-dev libzip-dev libjpeg62-turbo-dev libgif-dev libpng-dev libqpdf-dev
   # program
-  libwxgtk3.2-dev libcurl4-openssl-dev libsodium-dev gettext xdg-user-dirs
+  libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev ca-certificates libsodium-dev gettext
+  xdg-user-dirs
   # theme pictures
   librsvg2-bin zip unzip
-  # GUI tests and PDF checks
-  xvfb xauth poppler-utils
+  # GUI tests, end-to-end tests of the program (xdotool, xwininfo/xprop, import) and PDF checks
+  xvfb xauth xdotool x11-utils imagemagick poppler-utils
   # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   # a real-world EPUB for end-to-end tests and the benchmark
