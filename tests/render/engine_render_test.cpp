@@ -236,3 +236,48 @@ TEST_F(EngineRenderTest, ConvertToolPrintsProgressAndStatus) {
             "progress 71\nprogress 88\nprogress 90\nprogress 100\nstatus 0\n");
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Page size"), "425 x 567 pts");
 }
+
+// Some generators write the package with a prefix on every element.
+TEST_F(EngineRenderTest, ReadsAPackageWrittenWithAPrefix) {
+  EpubBuilder book = EpubBuilder::SimpleBook({"Prefixed first", "Prefixed second"});
+  book.Add("OEBPS/content.opf",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
+           "<opf:manifest>"
+           "<opf:item id=\"a\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<opf:item id=\"b\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "</opf:manifest><opf:spine><opf:itemref idref=\"a\"/><opf:itemref idref=\"b\"/>"
+           "</opf:spine></opf:package>");
+  const std::string epub = Book("prefixed.epub", book);
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Prefixed first");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("Prefixed second", first), std::string::npos) << text;
+}
+
+// A spine entry whose idref the manifest does not define is left out (the renderer
+// aborted on the folder it used to name), and a page the spine repeats 200,000 times
+// prints once (each copy was printed, for hours).
+TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
+  EpubBuilder book = EpubBuilder::SimpleBook({"Damaged first", "Damaged second"});
+  std::string spine = "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>";
+  for (int i = 0; i < 200000; ++i) spine += "<itemref idref=\"page2\"/>";
+  book.Add("OEBPS/content.opf",
+           "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+           "version=\"2.0\"><manifest>"
+           "<item id=\"page1\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"page2\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "</manifest><spine>" + spine + "</spine></package>");
+  const std::string epub = Book("damaged.epub", book);
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  ExpectConversionShape(reports.values);
+  EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "2");
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Damaged first");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("Damaged second", first), std::string::npos) << text;
+  EXPECT_TRUE(NoChildLeft());
+}
