@@ -7,6 +7,8 @@
 #include <exception>
 #include <memory>
 
+#include "to_unicode_repair.h"
+
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
 // that the target does not have yet.
@@ -32,6 +34,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     for (const std::string& input : inputs) {
       auto source = std::make_unique<QPDF>();
       source->processFile(input.c_str());
+      ToUnicodeRepair::RepairDocument(*source);
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
       }

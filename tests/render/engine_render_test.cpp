@@ -170,6 +170,29 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   }
 }
 
+// Japanese text keeps its most common ideographs in the PDF's text layer: none comes out
+// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs did).
+TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
+  const std::string epub = "/usr/share/doc/live-manual/epub/live-manual.ja.epub";
+  const std::string pdf = scratch_.path() + "/manual.ja.pdf";
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, pdf, work_, nullptr, &reports), 0);
+  const std::string text = PdfText(pdf);
+  size_t ideographs = 0;
+  std::string radicals;
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0xE0 || lead > 0xEF) continue;
+    const char32_t c = (lead & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
+    if (c >= 0x2E80 && c <= 0x2FDF) radicals += text.substr(i, 3);
+    if (c >= 0x4E00 && c <= 0x9FFF) ++ideographs;
+  }
+  EXPECT_TRUE(radicals.empty()) << radicals.size() / 3 << " radicals: " << radicals.substr(0, 60);
+  EXPECT_GT(ideographs, 13000u);
+  EXPECT_NE(text.find("\xE6\x96\x87"), std::string::npos);  // 文
+  EXPECT_NE(text.find("\xE6\x97\xA5"), std::string::npos);  // 日
+}
+
 TEST_F(EngineRenderTest, ConvertsBookAfterBookInOneProcess) {
   EpubBuilder broken = EpubBuilder::SimpleBook({"Broken one"});
   broken.Add("OEBPS/content.opf",
