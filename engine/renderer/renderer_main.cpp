@@ -1,6 +1,7 @@
 // The engine's renderer process: reads one job from the engine, renders each page with its
 // own wkhtmltox converter into a page PDF beside the output, joins the pages into the
 // output and reports progress. Its own stderr never reaches the engine's caller.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,6 +34,15 @@ bool RenderAll(const RenderJob& job, ReportChannel& channel) {
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && progress.Finish();
 }
+
+// Books of thousands of pages must not run out of descriptors at the common soft limit
+// of 1,024 files: the hard limit is ours to take.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
 }  // namespace
 
 int main() {
@@ -40,6 +50,7 @@ int main() {
   close_range(render_protocol::kChannelFd + 1, ~0U, 0);
   // No display: Qt renders offscreen whatever the caller's environment says.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  RaiseOpenFileLimit();
 
   RenderJob job;
   ReportChannel channel(render_protocol::kChannelFd);

@@ -5,9 +5,12 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,13 +22,32 @@ namespace {
 struct Reports {
   std::vector<double> values;
   bool kill_renderer = false;
+  // The renderer's open-file limits ("soft hard"), read while it runs.
+  std::string renderer_file_limits;
 };
+
+// The "Max open files" limits of a process as "soft hard".
+std::string OpenFileLimits(pid_t pid) {
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  std::string line;
+  while (std::getline(limits, line)) {
+    if (line.rfind("Max open files", 0) != 0) continue;
+    std::istringstream fields(line.substr(14));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    return soft + " " + hard;
+  }
+  return {};
+}
 
 void Record(void* context, double done, double) {
   auto* reports = static_cast<Reports*>(context);
   reports->values.push_back(done);
   if (reports->kill_renderer && done > 20) {
     for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, SIGKILL);
+  }
+  if (reports->renderer_file_limits.empty() && done > 20) {
+    for (pid_t pid : ChildrenNamed("qbx_renderer")) reports->renderer_file_limits = OpenFileLimits(pid);
   }
 }
 
@@ -303,4 +325,35 @@ TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
   ASSERT_NE(first, std::string::npos) << text;
   EXPECT_NE(text.find("Damaged second", first), std::string::npos) << text;
   EXPECT_TRUE(NoChildLeft());
+}
+
+// More pages than the process may open files (the common soft limit of 1,024): the
+// renderer takes the hard limit, and the merge does not hold a descriptor per page.
+TEST_F(EngineRenderTest, ConvertsMorePagesThanTheOpenFileLimit) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1100; ++i) texts.push_back("Long page " + std::to_string(i));
+  const std::string epub = Book("long.epub", EpubBuilder::SimpleBook(texts));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit common = saved;
+  common.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &common), 0);
+  Reports reports;
+  const int status = ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(status, 0);
+  ExpectConversionShape(reports.values);
+  EXPECT_EQ(reports.renderer_file_limits,
+            std::to_string(saved.rlim_max) + " " + std::to_string(saved.rlim_max));
+  EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "1100");
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Long page 0\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("Long page 1099\n", first), std::string::npos);
+
+  // Even where the hard limit is far below the number of pages.
+  const std::string out = RunTool({"prlimit", "--nofile=48:48", QBX_CONVERT_TOOL, "--engine",
+                                   QBX_ENGINE_PATH, epub, epub + ".48.pdf"});
+  EXPECT_EQ(out.substr(out.rfind("status")), "status 0\n");
+  EXPECT_EQ(PdfInfo(epub + ".48.pdf", "Pages"), "1100");
 }
