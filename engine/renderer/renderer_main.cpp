@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,10 +28,15 @@ bool RenderAll(const RenderJob& job, ReportChannel& channel) {
   std::vector<std::string> parts;
   bool ok = true;
   for (size_t i = 0; ok && i < job.pages().size(); ++i) {
-    parts.push_back(*out + "." + std::to_string(i) + ".pdf");
-    ok = renderer.Render(job.pages()[i], parts.back()) && progress.PageDone(i);
+    // A folder named as a page has nothing to print (and wkhtmltox aborts on one).
+    std::error_code error;
+    if (!std::filesystem::is_directory(job.pages()[i], error)) {
+      parts.push_back(*out + "." + std::to_string(i) + ".pdf");
+      ok = renderer.Render(job.pages()[i], parts.back());
+    }
+    ok = ok && progress.PageDone(i);
   }
-  ok = ok && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
+  ok = ok && !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && progress.Finish();
 }

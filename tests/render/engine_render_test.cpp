@@ -302,18 +302,22 @@ TEST_F(EngineRenderTest, ReadsAPackageWrittenWithAPrefix) {
   EXPECT_NE(text.find("Prefixed second", first), std::string::npos) << text;
 }
 
-// A spine entry whose idref the manifest does not define is left out (the renderer
-// aborted on the folder it used to name), and a page the spine repeats 200,000 times
-// prints once (each copy was printed, for hours).
+// A spine entry whose idref the manifest does not define, or whose item names a
+// folder, is left out (the renderer aborted on the folder), and a page the spine repeats
+// 200,000 times prints once (each copy was printed, for hours).
 TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
   EpubBuilder book = EpubBuilder::SimpleBook({"Damaged first", "Damaged second"});
-  std::string spine = "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>";
+  book.Add("OEBPS/folder/file.txt", "not a page");
+  std::string spine = "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>"
+                      "<itemref idref=\"folder\"/><itemref idref=\"package-folder\"/>";
   for (int i = 0; i < 200000; ++i) spine += "<itemref idref=\"page2\"/>";
   book.Add("OEBPS/content.opf",
            "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
            "version=\"2.0\"><manifest>"
            "<item id=\"page1\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
            "<item id=\"page2\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"folder\" href=\"folder\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"package-folder\" href=\".\" media-type=\"application/xhtml+xml\"/>"
            "</manifest><spine>" + spine + "</spine></package>");
   const std::string epub = Book("damaged.epub", book);
   Reports reports;

@@ -287,6 +287,7 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
       {{good, book_ + "missing.xhtml"}, {37}},
       {{book_ + "missing.xhtml", good}, {}},
       {{}, {}},
+      {{book_}, {37}},  // a folder has nothing to print
   };
   for (const auto& c : cases) {
     progress_.values.clear();
