@@ -171,6 +171,22 @@ class UpdateDialog : public testing::Test {
     };
   }
 
+  // Creates and shows the dialog: the steps given first, then the answer, then
+  // answered() once it is shown (which should close the dialog). ShowModal's result.
+  static int AnswerThen(FedDialog& dialog, const wxString& answer,
+                        std::function<void()> answered,
+                        std::vector<DialogScript::Step> steps = {}) {
+    Create(dialog);
+    steps.push_back(StartThenAnswer(dialog, answer));
+    steps.push_back([&dialog, answered] {
+      if (!dialog.IsFinished()) return false;
+      answered();
+      return true;
+    });
+    DialogScript script(&dialog, std::move(steps));
+    return script.Run();
+  }
+
   wxString folder_;
   std::unique_ptr<DomainOption> option_;
   std::vector<wxString> opened_;
@@ -197,21 +213,19 @@ TEST_F(UpdateDialog, ShowsEachKindOfAnswer) {
   };
   for (const auto& c : cases) {
     FedDialog dialog;
-    Create(dialog);
-    DialogScript script(&dialog, {StartThenAnswer(dialog, c.answer), [&] {
-                                    if (!dialog.IsFinished()) return false;
-                                    EXPECT_EQ(Text(dialog, "message")->GetLabel(), c.message);
-                                    EXPECT_EQ(Text(dialog, "detail")->GetLabel(), c.detail);
-                                    EXPECT_TRUE(Text(dialog, "detail")->IsShown());
-                                    EXPECT_EQ(dialog.FindWindow(GvuProgressDialog::kOkId)
-                                                  ->IsShown(),
-                                              c.ok);
-                                    EXPECT_FALSE(Gauge(dialog)->IsShown());
-                                    ExpectLaidOut(dialog);
-                                    Click(dialog, GvuProgressDialog::kCancelId);
-                                    return true;
-                                  }});
-    EXPECT_EQ(script.Run(), wxID_OK) << c.answer;
+    EXPECT_EQ(AnswerThen(dialog, c.answer,
+                         [&] {
+                           EXPECT_EQ(Text(dialog, "message")->GetLabel(), c.message);
+                           EXPECT_EQ(Text(dialog, "detail")->GetLabel(), c.detail);
+                           EXPECT_TRUE(Text(dialog, "detail")->IsShown());
+                           EXPECT_EQ(dialog.FindWindow(GvuProgressDialog::kOkId)->IsShown(),
+                                     c.ok);
+                           EXPECT_FALSE(Gauge(dialog)->IsShown());
+                           ExpectLaidOut(dialog);
+                           Click(dialog, GvuProgressDialog::kCancelId);
+                         }),
+              wxID_OK)
+        << c.answer;
     EXPECT_EQ(dialog.starts_, 1) << c.answer;
   }
   EXPECT_TRUE(opened_.empty());
@@ -249,25 +263,14 @@ TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
 
 TEST_F(UpdateDialog, CloseBoxAfterTheAnswerCloses) {
   FedDialog dialog;
-  Create(dialog);
-  DialogScript script(&dialog, {StartThenAnswer(dialog, "2.1.33"), [&] {
-                                  if (!dialog.IsFinished()) return false;
-                                  dialog.Close();
-                                  return true;
-                                }});
-  EXPECT_EQ(script.Run(), wxID_OK);
+  EXPECT_EQ(AnswerThen(dialog, "2.1.33", [&] { dialog.Close(); }), wxID_OK);
   EXPECT_FALSE(dialog.IsCancelRequested());
 }
 
 TEST_F(UpdateDialog, OkHandsTheProductPageToTheLauncherOnce) {
   FedDialog dialog;
-  Create(dialog);
-  DialogScript script(&dialog, {StartThenAnswer(dialog, "2.2"), [&] {
-                                  if (!dialog.IsFinished()) return false;
-                                  Click(dialog, GvuProgressDialog::kOkId);
-                                  return true;
-                                }});
-  EXPECT_EQ(script.Run(), wxID_OK);
+  EXPECT_EQ(AnswerThen(dialog, "2.2", [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+            wxID_OK);
   EXPECT_EQ(opened_, std::vector<wxString>{kProductUrl});
 }
 
@@ -275,31 +278,23 @@ TEST_F(UpdateDialog, OkOpensOnlyAWebAddress) {
   for (const char* product : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", ""}) {
     UseOptions("http://127.0.0.1:9/QUILLBOX", product);
     FedDialog dialog;
-    Create(dialog);
-    DialogScript script(&dialog, {StartThenAnswer(dialog, "2.2"), [&] {
-                                    if (!dialog.IsFinished()) return false;
-                                    Click(dialog, GvuProgressDialog::kOkId);
-                                    return true;
-                                  }});
-    EXPECT_EQ(script.Run(), wxID_OK) << product;
+    EXPECT_EQ(AnswerThen(dialog, "2.2", [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+              wxID_OK)
+        << product;
   }
   EXPECT_TRUE(opened_.empty());
 }
 
 TEST_F(UpdateDialog, LaterIdleEventsStartNoSecondCheck) {
   FedDialog dialog;
-  Create(dialog);
   int ticks = 0;
-  DialogScript script(&dialog, {[&] {
-                                  wxWakeUpIdle();
-                                  return dialog.IsStarted() && ++ticks > 10;
-                                },
-                                StartThenAnswer(dialog, "2.1.33"), [&] {
-                                  if (!dialog.IsFinished()) return false;
-                                  Click(dialog, GvuProgressDialog::kCancelId);
-                                  return true;
-                                }});
-  EXPECT_EQ(script.Run(), wxID_OK);
+  const auto idle_a_while = [&] {
+    wxWakeUpIdle();
+    return dialog.IsStarted() && ++ticks > 10;
+  };
+  EXPECT_EQ(AnswerThen(dialog, "2.1.33", [&] { Click(dialog, GvuProgressDialog::kCancelId); },
+                       {idle_a_while}),
+            wxID_OK);
   EXPECT_EQ(dialog.starts_, 1);
 }
 
@@ -312,18 +307,23 @@ TEST_F(UpdateDialog, GrowsForALongerTranslation) {
         "Klicken Sie auf OK, um die Seite zum Herunterladen im Browser zu öffnen."}});
   ASSERT_TRUE(german.IsActive());
   FedDialog dialog;
-  Create(dialog);
-  DialogScript script(&dialog, {StartThenAnswer(dialog, "2.2"), [&] {
-                                  if (!dialog.IsFinished()) return false;
-                                  EXPECT_TRUE(Text(dialog, "message")
-                                                  ->GetLabel()
-                                                  .StartsWith("Eine neue Version"));
-                                  EXPECT_GT(dialog.GetSize().x, 400);
-                                  ExpectLaidOut(dialog);
-                                  Click(dialog, GvuProgressDialog::kCancelId);
-                                  return true;
-                                }});
-  EXPECT_EQ(script.Run(), wxID_OK);
+  EXPECT_EQ(AnswerThen(dialog, "2.2",
+                       [&] {
+                         EXPECT_TRUE(
+                             Text(dialog, "message")->GetLabel().StartsWith("Eine neue Version"));
+                         EXPECT_GT(dialog.GetSize().x, 400);
+                         ExpectLaidOut(dialog);
+                         Click(dialog, GvuProgressDialog::kCancelId);
+                       }),
+            wxID_OK);
+}
+
+TEST(GvuProgressDialogClass, IsMadeByItsClassName) {
+  std::unique_ptr<wxObject> object(wxCreateDynamicObject("GvuProgressDialog"));
+  auto* dialog = dynamic_cast<GvuProgressDialog*>(object.get());
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(dialog->IsStarted());
+  EXPECT_FALSE(dialog->IsFinished());
 }
 
 // --- with the real worker ---
