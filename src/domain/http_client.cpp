@@ -13,9 +13,8 @@ namespace {
 constexpr long kHttpOk = 200;
 
 // One request's state: the target of libcurl's write and progress callbacks.
-class HttpTransfer {
- public:
-  HttpTransfer(const HttpRequestOptions& options) : options_(options) {}
+struct HttpTransfer {
+  explicit HttpTransfer(const HttpRequestOptions& options) : options_(options) {}
 
   // Before each request of a redirect chain.
   void Reset() {
