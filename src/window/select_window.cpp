@@ -1,5 +1,8 @@
 #include "window/select_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 

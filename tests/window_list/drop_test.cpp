@@ -18,7 +18,7 @@ class DropTest : public ListFixture {
   void SetUp() override {
     ListFixture::SetUp();
     Book("a.epub");
-    Book("A2.EPUB");
+    Book("A.EPUB");
     Book("notes.txt", "notes");
     Book("paper.pdf", "pdf");
     Book("bar|red.epub");
@@ -67,7 +67,7 @@ TEST_F(DropTest, WhatEachDropAdds) {
       {"a book and an empty folder", {Temp("a.epub"), Temp("empty")}, true, {"a.epub"}, {}},
       {"an empty folder alone", {Temp("empty")}, false, {}, {none}},
       {"a folder with a book and a sub-folder", {Temp("shelf")}, true, {"b.epub"}, {}},
-      {"upper-case extension", {Temp("A2.EPUB")}, true, {"A2.EPUB"}, {}},
+      {"upper-case extension", {Temp("A.EPUB")}, true, {"A.EPUB"}, {}},
       {"a text file", {Temp("notes.txt")}, false, {}, {notes}},
       {"two refused files", {Temp("notes.txt"), Temp("paper.pdf")}, false, {}, {notes, paper}},
       {"a name with a bar", {Temp("bar|red.epub")}, false, {}, {bar}},

@@ -9,6 +9,7 @@
 #include "domain/convert_state.h"
 #include "domain/value_table.h"
 #include "list_test_support.h"
+#include "test_catalogue.h"
 #include "window/notify_code.h"
 
 namespace {
@@ -80,6 +81,25 @@ TEST_F(OutputWindowTest, StartsIdleWithTheSavedFolder) {
   const wxBitmap start = output_->GetStartBitmap();
   ASSERT_TRUE(start.IsOk());
   EXPECT_EQ(start.GetSize(), output_->GetStartButton()->GetSize());
+}
+
+TEST_F(OutputWindowTest, RelabelTakesTheCurrentLanguage) {
+  const int start_width = output_->GetStartButton()->GetSize().x;
+  {
+    TestCatalogue german(Temp("lang"), {{"Start ", "Konvertieren "},
+                                         {"Customize", "Eigener Ordner"},
+                                         {"Output Folder", "Zielordner"}});
+    ASSERT_TRUE(german.IsActive());
+    output_->Relabel();
+    EXPECT_EQ(output_->GetStartButton()->GetLabel(), "Konvertieren ");
+    EXPECT_EQ(output_->GetCustomRadio()->GetLabel(), "Eigener Ordner");
+    EXPECT_GT(output_->GetStartButton()->GetSize().x, start_width);
+    // Start still ends 20 pixels before the panel's right edge.
+    EXPECT_EQ(output_->GetStartButton()->GetRect().GetRight() + 1 + 20, output_->GetSize().x);
+  }
+  output_->Relabel();
+  EXPECT_EQ(output_->GetStartButton()->GetLabel(), "Start ");
+  EXPECT_EQ(output_->GetStartButton()->GetSize().x, start_width);
 }
 
 TEST_F(OutputWindowTest, ControlsSitInsideThePanelWithoutOverlapping) {
