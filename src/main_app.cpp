@@ -17,6 +17,7 @@
 #include "common/theme_check.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
+#include "domain/http_client.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
 
@@ -49,6 +50,8 @@ MainFrame* NoFrame(const wxString& log_line) {
 bool MainApp::OnInit() {
   // The program takes no options, so the toolkit's command-line parsing is not run.
   MakeDocumentsDir();
+  // Before any thread exists: the update check's transfers rely on it.
+  if (!HttpGlobalInit()) FileUtil::WriteLog("Start-up: libcurl could not be initialised\n");
   TheDomainConfig = new DomainConfig(GetSettingsFilePath());
   TheDomainOption = new DomainOption(GetProductOptionPath());
   TheDomainOption->Load();

@@ -16,6 +16,10 @@
 #include "main_frame_fixture.h"
 #include "window/base/pn_bitmap_button.h"
 #include "window/base/tm_piece_window.h"
+#include "window/output_window.h"
+#include "window/select_window.h"
+#include "domain/domain_convert_quillbox.h"
+#include "domain/value_table.h"
 
 using testing::HasSubstr;
 
@@ -73,6 +77,10 @@ TEST_F(MainFrameBuildTest, PanelsStandWhereTheirLayoutKeysPutThem) {
   } panels[] = {
       {2001, Strip("/face/titlebar", true)},
       {2003, Strip("/face/toolbar", false)},
+      {2006, Layout("/face/selectwidow")},
+      // The output panel reaches the bottom edge and the full width.
+      {2007, wxRect(0, Layout("/face/outputwindow").y, Screen().x,
+                    Screen().y - Layout("/face/outputwindow").y)},
   };
   for (const auto& panel : panels) {
     SCOPED_TRACE(panel.id);
@@ -100,6 +108,32 @@ TEST_F(MainFrameBuildTest, PanelsShowTheirPieceOfTheSkin) {
   }
 }
 
+TEST_F(MainFrameBuildTest, FileListGetsItsColumnsOutputTypeAndConverter) {
+  ASSERT_TRUE(BuildFrame());
+  auto* list = static_cast<SelectWindow*>(Panel(2006));
+  const wxGrid* grid = list->GetGrid();
+  const struct {
+    const char* label;
+    int width;
+  } columns[] = {{"File Name", 200}, {"Size", 100},       {"Output Type", 100}, {"Output Name", 150},
+                 {"Status", 170},    {"Source Path", 0},  {"Source Dir", 0}};
+  ASSERT_EQ(grid->GetNumberCols(), 7);
+  for (int col = 0; col < 7; ++col) {
+    EXPECT_EQ(grid->GetColLabelValue(col), columns[col].label) << col;
+    EXPECT_EQ(grid->GetColSize(col), columns[col].width) << col;
+  }
+  EXPECT_EQ(TheValueTable[VALUE_STATUS_COLUMN], "4");
+  EXPECT_EQ(TheValueTable[VALUE_OUTPUT_TYPE], "0");
+  EXPECT_TRUE(dynamic_cast<DomainConvertQUILLBOX*>(list->GetConverter()));
+  // A new row takes the one output type, "PDF", as its choice 0.
+  wxArrayString cells;
+  for (const char* text : {"a.epub", "1.0KB", "0", "a", " ", "/b/a.epub", "/b"}) cells.Add(text);
+  list->AppendRow(cells);
+  EXPECT_EQ(grid->GetCellValue(0, 2), "0");
+  // The merge check box is hidden.
+  EXPECT_FALSE(static_cast<OutputWindow*>(Panel(2007))->GetMergeBox()->IsShown());
+}
+
 TEST_F(MainFrameBuildTest, TitleBarButtonsStandAtTheFramesRightEdge) {
   ASSERT_TRUE(BuildFrame());
   const wxSize close = PictureSize("image/base/close-normal.png");
@@ -115,8 +149,14 @@ TEST_F(MainFrameBuildTest, TitleBarButtonsStandAtTheFramesRightEdge) {
             wxRect(close_rect.x - minimize.x, top, minimize.x, minimize.y));
 }
 
-TEST_F(MainFrameBuildTest, LayoutWithoutEntriesStillBuildsTheWindow) {
-  TheSkinLayout->clear();
+TEST_F(MainFrameBuildTest, LayoutWithoutItsEntriesStillBuildsTheWindow) {
+  // Every entry the frame, its bars and its guide read. (The output panel's text buttons
+  // need their slices: the start-up's theme check refuses a layout without them.)
+  for (auto entry = TheSkinLayout->begin(); entry != TheSkinLayout->end();) {
+    const bool keep = entry->first.StartsWith("/face/base-button") ||
+                      entry->first.StartsWith("/face/outputwindow/");
+    entry = keep ? std::next(entry) : TheSkinLayout->erase(entry);
+  }
   ASSERT_TRUE(BuildFrame());
   EXPECT_EQ(frame_->GetClientSize(), Screen());
   EXPECT_TRUE(Panel(2001));
