@@ -30,6 +30,20 @@ class EndToEndTest : public testing::Test {
 
   // The centre of the title bar's close button, in window coordinates.
   static wxPoint CloseButtonCentre();
+  // The centre of a tool bar button (0 Add File ... 3 Clear All) with the English labels,
+  // in window coordinates: the buttons stand in a row, each as wide as its caps and label.
+  static wxPoint ToolButtonCentre(int index);
+  // A point inside the Start button (and the Stop button in its place), which stands at
+  // the output panel's right edge.
+  static wxPoint StartButtonPoint();
+
+  static constexpr int kAddFileButton = 0;
+  static constexpr int kAddFolderButton = 1;
+  // Adds books as a user does: the tool bar's Add File (or Add Folder), the path typed
+  // into GTK's chooser, Return. True when the chooser came and went.
+  bool AddThroughChooser(int tool_button, const std::string& path);
+  // Waits until the daily log shows the batch's "Finish".
+  bool WaitForBatchEnd(double seconds);
 
   // The colour at a point of an image.
   static wxColour PixelOf(const wxImage& image, const wxPoint& point);

@@ -235,8 +235,9 @@ std::string ProgramDriver::Property(const std::string& window, const std::string
 }
 
 void ProgramDriver::MoveTo(const wxPoint& screen) {
-  RunCommand({"xdotool", "mousemove", "--sync", Number(screen.x), Number(screen.y)});
-  Pause(0.1);
+  // No --sync: it waits for the pointer to move, which it never does when it is there.
+  RunCommand({"xdotool", "mousemove", Number(screen.x), Number(screen.y)});
+  Pause(0.15);
 }
 
 void ProgramDriver::Click(const wxPoint& screen) {

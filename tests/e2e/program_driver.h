@@ -86,8 +86,9 @@ class ProgramDriver {
   static std::string ReadText(const std::string& path);
   static void WriteText(const std::string& path, const std::string& text);
 
- private:
   static void Pause(double seconds);
+
+ private:
 
   std::string temp_;  // everything of this driver lives here
   std::string home_;
