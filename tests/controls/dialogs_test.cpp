@@ -1,5 +1,6 @@
 // The conversion-mode dialog and the message dialog: layout, what they answer, and the
 // message dialog's picture.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -109,6 +110,9 @@ TEST_F(TmDialogTest, ControlsStandWhereTheQuestionLeavesRoom) {
   const wxRect q = question->GetRect();
   EXPECT_EQ(q.GetPosition(), wxPoint(10, 20));
   EXPECT_EQ(Combo(dialog.get())->GetPosition(), wxPoint(q.x + q.width + 3, q.y - 5));
+  EXPECT_EQ(Combo(dialog.get())->GetSize().y, 28);
+  EXPECT_GE(Combo(dialog.get())->GetSize().x, 110);
+  EXPECT_EQ(q.GetSize(), question->GetTextExtent(question->GetLabel())) << "sized to its font";
   const int y = q.y + q.height + 15;
   EXPECT_EQ(dialog->FindWindow(TmDialog::ID_DONT_SHOW)->GetPosition(), wxPoint(10, y + 120));
   EXPECT_EQ(dialog->FindWindow(TmDialog::ID_OK)->GetPosition(), wxPoint(362, y + 140));
@@ -117,15 +121,21 @@ TEST_F(TmDialogTest, ControlsStandWhereTheQuestionLeavesRoom) {
 
 TEST_F(TmDialogTest, NarrowDialogGrowsToTheFirstDescription) {
   auto narrow = Make("", Modes(), wxSize(200, 300));
-  int description = 0;
+  wxRect description;
+  wxRect label;
   for (wxWindow* child : narrow->GetChildren().front()->GetChildren()) {
     auto* text = wxDynamicCast(child, wxStaticText);
-    if (text && text->GetLabel().StartsWith("All contents")) description = text->GetSize().x;
+    if (text && text->GetLabel().StartsWith("All contents")) description = text->GetRect();
+    if (text && text->GetLabel() == "Text Mode:") label = text->GetRect();
   }
-  ASSERT_GT(description, 0);
-  EXPECT_EQ(narrow->GetSize(), wxSize(description + 110, 300));
-  auto wide = Make("", Modes(), wxSize(description + 400, 280));
-  EXPECT_EQ(wide->GetSize(), wxSize(description + 400, 280));
+  ASSERT_GT(description.width, 0);
+  // The description follows its label, 70 pixels on or after the label where that is
+  // wider; the dialog leaves 30 pixels right of it (its width + 110 at 70 on).
+  EXPECT_EQ(description.y, label.y);
+  EXPECT_EQ(description.x, 10 + std::max(70, label.width + 6));
+  EXPECT_EQ(narrow->GetSize(), wxSize(description.GetRight() + 1 + 30, 300));
+  auto wide = Make("", Modes(), wxSize(description.GetRight() + 400, 280));
+  EXPECT_EQ(wide->GetSize(), wxSize(description.GetRight() + 400, 280));
 }
 
 TEST_F(TmDialogTest, ReturnValues) {

@@ -62,8 +62,12 @@ void ChildShape::PaintOutside(wxDC& dc, const wxSize& size, const wxColour& colo
   dc.DestroyClippingRegion();
 }
 
-void ChildShape::ClipTo(wxDC& dc) const {
+void ChildShape::DrawFaces(wxDC& dc, const wxBitmap* normal, const wxBitmap* state_face) const {
   if (shaped_) dc.SetDeviceClippingRegion(region_);
+  for (const wxBitmap* face : {normal, state_face}) {
+    if (face && face->IsOk()) dc.DrawBitmap(*face, 0, 0, true);
+  }
+  dc.DestroyClippingRegion();
 }
 
 bool ChildShape::FilterMouse(wxWindow* window, wxEvent& event) {

@@ -27,8 +27,9 @@ class ChildShape {
 
   // Paints the colour over the part of the window's area outside the region.
   void PaintOutside(wxDC& dc, const wxSize& size, const wxColour& colour) const;
-  // Limits the drawing on dc to the region (nothing while unshaped).
-  void ClipTo(wxDC& dc) const;
+  // Draws the normal face and over it the face of the state (either may be null),
+  // inside the region only.
+  void DrawFaces(wxDC& dc, const wxBitmap* normal, const wxBitmap* state_face) const;
 
   // For the window's TryBefore: true when a mouse event must go no further because the
   // pointer is outside the region; delivers leave and enter to the window when the

@@ -109,21 +109,15 @@ void RkButton::Render(wxDC& dc) {
   } else if (GetParent()) {
     shape_.PaintOutside(dc, GetSize(), GetParent()->GetBackgroundColour());
   }
-  shape_.ClipTo(dc);
-  auto draw = [&dc](const wxBitmap* image) {
-    if (image && image->IsOk()) dc.DrawBitmap(*image, 0, 0, true);
-  };
-  draw(bitmaps_.Get(SLOT_NORMAL));
-  if (!IsThisEnabled()) {
-    draw(bitmaps_.Get(SLOT_DISABLED));
-  } else if (state_ == STATE_CURRENT) {
-    draw(bitmaps_.Get(SLOT_CURRENT));
-  } else if (state_ == STATE_PRESSED) {
-    draw(bitmaps_.Get(SLOT_PRESSED));
-  } else if (state_ == STATE_NORMAL && HasFocus()) {
-    draw(bitmaps_.Get(SLOT_FOCUSED));
-  }
-  dc.DestroyClippingRegion();
+  shape_.DrawFaces(dc, bitmaps_.Get(SLOT_NORMAL), StateFace());
+}
+
+const wxBitmap* RkButton::StateFace() const {
+  if (!IsThisEnabled()) return bitmaps_.Get(SLOT_DISABLED);
+  if (state_ == STATE_CURRENT) return bitmaps_.Get(SLOT_CURRENT);
+  if (state_ == STATE_PRESSED) return bitmaps_.Get(SLOT_PRESSED);
+  if (state_ == STATE_NORMAL && HasFocus()) return bitmaps_.Get(SLOT_FOCUSED);
+  return nullptr;
 }
 
 void RkButton::Repaint() {
@@ -152,9 +146,7 @@ void RkButton::OnLeftUp(wxMouseEvent& event) {
   // GTK delivers the release to the pressed window wherever the pointer is: a release
   // outside the button is no click.
   if (state_ == STATE_PRESSED && PushButtonEvents::IsInside(this, event)) {
-    wxCommandEvent click(wxEVT_BUTTON, GetId());
-    click.SetEventObject(this);
-    GetEventHandler()->ProcessEvent(click);
+    PushButtonEvents::SendClick(this);
   }
   state_ = STATE_CURRENT;
   Repaint();

@@ -58,6 +58,8 @@ class RkButton : public wxControl {
 
  private:
   void DrawParentBackground(wxDC& dc);
+  // Drawn over the normal face: the disabled face, else the face of the state.
+  const wxBitmap* StateFace() const;
   void Repaint();
   void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent& event);

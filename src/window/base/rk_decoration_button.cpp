@@ -85,21 +85,15 @@ void RKDecorationButton::OnPaint(wxPaintEvent&) {
 
 void RKDecorationButton::Render(wxDC& dc) {
   if (GetParent()) shape_.PaintOutside(dc, GetSize(), GetParent()->GetBackgroundColour());
-  shape_.ClipTo(dc);
-  auto draw = [&dc](const wxBitmap* image) {
-    if (image && image->IsOk()) dc.DrawBitmap(*image, 0, 0, true);
-  };
-  draw(bitmaps_.Get(SLOT_NORMAL));
-  if (!IsThisEnabled()) {
-    draw(bitmaps_.Get(SLOT_DISABLED));
-  } else if (state_ == STATE_PRESSED) {
-    draw(bitmaps_.Get(SLOT_PRESSED));
-  } else if (state_ == STATE_CURRENT) {
-    draw(bitmaps_.Get(SLOT_CURRENT));
-  } else if (state_ == STATE_NORMAL && HasFocus()) {
-    draw(bitmaps_.Get(SLOT_FOCUSED));
-  }
-  dc.DestroyClippingRegion();
+  shape_.DrawFaces(dc, bitmaps_.Get(SLOT_NORMAL), StateFace());
+}
+
+const wxBitmap* RKDecorationButton::StateFace() const {
+  if (!IsThisEnabled()) return bitmaps_.Get(SLOT_DISABLED);
+  if (state_ == STATE_PRESSED) return bitmaps_.Get(SLOT_PRESSED);
+  if (state_ == STATE_CURRENT) return bitmaps_.Get(SLOT_CURRENT);
+  if (state_ == STATE_NORMAL && HasFocus()) return bitmaps_.Get(SLOT_FOCUSED);
+  return nullptr;  // released after a click: the normal face alone
 }
 
 void RKDecorationButton::Repaint() {
@@ -129,8 +123,6 @@ void RKDecorationButton::OnLeftUp(wxMouseEvent& event) {
   // outside the button is no click.
   if (state_ != STATE_PRESSED || !PushButtonEvents::IsInside(this, event)) return;
   state_ = STATE_RELEASED;
-  wxCommandEvent click(wxEVT_BUTTON, GetId());
-  click.SetEventObject(this);
-  GetEventHandler()->ProcessEvent(click);
+  PushButtonEvents::SendClick(this);
   Repaint();
 }

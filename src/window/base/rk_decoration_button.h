@@ -61,6 +61,8 @@ class RKDecorationButton : public wxControl {
 
  private:
   void Repaint();
+  // Drawn over the normal face: the disabled face, else the face of the state.
+  const wxBitmap* StateFace() const;
   void OnPaint(wxPaintEvent& event);
   void OnFocus(wxFocusEvent& event);
   void OnEnterWindow(wxMouseEvent& event);

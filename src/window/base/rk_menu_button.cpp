@@ -5,6 +5,7 @@
 #include <wx/settings.h>
 
 #include "common/image_util.h"
+#include "window/base/push_button_events.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(RkMenuButton, wxControl);
 
@@ -132,8 +133,4 @@ void RkMenuButton::OnLeaveWindow(wxMouseEvent&) {
   if (track_hover_) ShowNormal();
 }
 
-void RkMenuButton::OnLeftDown(wxMouseEvent&) {
-  wxCommandEvent click(wxEVT_BUTTON, GetId());
-  click.SetEventObject(this);
-  GetEventHandler()->ProcessEvent(click);
-}
+void RkMenuButton::OnLeftDown(wxMouseEvent&) { PushButtonEvents::SendClick(this); }

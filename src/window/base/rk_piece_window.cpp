@@ -42,7 +42,5 @@ void RKPieceWindow::OnPaint(wxPaintEvent&) {
 
 void RKPieceWindow::Render(wxDC& dc) {
   if (GetParent()) shape_.PaintOutside(dc, GetSize(), GetParent()->GetBackgroundColour());
-  shape_.ClipTo(dc);
-  if (background_ && background_->IsOk()) dc.DrawBitmap(*background_, 0, 0, true);
-  dc.DestroyClippingRegion();
+  shape_.DrawFaces(dc, background_, nullptr);
 }
