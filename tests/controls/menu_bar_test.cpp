@@ -505,14 +505,15 @@ TEST_F(MenuTrackingTest, DisabledTitleTakesNoClickButOpensFromAnotherMenu) {
 }
 
 TEST_F(MenuTrackingTest, ClearWhileTrackingRebuildsAfterwards) {
-  // Relabelling from a command (it runs inside the tracking): the old titles stay until
-  // the tracking has ended, then the new ones stand from x 0.
+  // Relabelling from a command, as a language change does (same ids, new labels and
+  // menus). The command runs inside the tracking: the old titles stay until it has
+  // ended, then the new ones stand from x 0.
   size_t titles_in_command = 0;
   on_command_ = [&](int id) {
     if (id != 1002) return;
     bar_->Clear();
     titles_in_command = bar_->GetTitles().size();
-    AppendTitles(bar_, {{400, "Datei"}, {401, "Hilfe"}});
+    AppendTitles(bar_, {{kFile, "Datei"}, {kEdit, "Bearbeiten"}});
   };
   // A rebuild while a menu is open closes it.
   std::atomic<bool> clear_now{false};
@@ -530,27 +531,34 @@ TEST_F(MenuTrackingTest, ClearWhileTrackingRebuildsAfterwards) {
     input.Key(XK_Return);
     ExpectEnd(from);
     EXPECT_EQ(Events(from), "close:246 cmd:1002 end");
-    EXPECT_FALSE(bar_->IsRebuildPending());
 
     // The new first title stands where File stood (wait until it lights up under the
-    // pointer: it is on the screen then).
+    // pointer: it is on the screen then), and opens its own menu (items 4001, 4002).
     Park(input);
     ASSERT_TRUE(WaitForLit("")) << log_.Since(0);
     input.MoveTo(centres_[kFile].x, centres_[kFile].y);
-    ASSERT_TRUE(WaitForLit("400")) << log_.Since(0);
+    ASSERT_TRUE(WaitForLit("246")) << log_.Since(0);
     from = log_.Size();
     input.Click();
-    EXPECT_TRUE(log_.WaitFor("open:400", from)) << log_.Since(0);
+    EXPECT_TRUE(log_.WaitFor("open:246", from)) << log_.Since(0);
+    input.Key(XK_Down);
+    input.Key(XK_Return);
+    EXPECT_TRUE(log_.WaitFor("cmd:4001", from)) << log_.Since(0);
+    ExpectEnd(from);
+
+    Open(input, kFile);
+    from = log_.Size();
     clear_now = true;
     ExpectEnd(from);
-    EXPECT_EQ(Events(from), "open:400 close:400 end");
+    EXPECT_EQ(Events(from), "close:246 end");
   });
   EXPECT_EQ(titles_in_command, 3u);
-  Settle();
-  EXPECT_FALSE(bar_->IsRebuildPending());
   ASSERT_EQ(bar_->GetTitles().size(), 1u);
+  EXPECT_FALSE(bar_->IsRebuildPending());
   EXPECT_EQ(bar_->FindTitle(500)->GetPosition(), wxPoint(0, 0));
-  EXPECT_EQ(bar_->FindTitle(400), nullptr);
+  EXPECT_EQ(bar_->FindTitle(kFile), nullptr);
+  Settle();
+  EXPECT_EQ(bar_->GetChildren().size(), 1u) << "the old titles are gone in idle time";
 }
 
 }  // namespace
