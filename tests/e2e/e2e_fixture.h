@@ -1,5 +1,5 @@
-// Shared set-up of the end-to-end tests: a driver for the program, and the staged theme's
-// layout and pictures, from which the tests know where the controls stand.
+// Shared set-up of the end-to-end tests: a driver for the program, and the places of the
+// main window's controls from the staged theme.
 #pragma once
 
 #include <memory>
@@ -11,8 +11,9 @@
 #include <wx/image.h>
 
 #include "program_driver.h"
+#include "skin_places.h"
 
-class EndToEndTest : public testing::Test {
+class EndToEndTest : public testing::Test, protected SkinPlaces {
  protected:
   static void SetUpTestSuite();
   void SetUp() override;
@@ -24,26 +25,12 @@ class EndToEndTest : public testing::Test {
   wxPoint At(int x, int y) const;
   wxPoint At(const wxPoint& client) const { return At(client.x, client.y); }
 
-  // The staged theme's layout rectangle of a path, and a picture of its archive.
-  static wxRect Layout(const std::string& path);
-  static wxImage Picture(const std::string& entry);
-
-  // The centre of the title bar's close button, in window coordinates.
-  static wxPoint CloseButtonCentre();
-  // The centre of a tool bar button (0 Add File ... 3 Clear All) with the English labels,
-  // in window coordinates: the buttons stand in a row, each as wide as its caps and label.
-  static wxPoint ToolButtonCentre(int index);
-  // A point inside the Start button (and the Stop button in its place), which stands at
-  // the output panel's right edge.
-  static wxPoint StartButtonPoint();
-
-  static constexpr int kAddFileButton = 0;
-  static constexpr int kAddFolderButton = 1;
-  // Adds books as a user does: the tool bar's Add File (or Add Folder), the path typed
-  // into GTK's chooser, Return. True when the chooser came and went.
-  bool AddThroughChooser(int tool_button, const std::string& path);
-  // Waits until the daily log shows the batch's "Finish".
-  bool WaitForBatchEnd(double seconds);
+  // Adds books through the tool bar's Add File or Add Folder and GTK's chooser.
+  bool AddThroughChooser(int tool_button, const std::string& path) {
+    return driver_->ChooseThroughChooser(window_, At(ToolButtonCentre(tool_button)), path,
+                                         tool_button == kAddFolderButton);
+  }
+  bool WaitForBatchEnd(double seconds) { return driver_->WaitForBatchEnd(seconds); }
 
   // The colour at a point of an image.
   static wxColour PixelOf(const wxImage& image, const wxPoint& point);

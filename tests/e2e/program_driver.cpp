@@ -234,6 +234,35 @@ std::string ProgramDriver::Property(const std::string& window, const std::string
   return at == std::string::npos ? std::string() : Trimmed(text.substr(at + 3));
 }
 
+bool ProgramDriver::ChooseThroughChooser(const std::string& main_window, const wxPoint& button,
+                                         const std::string& path, bool folder) {
+  Click(button);
+  const std::string chooser = WaitForOtherWindow(main_window, 15);
+  if (chooser.empty()) return false;
+  Focus(chooser);
+  // A "/" opens the location field (and leaves the Recent view, where nothing can be
+  // chosen); the rest waits for the field, or it would be lost.
+  Key("slash");
+  Pause(0.5);
+  Key("ctrl+a");
+  if (folder) {
+    // A folder is chosen from inside it: the path with "/" opens it, Return takes it.
+    Type(path + "/");
+    Pause(0.3);
+    Key("Return");
+    Pause(0.5);
+  } else {
+    Type(path);
+    Pause(0.3);
+  }
+  Key("Return");
+  return WaitUntil([&] { return Windows().size() == 1; }, 15);
+}
+
+bool ProgramDriver::WaitForBatchEnd(double seconds) {
+  return WaitUntil([&] { return LogText().find("Finish [] [0]") != std::string::npos; }, seconds);
+}
+
 void ProgramDriver::MoveTo(const wxPoint& screen) {
   // No --sync: it waits for the pointer to move, which it never does when it is there.
   RunCommand({"xdotool", "mousemove", Number(screen.x), Number(screen.y)});

@@ -39,6 +39,7 @@ class ProgramDriver {
 
   void Start();
   bool Running();
+  pid_t Pid() const { return pid_; }
   // Exit status, 128 + signal when it was killed, or -1 when it still runs after the wait.
   int WaitForExit(double seconds);
   void Signal(int signal);
@@ -54,6 +55,14 @@ class ProgramDriver {
   static wxRect Geometry(const std::string& window);
   // The value of one X property as xprop prints it after "=", or the empty text.
   static std::string Property(const std::string& window, const std::string& name);
+
+  // Chooses a path in the GTK chooser a click on `button` (screen coordinates) opens in
+  // `main_window`, as a user does: the path typed, Return. True when the chooser came and
+  // went.
+  bool ChooseThroughChooser(const std::string& main_window, const wxPoint& button,
+                            const std::string& path, bool folder);
+  // Waits until the daily log shows the batch's "Finish".
+  bool WaitForBatchEnd(double seconds);
 
   // Pointer and keyboard, in screen coordinates.
   static void MoveTo(const wxPoint& screen);
