@@ -1,10 +1,12 @@
 // The engine's renderer process: reads one job from the engine, renders each page with its
 // own wkhtmltox converter into a page PDF beside the output, joins the pages into the
 // output and reports progress. Its own stderr never reaches the engine's caller.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,12 +28,26 @@ bool RenderAll(const RenderJob& job, ReportChannel& channel) {
   std::vector<std::string> parts;
   bool ok = true;
   for (size_t i = 0; ok && i < job.pages().size(); ++i) {
-    parts.push_back(*out + "." + std::to_string(i) + ".pdf");
-    ok = renderer.Render(job.pages()[i], parts.back()) && progress.PageDone(i);
+    // A folder named as a page has nothing to print (and wkhtmltox aborts on one).
+    std::error_code error;
+    if (!std::filesystem::is_directory(job.pages()[i], error)) {
+      parts.push_back(*out + "." + std::to_string(i) + ".pdf");
+      ok = renderer.Render(job.pages()[i], parts.back());
+    }
+    ok = ok && progress.PageDone(i);
   }
-  ok = ok && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
+  ok = ok && !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && progress.Finish();
+}
+
+// Books of thousands of pages must not run out of descriptors at the common soft limit
+// of 1,024 files: the hard limit is ours to take.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 }  // namespace
 
@@ -40,6 +56,7 @@ int main() {
   close_range(render_protocol::kChannelFd + 1, ~0U, 0);
   // No display: Qt renders offscreen whatever the caller's environment says.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  RaiseOpenFileLimit();
 
   RenderJob job;
   ReportChannel channel(render_protocol::kChannelFd);
