@@ -244,6 +244,17 @@ TEST_F(MenuBarPanelTest, RelabelKeepsDisabledCommandsAndOneCheckMark) {
   EXPECT_EQ(Item(bar, 249)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
   EXPECT_TRUE(FileTitleReads(bar, "Datei"));
   EXPECT_EQ(bar->GetMenuControl()->GetTitles().size(), 3u);
+  // The language names stay as written, in their own script, also under the C locale
+  // (where a narrow literal with other than ASCII characters would become empty).
+  const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+  std::setlocale(LC_CTYPE, "C");
+  bar->Relabel();
+  std::setlocale(LC_CTYPE, ctype.c_str());
+  for (const LanguageChoice& choice : kLanguageChoices) {
+    const wxString name = Item(bar, choice.number)->GetItemLabelText();
+    EXPECT_FALSE(name.empty()) << choice.number;
+    EXPECT_EQ(name, wxString::FromUTF8(choice.name)) << choice.number;
+  }
 
   bar->EnableMenus(true);
   bar->Relabel();
