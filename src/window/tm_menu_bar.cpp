@@ -180,6 +180,7 @@ wxMenuItem* TmMenuBar::FindCommand(int id) const {
 }
 
 void TmMenuBar::Relabel() {
+  if (!menu_control_) return;  // never created
   if (menu_control_->IsTracking()) {
     relabel_pending_ = true;  // OnIdle relabels once the tracking has ended
     return;
