@@ -175,15 +175,11 @@ int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings
                            const std::string& tempPdfPath, void* context,
                            ProgressCallback progress) {
   if (pages_.empty()) return 5;  // nothing to print
-  RendererProgressState& state = TheRendererProgress();
-  state.callback = progress;
-  state.context = context;
-  state.range_start = 20;
-  state.range_end = 90;
-  HtmlToPdf renderer;
-  const PdfRenderFunction& render = RenderOverride();
-  const int result = render ? render(pages_, tempPdfPath, title, settings, unzip_folder_)
-                            : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
+  HtmlToPdf renderer(progress, context, 20, 90);
+  const PdfRenderFunction render = RenderOverride();
+  const int result = render
+                         ? render(renderer, pages_, tempPdfPath, title, settings, unzip_folder_)
+                         : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
   return result == 0 ? 0 : 5;
 }
 

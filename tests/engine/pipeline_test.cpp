@@ -25,7 +25,8 @@ class ScriptedRenderer {
   explicit ScriptedRenderer(std::vector<std::vector<int>> phases, int result = 0,
                             bool writeOutput = true)
       : phases_(std::move(phases)), result_(result), write_output_(writeOutput) {
-    previous_ = SetPdfRenderFunction([this](const std::vector<std::string>& pages,
+    previous_ = SetPdfRenderFunction([this](HtmlToPdf& renderer,
+                                            const std::vector<std::string>& pages,
                                             const std::string& outputPath,
                                             const char* const* title,
                                             const PdfSettings* settings,
@@ -37,7 +38,7 @@ class ScriptedRenderer {
       this->settings = settings;
       for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
       for (const auto& phase : phases_)
-        for (int p : phase) HtmlToPdf::OnProgressChanged(p);
+        for (int p : phase) renderer.OnProgressChanged(p);
       if (write_output_) WriteFile(outputPath, "%PDF-scripted");
       return result_;
     });

@@ -30,16 +30,10 @@ class HtmlToPdfTest : public ::testing::Test {
   // Renders as the pipeline does (range 20..90); the caller's stderr text is kept.
   int Render(const std::vector<std::string>& pages, const char* const* title = nullptr,
              const PdfSettings* settings = nullptr) {
-    RendererProgressState& state = TheRendererProgress();
-    state.callback = &RecordProgress;
-    state.context = &progress_;
-    state.range_start = 20;
-    state.range_end = 90;
-    HtmlToPdf renderer;
+    HtmlToPdf renderer(&RecordProgress, &progress_, 20, 90);
     testing::internal::CaptureStderr();
     const int status = renderer.Convert(pages, pdf_, title, settings, book_);
     stderr_ = testing::internal::GetCapturedStderr();
-    state.callback = nullptr;
     return status;
   }
 

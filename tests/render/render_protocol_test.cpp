@@ -38,14 +38,10 @@ void Record(void*, double done, double) { caller_values.push_back(done); }
 // What the engine's caller sees for these report lines.
 std::vector<double> CallerValues(const std::vector<std::string>& lines) {
   caller_values.clear();
-  TheRendererProgress().callback = &Record;
-  TheRendererProgress().range_start = 20;
-  TheRendererProgress().range_end = 90;
-  HtmlToPdf renderer;
+  HtmlToPdf renderer(&Record, nullptr, 20, 90);
   for (const std::string& line : lines) {
-    if (line != render_protocol::kAlive) HtmlToPdf::OnProgressChanged(std::stoi(line));
+    if (line != render_protocol::kAlive) renderer.OnProgressChanged(std::stoi(line));
   }
-  TheRendererProgress().callback = nullptr;
   return caller_values;
 }
 }  // namespace
