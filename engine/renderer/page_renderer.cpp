@@ -47,6 +47,12 @@ bool PageRenderer::IsPrintable(const std::string& page) const {
 
 bool PageRenderer::Render(const std::string& page, const std::string& outputPath, bool scripts) {
   if (!IsPrintable(page)) return false;
+  // A script can send the page to an address where nothing loads (the renderer has no
+  // network): the page then prints as written, without its scripts.
+  return Convert(page, outputPath, scripts) || (scripts && Convert(page, outputPath, false));
+}
+
+bool PageRenderer::Convert(const std::string& page, const std::string& outputPath, bool scripts) {
   wkhtmltopdf_converter* converter = MakeConverter(outputPath);
   wkhtmltopdf_object_settings* object = wkhtmltopdf_create_object_settings();
   wkhtmltopdf_set_object_setting(object, "page", page.c_str());
@@ -56,8 +62,8 @@ bool PageRenderer::Render(const std::string& page, const std::string& outputPath
     wkhtmltopdf_set_object_setting(object, "load.allowed.append", "");
     wkhtmltopdf_set_object_setting(object, "load.allowed[0]", allowed_folder_.c_str());
   }
-  // The wait after loading only serves scripts; without any it is lost time.
   if (!scripts) wkhtmltopdf_set_object_setting(object, "web.enableJavascript", "false");
+  // The wait after loading only serves scripts; without any it is lost time.
   if (!scripts || !HasScriptElement(page))
     wkhtmltopdf_set_object_setting(object, "load.jsdelay", "0");
   wkhtmltopdf_add_object(converter, object, nullptr);

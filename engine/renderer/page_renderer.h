@@ -27,6 +27,7 @@ class PageRenderer {
 
  private:
   struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);
+  bool Convert(const std::string& page, const std::string& outputPath, bool scripts);
 
   std::vector<RenderJob::Setting> settings_;
   std::string allowed_folder_;
