@@ -40,13 +40,26 @@ bool KeepJob(const std::string& fields) {
   return written;
 }
 
+// This executable's own path, read at the start: started over by that name, the process
+// keeps its name.
+std::string& OwnPath() {
+  static std::string path;
+  return path;
+}
+
+std::string ReadOwnPath() {
+  char path[4096];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  return length > 0 ? std::string(path, static_cast<size_t>(length)) : std::string();
+}
+
 // Runs on the watchdog's thread: exec ends every thread, the stuck one included.
 void StartOverAt(size_t page) {
   std::string index = std::to_string(page);
-  std::string name = "qbx_renderer";
   std::string resume = render_protocol::kResume;
-  char* const argv[] = {name.data(), resume.data(), index.data(), nullptr};
-  execv("/proc/self/exe", argv);
+  std::string path = OwnPath();
+  char* const argv[] = {path.data(), resume.data(), index.data(), nullptr};
+  execv(path.c_str(), argv);
   _exit(1);
 }
 
@@ -93,6 +106,7 @@ long ResumeIndex(int argc, char** argv) {
 bool Run(int argc, char** argv) {
   const long resumeAt = ResumeIndex(argc, argv);
   const bool resumed = resumeAt >= 0;
+  OwnPath() = ReadOwnPath();
   // Nothing of the engine's caller but the channel (and the kept job) is ours to keep.
   close_range(resumed ? render_protocol::kJobFd + 1 : render_protocol::kChannelFd + 1, ~0U, 0);
   EngineWatch::Start(render_protocol::kChannelFd);

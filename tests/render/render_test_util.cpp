@@ -120,7 +120,8 @@ bool FirstWordPosition(const std::string& pdf, double* x, double* y) {
   return true;
 }
 
-std::vector<pid_t> ChildrenNamed(const std::string& name) {
+std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
+  if (parent == 0) parent = getpid();
   std::vector<pid_t> found;
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return found;
@@ -134,9 +135,9 @@ std::vector<pid_t> ChildrenNamed(const std::string& name) {
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(text.substr(close + 2));
     std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == getpid() && text.substr(open + 1, close - open - 1) == name) {
+    pid_t parentOfEntry = 0;
+    rest >> state >> parentOfEntry;
+    if (parentOfEntry == parent && text.substr(open + 1, close - open - 1) == name) {
       found.push_back(pid);
     }
   }

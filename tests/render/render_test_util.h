@@ -43,8 +43,9 @@ int ConvertThroughLibrary(const std::string& library, const std::string& epub,
                           const std::string& pdf, const std::string& work,
                           const PdfSettings* settings, void* context, ProgressCallback progress);
 
-// Running child processes of this process with the given command name.
-std::vector<pid_t> ChildrenNamed(const std::string& name);
+// Running child processes of parent (this process unless given) with the given command
+// name.
+std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent = 0);
 // True when this process has no child left, not even one to be reaped.
 bool NoChildLeft();
 
