@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -285,11 +288,23 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
 }
 
 // A page that would take gigabytes (one entity expanded 50,000 times) fails the book
-// under the address-space ceiling instead of exhausting the machine.
+// under the address-space ceiling instead of exhausting the machine; the renderer's
+// crash leaves no core file in the caller's folder, whatever the caller allows.
 TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
   RendererLimits limits;
   limits.address_space_bytes = std::uint64_t(2) << 30;
   LimitsFor scoped(limits);
+  const std::string callerFolder = scratch_.path() + "/caller";
+  std::filesystem::create_directories(callerFolder);
+  char previousFolder[4096];
+  ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
+  ASSERT_EQ(chdir(callerFolder.c_str()), 0);
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  const rlimit previousCore = core;
+  core.rlim_cur = core.rlim_max;
+  setrlimit(RLIMIT_CORE, &core);
+
   const std::string entity(50000, 'x');
   std::string uses;
   for (int i = 0; i < 50000; ++i) uses += "&e;";
@@ -299,8 +314,11 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
           "\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>B</title></head>"
           "<body><p>" + uses + "</p></body></html>\n");
   EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), 5);
+  setrlimit(RLIMIT_CORE, &previousCore);
+  ASSERT_EQ(chdir(previousFolder), 0);
   EXPECT_EQ(stderr_, "Convertion failed!");
   EXPECT_TRUE(NoChildLeft());
+  EXPECT_TRUE(std::filesystem::is_empty(callerFolder));
   // The next book renders as ever.
   EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), 0);
 }
