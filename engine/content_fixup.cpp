@@ -1,6 +1,7 @@
 #include "content_fixup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -70,22 +71,59 @@ bool ReplaceFileContent(const std::string& path, const std::string& text) {
   return ok;
 }
 
+// The index just after the comment that starts at from ("/*"): after its "*/", or the
+// end of the text.
+size_t SkipCssComment(const std::string& text, size_t from) {
+  const size_t end = text.find("*/", from + 2);
+  return end == std::string::npos ? text.size() : end + 2;
+}
+
+// The index just after the string that starts at from (a quote): after its closing
+// quote, or at the line end that cuts an unclosed string short, or the end of the text.
+size_t SkipCssString(const std::string& text, size_t from) {
+  const char quote = text[from];
+  for (size_t i = from + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') ++i;
+    else if (text[i] == quote) return i + 1;
+    else if (text[i] == '\n') return i;
+  }
+  return text.size();
+}
+
+bool IsCommentAt(const std::string& text, size_t i) { return text.compare(i, 2, "/*") == 0; }
+
 // Where a declaration value starting at from ends: the index of the next ';' or '}'
-// outside quoted strings, or npos.
+// outside strings and comments, or npos.
 size_t EndOfDeclarationValue(const std::string& text, size_t from) {
-  char quote = 0;
-  for (size_t i = from; i < text.size(); ++i) {
+  for (size_t i = from; i < text.size();) {
     const char c = text[i];
-    if (quote != 0) {
-      if (c == '\\') ++i;
-      else if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ';' || c == '}') {
-      return i;
-    }
+    if (IsCommentAt(text, i)) i = SkipCssComment(text, i);
+    else if (c == '"' || c == '\'') i = SkipCssString(text, i);
+    else if (c == ';' || c == '}') return i;
+    else ++i;
   }
   return std::string::npos;
+}
+
+bool IsCssNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+const std::string kFontFamily = "font-family";
+
+// Whether a "font-family" declaration starts at i: the whole property name, then a
+// colon (blanks and comments may come between).
+bool IsFontFamilyDeclarationAt(const std::string& text, size_t i) {
+  if (text.compare(i, kFontFamily.size(), kFontFamily) != 0) return false;
+  size_t at = i + kFontFamily.size();
+  if (at < text.size() && IsCssNameChar(text[at])) return false;
+  while (at < text.size()) {
+    if (IsCommentAt(text, at)) at = SkipCssComment(text, at);
+    else if (std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    else break;
+  }
+  return at < text.size() && text[at] == ':';
 }
 
 // libxml2 is set up once per process and never cleaned up: the GUI toolkit of the
@@ -115,14 +153,36 @@ xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
   return img;
 }
 
-// Saves the page, indented and in UTF-8, into exactly the file at path. libxml2's own
-// saving by file name takes the name for a URI and percent-decodes it first: a page
-// named "x%2F..%2F..%2Fname" would be written outside the book.
+// The encoding the page is saved in: the one its XML declaration names (its meta
+// element, if any, names the same), else UTF-8, the XML default.
+const char* SaveEncoding(xmlDocPtr document) {
+  const char* declared = reinterpret_cast<const char*>(document->encoding);
+  if (declared == nullptr) return "UTF-8";
+  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
+  if (handler == nullptr) return "UTF-8";
+  xmlCharEncCloseFunc(handler);
+  return declared;
+}
+
+// Saves the page, indented, into exactly the file at path, in libxml2's XHTML form: an
+// empty element that HTML does not know as void keeps its end tag ("<title></title>",
+// not "<title/>"), and a head without a content-type meta element gets one naming the
+// encoding. The renderer reads a page named ".html" as HTML, which must see the same
+// document. libxml2's own saving by file name takes the name for a URI and
+// percent-decodes it first: a page named "x%2F..%2F..%2Fname" would be written outside
+// the book.
 void SavePage(xmlDocPtr document, const std::string& path) {
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return;
-  xmlOutputBufferPtr out = xmlOutputBufferCreateFd(fd, xmlFindCharEncodingHandler("UTF-8"));
-  if (out != nullptr) xmlSaveFormatFileTo(out, document, "UTF-8", 1);  // closes out
+  // XML_SAVE_NO_XHTML only keeps a doctype from overruling XML_SAVE_XHTML: libxml2
+  // otherwise decides by the doctype alone and writes plain XML for XHTML 1.1 or a page
+  // with an internal subset.
+  xmlSaveCtxtPtr save = xmlSaveToFd(fd, SaveEncoding(document),
+                                    XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
+  if (save != nullptr) {
+    xmlSaveDoc(save, document);
+    xmlSaveClose(save);
+  }
   close(fd);
 }
 
@@ -202,18 +262,32 @@ int StripFontFamilyInFile(const std::string& path) {
 }
 
 int StripFontFamily(std::string& text) {
-  static const std::string kProperty = "font-family";
   // One pass into a new text: erasing in place moves the rest of the text once per
-  // declaration, which a stylesheet of many declarations turns into hours.
+  // declaration, which a stylesheet of many declarations turns into hours. Selectors,
+  // strings and comments are passed over: a declaration starts only after "{" or ";".
   std::string kept;
-  size_t from = 0;
-  size_t match = 0;
-  while ((match = text.find(kProperty, from)) != std::string::npos) {
-    kept.append(text, from, match - from);
-    const size_t end = EndOfDeclarationValue(text, match + kProperty.size());
-    from = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);  // '}' stays
+  size_t copied = 0;
+  bool declarationMayStart = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (IsCommentAt(text, i)) {
+      i = SkipCssComment(text, i);
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '{' || c == ';') {
+      declarationMayStart = true;
+      ++i;
+    } else if (declarationMayStart && IsFontFamilyDeclarationAt(text, i)) {
+      kept.append(text, copied, i - copied);
+      const size_t end = EndOfDeclarationValue(text, i + kFontFamily.size());
+      // Through its ';', or up to the '}' that closes the rule.
+      i = copied = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
+    } else {
+      declarationMayStart = false;
+      i = c == '"' || c == '\'' ? SkipCssString(text, i) : i + 1;
+    }
   }
-  kept.append(text, from, std::string::npos);
+  kept.append(text, copied, std::string::npos);
   text.swap(kept);
   return 0;
 }

@@ -25,6 +25,13 @@ enum ElementKind {
 
 constexpr size_t kReadPiece = 5242880;
 
+// expat reports a name in a namespace as the namespace, this separator and the local
+// name; a blank cannot occur in either.
+constexpr char kNamespaceSeparator = ' ';
+constexpr char kContainerNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:container";
+constexpr char kPackageNamespace[] = "http://www.idpf.org/2007/opf";
+constexpr char kDublinCoreNamespace[] = "http://purl.org/dc/elements/1.1/";
+
 // The value of the named attribute, or the empty string.
 std::string Attribute(const XML_Char** attributes, const char* name) {
   for (const XML_Char** each = attributes; each != nullptr && *each != nullptr; each += 2) {
@@ -79,7 +86,10 @@ int ExpatAnalysis::Analyse() {
 }
 
 int ExpatAnalysis::ParseFile(const std::string& path) {
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
+  // With namespace processing an element is known by its namespace and local name,
+  // whatever prefix the file gives it.
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(
+      XML_ParserCreateNS(nullptr, kNamespaceSeparator));
   if (!parser) return 0;
   XML_SetUserData(parser.get(), this);
   XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement,
@@ -107,15 +117,29 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
 }
 
 int ExpatAnalysis::ClassifyElement(const char* name) {
+  // Container and package elements are also taken without a namespace, as books that
+  // declare none are written; Dublin Core metadata needs its own namespace.
   static const struct {
-    const char* name;
+    const char* name_space;
+    const char* local_name;
     int kind;
-  } kKinds[] = {{"dc:title", kTitle},  {"dc:creator", kCreator}, {"dc:identifier", kIdentifier},
-                {"item", kItem},       {"itemref", kItemRef},    {"reference", kReference},
-                {"rootfile", kRootFile}};
+    bool also_without_namespace;
+  } kKinds[] = {{kDublinCoreNamespace, "title", kTitle, false},
+                {kDublinCoreNamespace, "creator", kCreator, false},
+                {kDublinCoreNamespace, "identifier", kIdentifier, false},
+                {kPackageNamespace, "item", kItem, true},
+                {kPackageNamespace, "itemref", kItemRef, true},
+                {kPackageNamespace, "reference", kReference, true},
+                {kContainerNamespace, "rootfile", kRootFile, true}};
   if (name == nullptr) return kNone;
-  for (const auto& each : kKinds)
-    if (std::strcmp(name, each.name) == 0) return each.kind;
+  const char* separator = std::strrchr(name, kNamespaceSeparator);
+  const std::string nameSpace = separator == nullptr ? std::string() : std::string(name, separator);
+  const char* localName = separator == nullptr ? name : separator + 1;
+  for (const auto& each : kKinds) {
+    if (std::strcmp(localName, each.local_name) != 0) continue;
+    if (nameSpace == each.name_space || (nameSpace.empty() && each.also_without_namespace))
+      return each.kind;
+  }
   return kNone;
 }
 

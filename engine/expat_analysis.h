@@ -1,5 +1,5 @@
 // Reads an unpacked book's META-INF/container.xml and its package file into an
-// OpfPackage, with expat and without namespace processing.
+// OpfPackage, with expat. Elements are recognised by namespace and local name.
 #pragma once
 
 #include <expat.h>
@@ -19,6 +19,8 @@ class ExpatAnalysis {
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);
+  // The kind of an element named as expat reports it with namespace processing:
+  // namespace, blank, local name (the local name alone outside any namespace).
   static int ClassifyElement(const char* name);
 
   static void XMLCALL OnStartElement(void* userData, const XML_Char* name,

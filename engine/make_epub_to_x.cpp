@@ -38,6 +38,16 @@ bool ResolveBookPath(const std::string& unzipFolder, const std::string& packageF
   return true;
 }
 
+// The page file an href names, without its fragment. False when it names no file: an
+// empty href (also what an unknown spine idref gives), a folder, or a path leaving the
+// unzip folder. The renderer must never be handed a folder: it aborts on one.
+bool ResolvePagePath(const std::string& unzipFolder, const std::string& packageFolder,
+                     const std::string& href, std::string& path) {
+  const std::string file = href.substr(0, href.find('#'));
+  return !file.empty() && ResolveBookPath(unzipFolder, packageFolder, file, path) &&
+         path.back() != '/';
+}
+
 // Creates a new empty file beside target, for writing target's content before it is
 // renamed into place. False when none can be made there.
 bool ReserveSiblingFile(const std::string& target, std::string& sibling) {
@@ -133,27 +143,25 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
           ? package->base_path.substr(unzipFolder.size())
           : std::string();
   const ManifestHrefs hrefs = IndexManifest(package->manifest);
+  // Each file is printed once, however often the spine names it (a fragment names a
+  // position inside a page; a damaged book may repeat one page any number of times).
   std::unordered_set<std::string> listed;
   std::string path;
   for (const OpfSpineItemRef& itemref : package->spine) {
-    std::string href = FindManifestHref(hrefs, itemref);
-    // A fragment names a position inside a page: the page is printed once.
-    const size_t hash = href.find('#');
-    const bool hasFragment = hash != std::string::npos;
-    if (hasFragment) href.erase(hash);
-    if (!ResolveBookPath(unzipFolder, packageFolder, href, path)) continue;
-    if (hasFragment && listed.count(path) != 0) continue;
-    listed.insert(path);
-    pages_.push_back(path);
+    if (!ResolvePagePath(unzipFolder, packageFolder, FindManifestHref(hrefs, itemref), path))
+      continue;
+    if (listed.insert(path).second) pages_.push_back(path);
   }
-  // Each cover that differs from the page first at its turn goes before it: collected
-  // first and put in front once, so many cover references cost no more than their number.
+  // Each cover that differs from the page first at its turn goes before it, once:
+  // collected first and put in front together, so many cover references cost no more
+  // than their number.
   std::vector<std::string> covers;
+  std::unordered_set<std::string> covered;
   for (const OpfGuideReference& reference : package->guide) {
     if (reference.type != "cover" || pages_.empty()) continue;
-    if (!ResolveBookPath(unzipFolder, packageFolder, reference.href, path)) continue;
+    if (!ResolvePagePath(unzipFolder, packageFolder, reference.href, path)) continue;
     const std::string& first = covers.empty() ? pages_.front() : covers.back();
-    if (path != first) covers.push_back(path);
+    if (path != first && covered.insert(path).second) covers.push_back(path);
   }
   pages_.insert(pages_.begin(), covers.rbegin(), covers.rend());
   for (const OpfManifestItem& item : package->manifest) {

@@ -10,8 +10,9 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(
-  # toolchain and tests (locales: a German locale for the decimal-point tests)
-  build-essential cmake pkg-config git libgtest-dev libgmock-dev locales
+  # toolchain and tests (locales: a German locale for the decimal-point tests; libssl-dev:
+  # the update tests' HTTPS server)
+  build-essential cmake pkg-config git libgtest-dev libgmock-dev locales libssl-dev
   # engine
   libexpat1-dev libxml2-dev libzip-dev libjpeg62-turbo-dev libgif-dev libpng-dev libqpdf-dev
   # program

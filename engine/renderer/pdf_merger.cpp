@@ -1,11 +1,14 @@
 #include "pdf_merger.h"
 
+#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <memory>
+
+#include "to_unicode_repair.h"
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
@@ -27,14 +30,20 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     QPDF merged;
     merged.emptyPDF();
     QPDFPageDocumentHelper pages(merged);
-    // Page contents are read from the inputs while writing: keep them open until then.
+    // Page contents are read from the inputs while writing, so every input stays loaded
+    // until then; each file is open only while it is read, so a book of any number of
+    // pages needs no more than a few descriptors.
     std::vector<std::unique_ptr<QPDF>> sources;
     for (const std::string& input : inputs) {
+      auto file = std::make_shared<ClosedFileInputSource>(input.c_str());
+      file->stayOpen(true);
       auto source = std::make_unique<QPDF>();
-      source->processFile(input.c_str());
+      source->processInputSource(file);
+      ToUnicodeRepair::RepairDocument(*source);
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
       }
+      file->stayOpen(false);
       sources.push_back(std::move(source));
     }
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());

@@ -1,4 +1,5 @@
-// Joins page PDFs, in order, into one document.
+// Joins page PDFs, in order, into one document, with the text layer of their fonts
+// mended (ToUnicodeRepair).
 #pragma once
 
 #include <string>

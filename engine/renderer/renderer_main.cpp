@@ -7,6 +7,7 @@
 // which then prints without scripts; the pages before it are already written.
 #include <sys/mman.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,12 @@ std::string PartPath(const std::string& out, size_t index) {
   return out + "." + std::to_string(index) + ".pdf";
 }
 
+// A folder named as a page has nothing to print (and wkhtmltox aborts on one).
+bool IsFolder(const std::string& page) {
+  std::error_code error;
+  return std::filesystem::is_directory(page, error);
+}
+
 // Renders pages from first on (first without scripts when this run took over from one
 // that ran too long), joins every page and closes the phases.
 bool RenderAll(const RenderJob& job, ReportChannel& channel, size_t first, bool resumed) {
@@ -77,22 +85,36 @@ bool RenderAll(const RenderJob& job, ReportChannel& channel, size_t first, bool 
   PhaseProgress progress(job.pages().size(), channel);
   progress.Skip(first);
 
-  std::vector<std::string> parts;
-  for (size_t i = 0; i < job.pages().size(); ++i) parts.push_back(PartPath(*out, i));
   bool ok = true;
   {
     ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
     for (size_t i = first; ok && i < job.pages().size(); ++i) {
-      const bool scripts = !(resumed && i == first);
-      if (scripts) watchdog.Arm(i);
-      ok = renderer.Render(job.pages()[i], parts[i], scripts);
-      watchdog.Disarm();
+      if (!IsFolder(job.pages()[i])) {
+        const bool scripts = !(resumed && i == first);
+        if (scripts) watchdog.Arm(i);
+        ok = renderer.Render(job.pages()[i], PartPath(*out, i), scripts);
+        watchdog.Disarm();
+      }
       ok = ok && progress.PageDone(i);
     }
   }
-  ok = ok && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
+  // Every page PDF, written by this run or by the runs it took over from.
+  std::vector<std::string> parts;
+  for (size_t i = 0; i < job.pages().size(); ++i) {
+    if (!IsFolder(job.pages()[i])) parts.push_back(PartPath(*out, i));
+  }
+  ok = ok && !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && progress.Finish();
+}
+
+// Books of thousands of pages must not run out of descriptors at the common soft limit
+// of 1,024 files: the hard limit is ours to take.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 // "--resume N": the page index this run starts at; -1 for a first run.
@@ -112,6 +134,7 @@ bool Run(int argc, char** argv) {
   EngineWatch::Start(render_protocol::kChannelFd);
   // No display: Qt renders offscreen whatever the caller's environment says.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  RaiseOpenFileLimit();
 
   RenderJob job;
   ReportChannel channel(render_protocol::kChannelFd);

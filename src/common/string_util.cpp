@@ -1,5 +1,6 @@
 #include "common/string_util.h"
 
+#include <charconv>
 #include <iomanip>
 #include <locale>
 #include <sstream>
@@ -18,4 +19,21 @@ wxString StringUtil::FormatFixed(double value, int decimals) {
   text.imbue(std::locale::classic());
   text << std::fixed << std::setprecision(decimals) << value;
   return wxString::FromUTF8(text.str());
+}
+
+bool StringUtil::ParseWholeNumber(const wxString& text, int* value) {
+  wxString trimmed = text;
+  trimmed.Trim(true).Trim(false);
+  std::string digits = trimmed.ToStdString(wxConvUTF8);
+  const bool negative = !digits.empty() && digits[0] == '-';
+  if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.erase(0, 1);
+  if (digits.empty()) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return false;
+  }
+  int number = 0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+  if (result.ec != std::errc()) return false;
+  *value = negative ? -number : number;
+  return true;
 }

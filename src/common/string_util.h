@@ -18,4 +18,7 @@ class StringUtil {
   // "%.<decimals>f" of the value, always with a decimal point: the C library's
   // numeric locale (German under a German desktop) never changes it. Any thread.
   static wxString FormatFixed(double value, int decimals);
+  // A whole decimal number as a person types it: blanks around it, an optional sign,
+  // digits only. False for anything else and for numbers an int cannot hold.
+  static bool ParseWholeNumber(const wxString& text, int* value);
 };

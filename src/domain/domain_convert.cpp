@@ -120,8 +120,11 @@ int DomainConvert::CollectFiles(const wxArrayString& wildcards, const wxString& 
                                 wxString& joined) {
   int count = 0;
   for (const wxString& wildcard : wildcards) {
+    wxArrayString listed;
+    FileUtil::ListFilesByExt(folder, listed, wildcard);
     wxArrayString paths;
-    FileUtil::ListFilesByExt(folder, paths, wildcard);
+    for (const wxString& path : listed)
+      if (IsJoinablePath(path)) paths.Add(path);
     count += static_cast<int>(paths.size());
     AppendJoinedPaths(paths, joined);
   }
@@ -155,6 +158,8 @@ int DomainConvert::PostProgress(int done, int total, int row, int column) {
 void DomainConvert::Log(const wxString& what, const wxString& detail, int number) {
   FileUtil::WriteLog(what + " [" + detail + "] [" + wxString::Format("%d", number) + "]\n");
 }
+
+bool DomainConvert::IsJoinablePath(const wxString& path) { return !path.Contains("|"); }
 
 wxString DomainConvert::GetFilterDescription() { return GetFilter().BeforeFirst('|'); }
 

@@ -57,8 +57,11 @@ class DomainConvert {
   // The current task texts; any thread.
   std::shared_ptr<const TaskTexts> GetTexts() const;
 
+  // False for a path holding "|", the separator of joined paths: such a file cannot
+  // travel in a path list and is never listed.
+  static bool IsJoinablePath(const wxString& path);
   // Lists the folder once per wildcard (no subfolders) and appends every path
-  // found to joined; how many were found.
+  // found to joined (but those holding "|"); how many were appended.
   int CollectFiles(const wxArrayString& wildcards, const wxString& folder, wxString& joined);
   // Appends each path followed by "|".
   void AppendJoinedPaths(const wxArrayString& paths, wxString& joined);

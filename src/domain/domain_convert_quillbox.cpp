@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <wx/filefn.h>
+
 #include "common/pn_grid_cell_render_command_event.h"
 #include "common/product_info.h"
 #include "common/string_util.h"
@@ -58,10 +60,11 @@ PageTexts MakePageTexts() {
 int DomainConvertQUILLBOX::Convert(void* row_map) {
   auto* map = static_cast<ConvertRowMap*>(row_map);
   int count = 0;
+  OutputClaims claims;
   for (const auto& entry : *map) {
     const int row = entry.first;
     const int status_column = wxAtoi(TheValueTable.Get(VALUE_STATUS_COLUMN));
-    const int status = ConvertBook(row, status_column, *entry.second);
+    const int status = ConvertBook(row, status_column, *entry.second, claims);
     if (status != 0)
       PostRowStatus(row, status_column, RENDER_FAILED);
     else
@@ -75,7 +78,8 @@ int DomainConvertQUILLBOX::Convert(void* row_map) {
   return count;
 }
 
-int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArrayString& cells) {
+int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArrayString& cells,
+                                       OutputClaims& claims) {
   const wxString source = Cell(cells, CELL_SOURCE_PATH);
   const wxString name = Cell(cells, CELL_OUTPUT_NAME);
   if (!IsUsableOutputName(name)) {
@@ -83,6 +87,11 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
     return kBookNotStarted;
   }
   const wxString output = GetOutputFolder(cells) + "/" + name + ".pdf";
+  const wxString fault = CheckOutput(source, output, claims);
+  if (!fault.empty()) {
+    Log(source, fault, kBookNotStarted);
+    return kBookNotStarted;
+  }
 
   EngineLibrary engine;
   wxString why;
@@ -113,6 +122,20 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   Log(source, output, status);
   engine.FreeService(service);
   return status;
+}
+
+wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxString& output,
+                                            OutputClaims& claims) const {
+  // Checked before rendering, so a folder that went away fails the book at once.
+  const wxString folder = output.BeforeLast('/');
+  if (!wxDirExists(folder) || !wxIsWritable(folder))
+    return "output folder missing or not writable: " + folder;
+  // Two different books must not end in one file: the later one would replace the
+  // earlier PDF. The same book twice writes the same file and may.
+  const auto claim = claims.emplace(output, source);
+  if (!claim.second && claim.first->second != source)
+    return output + " is already written from " + claim.first->second;
+  return wxString();
 }
 
 wxString DomainConvertQUILLBOX::GetOutputFolder(const wxArrayString& cells) const {

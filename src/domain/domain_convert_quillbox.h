@@ -2,6 +2,8 @@
 // one book after the other, on the conversion task's thread.
 #pragma once
 
+#include <map>
+
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -21,9 +23,15 @@ class DomainConvertQUILLBOX : public DomainConvert {
   static void OnEngineProgress(void* context, double done, double total);
 
  private:
+  // Output path -> the source written there, for the books of one batch.
+  using OutputClaims = std::map<wxString, wxString>;
+
   // Loads the engine, converts one book, logs it and releases the engine: the
   // engine's status, or kBookNotStarted when the book never reached it.
-  int ConvertBook(int row, int status_column, const wxArrayString& cells);
+  int ConvertBook(int row, int status_column, const wxArrayString& cells, OutputClaims& claims);
+  // Why the book cannot be written to output (empty when it can): its folder is
+  // missing or not writable, or another book of the batch was written there.
+  wxString CheckOutput(const wxString& source, const wxString& output, OutputClaims& claims) const;
   wxString GetOutputFolder(const wxArrayString& cells) const;
 };
 

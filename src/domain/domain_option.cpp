@@ -8,6 +8,7 @@
 #include "common/product_info.h"
 #include "common/secret_text.h"
 #include "common/string_util.h"
+#include "domain/page_setting_check.h"
 #include "domain/xml_util.h"
 
 namespace {
@@ -52,12 +53,8 @@ DomainOption::DomainOption(const wxString& option_path)
     : option_path_(option_path),
       default_page_path_(GetPageFilePath(false)),
       user_page_path_(GetPageFilePath(true)) {
-  page_setting_.width_ = 595;
-  page_setting_.height_ = 842;
-  page_setting_.top_ = 40;
-  page_setting_.bottom_ = 40;
-  page_setting_.left_ = 40;
-  page_setting_.right_ = 40;
+  SetDefaultSize(page_setting_);
+  SetDefaultMargins(page_setting_);
   page_setting_.allow_copy_ = 1;
   page_setting_.allow_print_ = 1;
   page_setting_.allow_edit_ = 1;
@@ -131,6 +128,34 @@ void DomainOption::ReadPageSetting(wxXmlNode* element) {
     page_setting_.allow_copy_ = ReadPermission(Attribute(security, "copy"));
     page_setting_.allow_print_ = ReadPermission(Attribute(security, "print"));
     page_setting_.allow_edit_ = ReadPermission(Attribute(security, "edit"));
+  }
+  KeepPrintable();
+}
+
+void DomainOption::SetDefaultSize(PageSetting& page) {
+  page.width_ = 595;
+  page.height_ = 842;
+}
+
+void DomainOption::SetDefaultMargins(PageSetting& page) {
+  page.top_ = 40;
+  page.bottom_ = 40;
+  page.left_ = 40;
+  page.right_ = 40;
+}
+
+void DomainOption::KeepPrintable() {
+  // A hand-edited file must not hand the renderer a page it cannot print on: values
+  // out of range give the defaults of their element.
+  if (!PageSettingCheck::SizeIsUsable(page_setting_)) {
+    FileUtil::WriteLog("page.xml: unusable page size, A4 used\n");
+    SetDefaultSize(page_setting_);
+  }
+  if (!PageSettingCheck::MarginsAreUsable(page_setting_)) {
+    FileUtil::WriteLog("page.xml: unusable margins, 40 used\n");
+    SetDefaultMargins(page_setting_);
+    // A page too small even for those margins goes back to A4 as well.
+    if (!PageSettingCheck::MarginsAreUsable(page_setting_)) SetDefaultSize(page_setting_);
   }
 }
 

@@ -38,6 +38,9 @@ class DomainOption {
   void ReadPageSetting(wxXmlNode* element);
 
  private:
+  static void SetDefaultSize(PageSetting& page);
+  static void SetDefaultMargins(PageSetting& page);
+  void KeepPrintable();
   bool CopyDefaultPageFile();
   wxXmlNode* EnsurePageElement(int index);
 

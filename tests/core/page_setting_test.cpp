@@ -87,12 +87,12 @@ TEST_F(PageFile, UnusableOptionFileKeepsEveryDefaultAndSkipsThePageFile) {
 
 TEST_F(PageFile, NumbersAndPermissionsAreReadAsWritten) {
   WriteUserPage(
-      "<size width=\"612.75\" height=\"abc\"/><margin up=\"-7\" down=\" 12\" left=\"40.00\"/>"
+      "<size width=\"612.75\" height=\"792\"/><margin up=\"36\" down=\" 12\" left=\"40.00\"/>"
       "<security author=\"A &amp; B\" owner=\"plain\" copy=\"1\" print=\"0\" edit=\"yes\"/>");
   PageSetting page = LoadOption()->GetPageSetting();
   EXPECT_EQ(page.width_, 612);
-  EXPECT_EQ(page.height_, 0);
-  EXPECT_EQ(page.top_, -7);
+  EXPECT_EQ(page.height_, 792);
+  EXPECT_EQ(page.top_, 36);
   EXPECT_EQ(page.bottom_, 12);
   EXPECT_EQ(page.left_, 40);
   EXPECT_EQ(page.right_, 0);  // missing attribute
@@ -103,12 +103,56 @@ TEST_F(PageFile, NumbersAndPermissionsAreReadAsWritten) {
   EXPECT_EQ(page.allow_print_, 1);
   EXPECT_EQ(page.allow_edit_, 1);
 
-  WriteUserPage("<size width=\"300\"/>");  // missing elements keep the defaults
+  WriteUserPage("<size width=\"300\" height=\"400\"/>");  // missing elements keep the defaults
   page = LoadOption()->GetPageSetting();
   EXPECT_EQ(page.width_, 300);
-  EXPECT_EQ(page.height_, 0);
+  EXPECT_EQ(page.height_, 400);
   EXPECT_EQ(page.top_, 40);
   EXPECT_EQ(page.allow_edit_, 1);
+}
+
+// A hand-edited file never hands the renderer a page without an inch to print on: the
+// element whose values break the limits falls back to its defaults.
+TEST_F(PageFile, UnprintableValuesFallBackToTheirElementsDefaults) {
+  const struct {
+    const char* size;     // attributes of the size element
+    const char* margins;  // attributes of the margin element; missing ones read as 0
+    int width, height, top, bottom, left, right;
+  } cases[] = {
+      {"width=\"300\" height=\"abc\"", "up=\"10\" down=\"10\" left=\"10\" right=\"10\"",
+       595, 842, 10, 10, 10, 10},
+      {"width=\"300\"", "up=\"10\" down=\"10\" left=\"10\" right=\"10\"", 595, 842, 10, 10, 10, 10},
+      {"width=\"5000\" height=\"400\"", "", 595, 842, 0, 0, 0, 0},
+      {"width=\"99999999999\" height=\"400\"", "", 595, 842, 0, 0, 0, 0},
+      {"width=\"-595\" height=\"842\"", "", 595, 842, 0, 0, 0, 0},
+      {"width=\"300\" height=\"400\"", "up=\"-7\" down=\"10\" left=\"10\" right=\"10\"",
+       300, 400, 40, 40, 40, 40},
+      {"width=\"300\" height=\"400\"", "up=\"900\" down=\"0\" left=\"0\" right=\"0\"",
+       300, 400, 40, 40, 40, 40},
+      // margins larger than the page
+      {"width=\"200\" height=\"200\"", "up=\"100\" down=\"100\" left=\"0\" right=\"0\"",
+       200, 200, 40, 40, 40, 40},
+      // exactly 72 left on both axes is kept; one more is not
+      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"50\"",
+       172, 172, 50, 50, 50, 50},
+      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"51\"",
+       172, 172, 40, 40, 40, 40},
+      {"width=\"72\" height=\"72\"", "up=\"0\" down=\"0\" left=\"0\" right=\"0\"", 72, 72, 0, 0, 0, 0},
+      // too small even for the default margins: back to A4
+      {"width=\"100\" height=\"100\"", "up=\"30\" down=\"30\" left=\"0\" right=\"0\"",
+       595, 842, 40, 40, 40, 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.size) + " / " + c.margins);
+    WriteUserPage(std::string("<size ") + c.size + "/><margin " + c.margins + "/><security/>");
+    const PageSetting page = LoadOption()->GetPageSetting();
+    EXPECT_EQ(page.width_, c.width);
+    EXPECT_EQ(page.height_, c.height);
+    EXPECT_EQ(page.top_, c.top);
+    EXPECT_EQ(page.bottom_, c.bottom);
+    EXPECT_EQ(page.left_, c.left);
+    EXPECT_EQ(page.right_, c.right);
+  }
 }
 
 TEST_F(PageFile, SettingsRoundTripWithProtectedNonAsciiPasswords) {
@@ -165,7 +209,7 @@ TEST_F(PageFile, ProtectedPasswordWithAnotherKeyReadsEmpty) {
 
 TEST_F(PageFile, SaveKeepsEverythingElseOfTheDocument) {
   WriteUserPage(
-      "<size height=\"1\" width=\"2\" unit=\"px\"/><margin/>"
+      "<size height=\"700\" width=\"500\" unit=\"px\"/><margin/>"
       "<security edit=\"1\" note=\"kept\" author=\"x\"/><extra keep=\"1\"/>");
   auto option = LoadOption();
   PageSetting page = option->GetPageSetting();
@@ -177,8 +221,8 @@ TEST_F(PageFile, SaveKeepsEverythingElseOfTheDocument) {
   const wxXmlNode* size = document.GetRoot()->GetChildren()->GetChildren();
   const wxXmlNode* security = size->GetNext()->GetNext();
   EXPECT_EQ(size->GetAttribute("unit"), "px");
-  EXPECT_EQ(size->GetAttribute("width"), "2.00");
-  EXPECT_EQ(size->GetAttribute("height"), "1.00");
+  EXPECT_EQ(size->GetAttribute("width"), "500.00");
+  EXPECT_EQ(size->GetAttribute("height"), "700.00");
   EXPECT_EQ(security->GetAttribute("edit"), "0");
   EXPECT_EQ(security->GetAttribute("note"), "kept");
   EXPECT_EQ(security->GetNext()->GetAttribute("keep"), "1");

@@ -130,6 +130,23 @@ TEST_F(DomainConvertTest, CollectFilesCountsAndJoins) {
   EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("missing"), joined), 0);
 }
 
+// "|" separates joined paths: a book whose path holds one is left out of a folder's list
+// (and is not counted), or it would come back as two rows of wrong paths.
+TEST_F(DomainConvertTest, CollectFilesSkipsPathsHoldingTheSeparator) {
+  WriteText(Temp("bars/x|y.epub"), "x");
+  WriteText(Temp("bars/z.epub"), "z");
+  wxString joined;
+  EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("bars"), joined), 1);
+  EXPECT_EQ(joined, Temp("bars/z.epub") + "|");
+  EXPECT_FALSE(DomainConvert::IsJoinablePath("/a|b.epub"));
+  EXPECT_TRUE(DomainConvert::IsJoinablePath("/a b.epub"));
+
+  WriteText(Temp("a|b/c.epub"), "c");
+  joined.clear();
+  EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("a|b"), joined), 0);
+  EXPECT_TRUE(joined.empty());
+}
+
 TEST_F(DomainConvertTest, WithoutAReceiverNothingIsQueued) {
   DomainConvertQUILLBOX lonely;
   lonely.AddFiles(new wxString(Temp("books/a.epub") + "|"));

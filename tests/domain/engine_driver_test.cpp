@@ -151,6 +151,49 @@ TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
   EXPECT_NE(lines[3].find("] [-1]"), std::string::npos);
 }
 
+// Two books of one batch bound for one PDF: the later fails without converting and the
+// earlier PDF stays; the same book twice may write its file twice.
+TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
+  const wxArrayString first = Book("a", "progress 5\nprogress 100\n");
+  WriteText(Temp("other/a.epub"), "progress 7\nprogress 100\n");
+  const wxArrayString same_name = Cells(Temp("other/a.epub"), "a");
+  wxArrayString renamed = Book("b", kGoodScript);
+  renamed[CELL_OUTPUT_NAME] = "a";
+  EXPECT_EQ(RunBatch({{0, first}, {1, same_name}, {2, renamed}, {3, first}}), 2);
+  EXPECT_EQ(recorder_.Of(0), (Events{5, 100}));
+  EXPECT_EQ(recorder_.Of(1), Events{-RENDER_FAILED});
+  EXPECT_EQ(recorder_.Of(2), Events{-RENDER_FAILED});
+  EXPECT_EQ(recorder_.Of(3), (Events{5, 100}));
+  EXPECT_EQ(ReadText(Output("a")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0), 0u);
+  const Lines lines = NewLogLines();
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[2], Utf8(Temp("other/a.epub") + " [" + Output("a") +
+                           " is already written from " + Temp("books/a.epub") + "] [-1]"));
+  EXPECT_EQ(lines[3].rfind(Utf8(Temp("books/b.epub")) + " [", 0), 0u) << lines[3];
+  EXPECT_EQ(lines[4], BookLine("a", 0));
+}
+
+// The output folder is checked when the book's turn comes, before anything is rendered.
+TEST_F(EngineDriverTest, AMissingOrReadOnlyOutputFolderFailsTheBookAtOnce) {
+  const wxString locked = Temp("locked");
+  ASSERT_TRUE(wxFileName::Mkdir(locked, 0555));
+  const bool can_lock = !wxIsWritable(locked);  // root writes everywhere
+  for (const wxString& folder : {Temp("gone"), locked}) {
+    if (folder == locked && !can_lock) continue;
+    SCOPED_TRACE(std::string(folder.utf8_str()));
+    TheValueTable[VALUE_OUTPUT_DIR] = folder;
+    recorder_.row_events.clear();
+    MarkLog();
+    EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 0);
+    EXPECT_EQ(recorder_.Of(0), Events{-RENDER_FAILED});
+    const Lines lines = NewLogLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], Utf8(Temp("books/a.epub") + " [output folder missing or not writable: " +
+                             folder + "] [-1]"));
+  }
+  wxFileName::Rmdir(locked);
+}
+
 TEST_F(EngineDriverTest, AnEngineThatCannotBeUsedFailsEveryBook) {
   WriteText(Temp("not-a-library.so"), "text");
   const struct {

@@ -91,15 +91,40 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
         {"content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
                             Ref("x") + "</spine>")}},
        0, {"x.xhtml"}, {}},
-      {"prefixed elements are not recognised",
+      {"elements are known by namespace and local name, whatever the prefix",
+       {{"META-INF/container.xml",
+         "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
+         "<c:rootfile full-path=\"OEBPS/content.opf\"/></c:rootfiles></c:container>"},
+        {"OEBPS/content.opf",
+         "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\"><opf:manifest>"
+         "<opf:item id=\"x\" href=\"x.xhtml\"/><opf:item id=\"s\" href=\"s.css\" "
+         "media-type=\"text/css\"/></opf:manifest><opf:spine><opf:itemref idref=\"x\"/>"
+         "</opf:spine><opf:guide><opf:reference type=\"cover\" href=\"c.xhtml\"/></opf:guide>"
+         "</opf:package>"}},
+       0, {"OEBPS/c.xhtml", "OEBPS/x.xhtml"}, {"OEBPS/s.css"}},
+      {"elements of another namespace are not package elements",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
-         Opf("<opf:manifest><opf:item id=\"x\" href=\"x.xhtml\" media-type=\"text/css\"/>"
-             "</opf:manifest><opf:spine><opf:itemref idref=\"x\"/></opf:spine>")}},
-       0, {}, {}},
-      {"unknown or differently cased idref gives the package folder",
-       Book(Ref("p1") + Ref("nothing") + Ref("P2")), 0,
-       {"OEBPS/p1.xhtml", "OEBPS/", "OEBPS/"}, {"OEBPS/style.css"}},
+         Opf("<manifest>" + Item("p1", "p1.xhtml") + "<x:item xmlns:x=\"urn:other\" id=\"o\" "
+             "href=\"other.xhtml\"/></manifest><spine>" + Ref("p1") +
+             "<x:itemref xmlns:x=\"urn:other\" idref=\"p1\"/><itemref xmlns=\"urn:other\" "
+             "idref=\"o\"/></spine>")}},
+       0, {"OEBPS/p1.xhtml"}, {}},
+      {"package without any namespace",
+       {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
+                                   "</rootfiles></container>"},
+        {"OEBPS/content.opf", "<package><manifest>" + Item("p1", "p1.xhtml") + "</manifest><spine>" +
+                                  Ref("p1") + "</spine></package>"}},
+       0, {"OEBPS/p1.xhtml"}, {}},
+      {"itemrefs naming no file are skipped: unknown or differently cased idref, empty href, "
+       "fragment only, folder",
+       Book(Ref("p1") + Ref("nothing") + Ref("P2") + Ref("empty") + Ref("frag") + Ref("dir") +
+                Ref("dot") + Ref("p3"),
+            "", Item("empty", "") + Item("frag", "#top") + Item("dir", "sub/") + Item("dot", ".")),
+       0, {"OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
+      {"each file is printed once, however often the spine names it",
+       Book(Ref("p2") + Ref("p1") + Ref("p2") + Ref("p2") + Ref("p1") + Ref("p3")), 0,
+       {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
       {"cover already first", Book(Ref("p1") + Ref("p2"), Cover("cover", "p1.xhtml")), 0,
        {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"cover type in another letter case", Book(Ref("p1") + Ref("p2"), Cover("Cover", "p2.xhtml")),
@@ -107,9 +132,14 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
       {"cover later in the spine is inserted first and listed twice",
        Book(Ref("p1") + Ref("p2"), Cover("cover", "p2.xhtml")), 0,
        {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
-      {"cover outside the spine",
+      {"cover outside the spine, named with a fragment",
        Book(Ref("p1"), Cover("cover", "c.xhtml#top") + Cover("cover", "p1.xhtml")), 0,
-       {"OEBPS/p1.xhtml", "OEBPS/c.xhtml#top", "OEBPS/p1.xhtml"}, {"OEBPS/style.css"}},
+       {"OEBPS/p1.xhtml", "OEBPS/c.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css"}},
+      {"each cover goes in front once",
+       Book(Ref("p1"), Cover("cover", "c.xhtml") + Cover("cover", "d.xhtml") +
+                           Cover("cover", "c.xhtml#x") + Cover("cover", "d.xhtml") +
+                           Cover("cover", "") + Cover("cover", "sub/")),
+       0, {"OEBPS/d.xhtml", "OEBPS/c.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css"}},
       {"no cover without pages", Book("", Cover("cover", "p1.xhtml")), 0, {},
        {"OEBPS/style.css"}},
       {"percent escapes in hrefs are decoded",
@@ -118,7 +148,7 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
       {"fragments name positions inside a listed page",
        Book(Ref("p1") + Ref("p1a") + Ref("p2b") + Ref("p1a") + Ref("p2"), "",
             Item("p1a", "p1.xhtml#o8") + Item("p2b", "p2.xhtml#o12")),
-       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"paths leaving the unzip folder are left out",
        Book(Ref("out1") + Ref("out2") + Ref("out3") + Ref("in") + Ref("p1"),
             Cover("cover", "../../cover.xhtml"),
@@ -172,16 +202,16 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
   }
 }
 
-// Lists are built in time proportional to the package: one lookup per spine entry, one
-// membership test per fragment, covers put in front once.
+// Lists are built in time proportional to the package: one lookup and one membership
+// test per spine entry and cover, covers put in front together.
 TEST_F(PackageReaderTest, LargePackagesAreListedInLinearTime) {
-  const int count = 50000;  // a package of about 12 MiB
+  const int count = 40000;  // a package of about 14 MiB
   std::string items, spine, guide;
   for (int i = 0; i < count; ++i) {
     const std::string id = "p" + std::to_string(i);
     items += Item(id, id + ".xhtml") + Item(id + "f", id + ".xhtml#f");
-    spine += Ref(id) + Ref(id + "f");
-    guide += Cover("cover", "c" + std::to_string(i % 2) + ".xhtml");
+    spine += Ref(id) + Ref(id + "f") + Ref("p0");
+    guide += Cover("cover", "c" + std::to_string(i) + ".xhtml") + Cover("cover", "c0.xhtml");
   }
   MakeEpubToX pipeline;
   OpfPackage package;
@@ -191,8 +221,8 @@ TEST_F(PackageReaderTest, LargePackagesAreListedInLinearTime) {
                  pipeline, package),
             0);
   const Paths& pages = pipeline.Pages();
-  ASSERT_EQ(pages.size(), size_t{2 * count});  // every cover differs from the one before
-  EXPECT_EQ(pages.front(), unzip() + "c1.xhtml");
+  ASSERT_EQ(pages.size(), size_t{2 * count});  // each cover and each page once
+  EXPECT_EQ(pages.front(), unzip() + "c" + std::to_string(count - 1) + ".xhtml");
   EXPECT_EQ(pages[count - 1], unzip() + "c0.xhtml");
   EXPECT_EQ(pages[count], unzip() + "p0.xhtml");
   EXPECT_EQ(pages.back(), unzip() + "p" + std::to_string(count - 1) + ".xhtml");

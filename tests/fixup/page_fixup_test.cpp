@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
 #include "content_fixup.h"
@@ -53,6 +54,41 @@ std::string BodyOutline(const std::string& path) {
     if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
   xmlFreeDoc(document);
   return outline;
+}
+
+// The same, read the way an HTML reader reads a ".html" page (the encoding found from the
+// page itself); elements are then outside any namespace, so all are marked "~".
+std::string HtmlBodyOutline(const std::string& path) {
+  htmlDocPtr document = htmlReadFile(path.c_str(), nullptr,
+                                     HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  if (document == nullptr) return "<unreadable>";
+  std::string outline = "<no body>";
+  for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next)
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
+  xmlFreeDoc(document);
+  std::string unmarked;
+  for (char c : outline)
+    if (c != '~') unmarked.push_back(c);
+  return unmarked;
+}
+
+// The body's text as an HTML reader reads it, in UTF-8, blanks between blocks left out.
+std::string HtmlBodyText(const std::string& path) {
+  htmlDocPtr document = htmlReadFile(path.c_str(), nullptr,
+                                     HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING);
+  if (document == nullptr) return "<unreadable>";
+  std::string text;
+  for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE || xmlStrcmp(n->name, BAD_CAST "body") != 0) continue;
+    for (xmlNodePtr block = n->children; block != nullptr; block = block->next) {
+      xmlChar* content = xmlNodeGetContent(block);
+      std::string piece = reinterpret_cast<const char*>(content);
+      xmlFree(content);
+      if (piece.find_first_not_of(" \n") != std::string::npos) text += piece;
+    }
+  }
+  xmlFreeDoc(document);
+  return text;
 }
 
 struct PageCase {
@@ -114,22 +150,81 @@ TEST(RewriteXhtmlFile, ReplacesManySvgElementsOfOneParent) {
 }
 
 // Entities declared by the page stay references: an outside file is never read in, and
-// the walk does not wander into the declarations.
-TEST(RewriteXhtmlFile, SavesInUtf8WithoutReadingOutsideEntities) {
+// the walk does not wander into the declarations. The page keeps the encoding it
+// declares.
+TEST(RewriteXhtmlFile, KeepsTheDeclaredEncodingWithoutReadingOutsideEntities) {
   TempFolder folder;
   WriteBytes(folder / "secret.txt", "SECRET-TEXT");
   const std::string path = folder / "page.xhtml";
   WriteBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                    "<!DOCTYPE html [<!ENTITY leak SYSTEM \"" + (folder / "secret.txt") + "\">"
                    "<!ENTITY me \"<b>me</b>\">]>\n"
-                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><p>caf\xE9 &leak; &me;</p>"
+                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/></head>"
+                   "<body><p>caf\xE9 &leak; &me;</p>"
                    "<svg><image href=\"a.png\"/></svg></body></html>");
   EXPECT_EQ(RewriteXhtmlFile(path), 0);
   EXPECT_EQ(BodyOutline(path), "p img[src=a.png]");
   const std::string saved = ReadBytes(path);
-  EXPECT_NE(saved.find("encoding=\"UTF-8\""), std::string::npos) << saved;
-  EXPECT_NE(saved.find("caf\xC3\xA9"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("encoding=\"ISO-8859-1\""), std::string::npos) << saved;
+  EXPECT_NE(saved.find("caf\xE9"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("SECRET-TEXT"), std::string::npos) << saved;
+  // Saved for HTML readers also with an internal subset (libxml2 would take the doctype
+  // for plain XML).
+  EXPECT_NE(saved.find("<title></title>"), std::string::npos) << saved;
+}
+
+// Many books name their XHTML pages ".html", and the renderer reads those as HTML: a
+// saved page must read the same there. Empty elements that HTML does not know as void
+// keep an end tag ("<title/>" swallows the rest of the page in HTML), and the text keeps
+// the encoding that its XML declaration and its meta element both declare.
+TEST(RewriteXhtmlFile, SavesPagesThatAnHtmlReaderReadsTheSame) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::string page;
+    const char* outline;
+    const char* text;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"empty elements",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><title></title><script type=\"text/javascript\" src=\"s.js\"></script>"
+       "<style type=\"text/css\"/></head><body><div/><p>After<br/>empty <span/>elements</p>"
+       "<img src=\"a.png\" style=\"x\"/><a id=\"x\"/><p>Last</p></body></html>",
+       "div p(br span) img[src=a.png,style=] a[id=x] p", "Afterempty elementsLast",
+       {"<title></title>", "<script type=\"text/javascript\" src=\"s.js\"></script>",
+        "<style type=\"text/css\"></style>", "<div></div>", "<span></span>", "<br />",
+        "<a id=\"x\"></a>"}},
+      {"empty elements under an XHTML 1.1 doctype",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
+       "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><title/></head><body><p/><p>Text</p></body></html>",
+       "p p", "Text", {"<title></title>", "<p></p>"}},
+      {"ISO-8859-1 with its meta element",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><meta charset=\"ISO-8859-1\"/><title>Latin</title></head>"
+       "<body><p>Caf\xE9 cr\xE8me</p></body></html>",
+       "p", "Caf\xC3\xA9 cr\xC3\xA8me", {"<meta charset=\"ISO-8859-1\" />", "Caf\xE9"}},
+      {"ISO-8859-1 without a meta element",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><title>Latin</title></head><body><p>\xC0 bient\xF4t</p></body></html>",
+       "p", "\xC3\x80 bient\xC3\xB4t", {"charset=ISO-8859-1", "\xC0 bient\xF4t"}},
+      {"UTF-8 without any declaration",
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>U</title></head>"
+       "<body><p>\xE6\x96\x87\xE7\xAB\xA0</p></body></html>",
+       "p", "\xE6\x96\x87\xE7\xAB\xA0", {"charset=UTF-8"}},
+  };
+  for (const auto& test : cases) {
+    const std::string path = folder / "page.html";
+    WriteBytes(path, test.page);
+    EXPECT_EQ(RewriteXhtmlFile(path), 0) << test.what;
+    EXPECT_EQ(BodyOutline(path), test.outline) << test.what;
+    EXPECT_EQ(HtmlBodyOutline(path), test.outline) << test.what << "\n" << ReadBytes(path);
+    EXPECT_EQ(HtmlBodyText(path), test.text) << test.what << "\n" << ReadBytes(path);
+    const std::string saved = ReadBytes(path);
+    for (const std::string& piece : test.written)
+      EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n" << saved;
+  }
 }
 
 // A file name is a name, not a URI: escapes in it must not lead the save elsewhere.

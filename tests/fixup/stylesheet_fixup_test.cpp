@@ -32,11 +32,26 @@ const StripCase kStripCases[] = {
      "p {  x: y }"},
     {"escaped quote inside quotes", "p { font-family: \"A\\\";B\"; x: y }", "p {  x: y }"},
     {"no end: cut to the end", "p { color: red; font-family: serif", "p { color: red; "},
-    {"only at the end", "font-family", ""},
     {"case matters", "p { FONT-FAMILY: x; Font-Family: y; }", "p { FONT-FAMILY: x; Font-Family: y; }"},
     {"nothing to strip", "p { font-size: 12pt; }", "p { font-size: 12pt; }"},
     {"empty", "", ""},
-    {"no new match across a removal", "fontfont-family:x;-family", "font-family"},
+    {"comments before the name and the colon, blanks before the colon",
+     "p{/* a */ font-family /* b */ : x; color: red}", "p{/* a */  color: red}"},
+    {"a comment inside the value", "p{font-family: x /* ; } */, y; color: red}", "p{ color: red}"},
+    {"first in an at-rule's block", "@font-face{font-family:\"F\";src:url(f.otf)}",
+     "@font-face{src:url(f.otf)}"},
+    // Only declarations go: the words in selectors, strings and comments stay.
+    {"a selector", ".font-family-note{color:blue}", ".font-family-note{color:blue}"},
+    {"a string", "p.x:after{content:\"font-family\"}", "p.x:after{content:\"font-family\"}"},
+    {"a string holding a whole declaration", "p{content:\";font-family:x;\"}",
+     "p{content:\";font-family:x;\"}"},
+    {"a comment", "/* font-family */ p{color:red}", "/* font-family */ p{color:red}"},
+    {"a comment holding a declaration", "p{/* ;font-family:x; */color:red}",
+     "p{/* ;font-family:x; */color:red}"},
+    {"a longer property name", "p{font-family-x:1;-x-font-family:2}", "p{font-family-x:1;-x-font-family:2}"},
+    {"no colon after the name", "p{font-family}", "p{font-family}"},
+    {"a name outside any rule", "font-family", "font-family"},
+    {"a value that is a selector's word", "p{font-family:x}.font-family{a:b}", "p{}.font-family{a:b}"},
 };
 
 std::string ReadZipEntry(const std::string& archivePath, const std::string& name) {

@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,13 +31,32 @@ namespace {
 struct Reports {
   std::vector<double> values;
   bool kill_renderer = false;
+  // The renderer's open-file limits ("soft hard"), read while it runs.
+  std::string renderer_file_limits;
 };
+
+// The "Max open files" limits of a process as "soft hard".
+std::string OpenFileLimits(pid_t pid) {
+  std::ifstream limits("/proc/" + std::to_string(pid) + "/limits");
+  std::string line;
+  while (std::getline(limits, line)) {
+    if (line.rfind("Max open files", 0) != 0) continue;
+    std::istringstream fields(line.substr(14));
+    std::string soft, hard;
+    fields >> soft >> hard;
+    return soft + " " + hard;
+  }
+  return {};
+}
 
 void Record(void* context, double done, double) {
   auto* reports = static_cast<Reports*>(context);
   reports->values.push_back(done);
   if (reports->kill_renderer && done > 20) {
     for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, SIGKILL);
+  }
+  if (reports->renderer_file_limits.empty() && done > 20) {
+    for (pid_t pid : ChildrenNamed("qbx_renderer")) reports->renderer_file_limits = OpenFileLimits(pid);
   }
 }
 
@@ -177,6 +199,29 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
     ASSERT_NE(found, std::string::npos) << file << ": " << marker;
     position = found;
   }
+}
+
+// Japanese text keeps its most common ideographs in the PDF's text layer: none comes out
+// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs did).
+TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
+  const std::string epub = "/usr/share/doc/live-manual/epub/live-manual.ja.epub";
+  const std::string pdf = scratch_.path() + "/manual.ja.pdf";
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, pdf, work_, nullptr, &reports), 0);
+  const std::string text = PdfText(pdf);
+  size_t ideographs = 0;
+  std::string radicals;
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    if (lead < 0xE0 || lead > 0xEF) continue;
+    const char32_t c = (lead & 0x0F) << 12 | (text[i + 1] & 0x3F) << 6 | (text[i + 2] & 0x3F);
+    if (c >= 0x2E80 && c <= 0x2FDF) radicals += text.substr(i, 3);
+    if (c >= 0x4E00 && c <= 0x9FFF) ++ideographs;
+  }
+  EXPECT_TRUE(radicals.empty()) << radicals.size() / 3 << " radicals: " << radicals.substr(0, 60);
+  EXPECT_GT(ideographs, 13000u);
+  EXPECT_NE(text.find("\xE6\x96\x87"), std::string::npos);  // 文
+  EXPECT_NE(text.find("\xE6\x97\xA5"), std::string::npos);  // 日
 }
 
 TEST_F(EngineRenderTest, ConvertsBookAfterBookInOneProcess) {
@@ -384,4 +429,84 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   EXPECT_EQ(Names(home), homeBefore);
   EXPECT_EQ(Names(temp), std::set<std::string>());
   EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+}
+
+// Some generators write the package with a prefix on every element.
+TEST_F(EngineRenderTest, ReadsAPackageWrittenWithAPrefix) {
+  EpubBuilder book = EpubBuilder::SimpleBook({"Prefixed first", "Prefixed second"});
+  book.Add("OEBPS/content.opf",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
+           "<opf:manifest>"
+           "<opf:item id=\"a\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<opf:item id=\"b\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "</opf:manifest><opf:spine><opf:itemref idref=\"a\"/><opf:itemref idref=\"b\"/>"
+           "</opf:spine></opf:package>");
+  const std::string epub = Book("prefixed.epub", book);
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Prefixed first");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("Prefixed second", first), std::string::npos) << text;
+}
+
+// A spine entry whose idref the manifest does not define, or whose item names a
+// folder, is left out (the renderer aborted on the folder), and a page the spine repeats
+// 200,000 times prints once (each copy was printed, for hours).
+TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
+  EpubBuilder book = EpubBuilder::SimpleBook({"Damaged first", "Damaged second"});
+  book.Add("OEBPS/folder/file.txt", "not a page");
+  std::string spine = "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>"
+                      "<itemref idref=\"folder\"/><itemref idref=\"package-folder\"/>";
+  for (int i = 0; i < 200000; ++i) spine += "<itemref idref=\"page2\"/>";
+  book.Add("OEBPS/content.opf",
+           "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
+           "version=\"2.0\"><manifest>"
+           "<item id=\"page1\" href=\"page1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"page2\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"folder\" href=\"folder\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"package-folder\" href=\".\" media-type=\"application/xhtml+xml\"/>"
+           "</manifest><spine>" + spine + "</spine></package>");
+  const std::string epub = Book("damaged.epub", book);
+  Reports reports;
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  ExpectConversionShape(reports.values);
+  EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "2");
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Damaged first");
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find("Damaged second", first), std::string::npos) << text;
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// More pages than the process may open files (the common soft limit of 1,024): the
+// renderer takes the hard limit, and the merge does not hold a descriptor per page.
+TEST_F(EngineRenderTest, ConvertsMorePagesThanTheOpenFileLimit) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 1100; ++i) texts.push_back("Long page " + std::to_string(i));
+  const std::string epub = Book("long.epub", EpubBuilder::SimpleBook(texts));
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  rlimit common = saved;
+  common.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &common), 0);
+  Reports reports;
+  const int status = ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(status, 0);
+  ExpectConversionShape(reports.values);
+  EXPECT_EQ(reports.renderer_file_limits,
+            std::to_string(saved.rlim_max) + " " + std::to_string(saved.rlim_max));
+  EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "1100");
+  const std::string text = PdfText(epub + ".pdf");
+  const size_t first = text.find("Long page 0\n");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("Long page 1099\n", first), std::string::npos);
+
+  // Even where the hard limit is far below the number of pages.
+  const std::string out = RunTool({"prlimit", "--nofile=48:48", QBX_CONVERT_TOOL, "--engine",
+                                   QBX_ENGINE_PATH, epub, epub + ".48.pdf"});
+  EXPECT_EQ(out.substr(out.rfind("status")), "status 0\n");
+  EXPECT_EQ(PdfInfo(epub + ".48.pdf", "Pages"), "1100");
 }

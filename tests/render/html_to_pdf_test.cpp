@@ -3,14 +3,18 @@
 #include "html_to_pdf.h"
 
 #include <gtest/gtest.h>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
 #include <signal.h>
-
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +66,59 @@ class LimitsFor {
   explicit LimitsFor(const RendererLimits& limits) { HtmlToPdf::SetLimits(limits); }
   ~LimitsFor() { HtmlToPdf::SetLimits(RendererLimits()); }
 };
+
+// The UTF-16 code units that the ToUnicode maps of the document's fonts give, read
+// straight from the maps: a text extractor hides some of them (a tab reads as a blank).
+std::set<char32_t> MappedUnits(const std::string& pdf) {
+  std::set<char32_t> units;
+  auto addUnits = [&units](const std::string& bytes) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2)
+      units.insert(static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) << 8 |
+                                         static_cast<unsigned char>(bytes[i + 1])));
+  };
+  QPDF document;
+  document.processFile(pdf.c_str());
+  for (QPDFObjectHandle object : document.getAllObjects()) {
+    if (!object.isDictionary() || !object.getKey("/ToUnicode").isStream()) continue;
+    const auto data = object.getKey("/ToUnicode").getStreamData();
+    auto input = std::make_shared<BufferInputSource>(
+        "map", std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize()));
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    std::string section;
+    std::vector<std::string> entry;  // the strings of one mapping entry
+    bool inList = false;
+    for (;;) {
+      const QPDFTokenizer::Token token = tokenizer.readToken(input, "map");
+      const auto type = token.getType();
+      if (type == QPDFTokenizer::tt_eof || type == QPDFTokenizer::tt_bad) break;
+      if (type == QPDFTokenizer::tt_word) section = token.getValue();
+      if (type == QPDFTokenizer::tt_array_open) inList = true;
+      if (type == QPDFTokenizer::tt_array_close) {
+        inList = false;
+        entry.clear();
+      }
+      if (type != QPDFTokenizer::tt_string) continue;
+      if (inList) {
+        addUnits(token.getValue());
+        continue;
+      }
+      entry.push_back(token.getValue());
+      if (section == "beginbfchar" && entry.size() == 2) {
+        addUnits(entry[1]);
+        entry.clear();
+      }
+      if (section == "beginbfrange" && entry.size() == 3) {
+        std::string target = entry[2];
+        for (int code = static_cast<unsigned char>(entry[0].back());
+             code <= static_cast<unsigned char>(entry[1].back()); ++code, ++target.back())
+          addUnits(target);
+        entry.clear();
+      }
+    }
+  }
+  return units;
+}
 
 bool Rising(const std::vector<double>& values) {
   for (size_t i = 1; i < values.size(); ++i) {
@@ -155,6 +212,37 @@ TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
   EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
+// CJK fonts share one glyph between a radical and its ideograph, and the space glyph
+// with the tab: the text layer must still give the ideographs and the blanks. Simplified
+// Chinese shares glyphs with the CJK Radicals Supplement too (门 with U+2ED4).
+TEST_F(HtmlToPdfTest, GivesIdeographsAndBlanksInTheTextLayer) {
+  const struct {
+    const char* language;
+    const char* text;
+  } cases[] = {
+      {"ja", "\xE6\x96\x87\xE7\xAB\xA0 \xE6\x97\xA5\xE6\x9C\xAC \xE4\xB8\x80\xE4\xBA\xBA "
+             "\xE5\xA4\xA7\xE6\x9C\x88"},  // 文章 日本 一人 大月
+      {"zh-CN", "\xE6\x96\x87\xE7\xAB\xA0 \xE9\x97\xA8\xE8\xBD\xA6 \xE9\x95\xBF\xE8\xA7\x81 "
+                "\xE9\xA3\x8E\xE9\xA9\xAC"},  // 文章 门车 长见 风马
+  };
+  for (const auto& c : cases) {
+    const std::string page = scratch_.Write(
+        std::string("book/") + c.language + ".xhtml",
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+        "lang=\"" + std::string(c.language) + "\"><head><title>CJK</title></head><body><p>" +
+        c.text + "</p><p>plain words here</p></body></html>\n");
+    ASSERT_EQ(Render({page}), 0) << c.language;
+    std::string extracted = PdfText(pdf_);
+    extracted = extracted.substr(0, extracted.find('\n'));
+    EXPECT_EQ(extracted, c.text) << c.language;
+    const std::set<char32_t> units = MappedUnits(pdf_);
+    EXPECT_EQ(units.count(U' '), 1u) << c.language;
+    EXPECT_EQ(units.count(U'\t'), 0u) << c.language;
+    for (char32_t unit : units)
+      EXPECT_FALSE(unit >= 0x2E80 && unit <= 0x2FDF) << c.language << std::hex << " U+" << unit;
+  }
+}
+
 TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
   const std::string outside = scratch_.path() + "/outside/";
   scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
@@ -206,6 +294,7 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
       {{good, book_ + "missing.xhtml"}, {37}},
       {{book_ + "missing.xhtml", good}, {}},
       {{}, {}},
+      {{book_}, {37}},  // a folder has nothing to print
   };
   for (const auto& c : cases) {
     progress_.values.clear();
@@ -358,30 +447,44 @@ TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
   EXPECT_TRUE(NoChildLeft());
 }
 
-// A damaged spine can name a folder, or a file outside the book: such a page is a failed
-// page. The renderer ends with its failure status, never by a signal.
-TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookFailCleanly) {
+// A damaged spine can name a folder (left out) or a file outside the book, directly or
+// through a link (a failed page). Either way the renderer ends with its own status, never
+// by a signal.
+TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
   const std::string good = Page("good.xhtml", "<p>Fine</p>");
   scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
   scratch_.Write("book/sub/.keep", "");
   ASSERT_EQ(symlink((scratch_.path() + "/outside/secret.xhtml").c_str(),
                     (book_ + "link.xhtml").c_str()),
             0);
-  const std::string bad[] = {book_, book_ + "sub", scratch_.path() + "/outside/secret.xhtml",
-                             book_ + "link.xhtml", book_ + "missing.xhtml"};
-  for (const std::string& page : bad) {
-    SCOPED_TRACE(page);
-    progress_.values.clear();
-    EXPECT_EQ(Render({good, page}), 5);
-    EXPECT_EQ(stderr_, "Convertion failed!");
+  const struct {
+    std::string page;
+    int status;
+  } cases[] = {
+      {book_, 0},
+      {book_ + "sub", 0},
+      {scratch_.path() + "/outside/secret.xhtml", 5},
+      {book_ + "link.xhtml", 5},
+      {book_ + "missing.xhtml", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(Render({good, c.page}), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(PdfInfo(pdf_, "Pages"), "1");
+    } else {
+      EXPECT_EQ(stderr_, "Convertion failed!");
+    }
     RendererUnderTest renderer(HtmlToPdf::RendererPath(),
-                               HtmlToPdf::BuildJob({good, page}, pdf_, nullptr, nullptr, book_));
+                               HtmlToPdf::BuildJob({good, c.page}, pdf_, nullptr, nullptr, book_));
     const std::vector<std::string> reports = renderer.Reports();
-    EXPECT_EQ(std::count(reports.begin(), reports.end(), render_protocol::kDone), 0);
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), render_protocol::kDone),
+              c.status == 0 ? 1 : 0);
     const int status = renderer.WaitStatus(30);
     EXPECT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(WEXITSTATUS(status), c.status == 0 ? 0 : 1);
   }
+  EXPECT_EQ(PdfText(pdf_).find("OutsideSecretWord"), std::string::npos);
 }
 
 // A renderer whose engine went away (its caller killed) ends at once, even in the middle

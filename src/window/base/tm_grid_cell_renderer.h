@@ -11,6 +11,8 @@ class TmGridCellRenderer : public wxGridCellStringRenderer {
   // Neither repaints; callers follow with WbGrid::RefreshCell.
   void SetText(const wxString& text) { text_ = text; }
   void SetColour(const wxColour& colour) { colour_ = colour; }
+  const wxString& GetText() const { return text_; }
+  const wxColour& GetColour() const { return colour_; }
 
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
             bool isSelected) override;

@@ -1,0 +1,5 @@
+#include "window/file_cell_info.h"
+
+FileCellInfo::FileCellInfo() {}
+
+FileCellInfo::~FileCellInfo() {}

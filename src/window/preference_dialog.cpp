@@ -1,0 +1,70 @@
+#include "window/preference_dialog.h"
+
+#include <algorithm>
+
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/stattext.h>
+#include <wx/translation.h>
+
+#include "window/setting_page.h"
+#include "window/setting_proxy.h"
+
+wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
+
+bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title,
+                              const wxPoint& pos, const wxSize& size) {
+  const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
+                     wxRESIZE_BORDER;
+  if (!wxDialog::Create(parent, id, title, pos, size, style)) return false;
+  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                            wxTAB_TRAVERSAL | wxBORDER_NONE);
+  notebook_ = new wxNotebook(panel, wxID_ANY);
+  notebook_->SetBackgroundColour(wxColour(204, 232, 207));
+  auto* sizer = new wxBoxSizer(wxVERTICAL);
+  sizer->Add(notebook_, 1, wxEXPAND);
+  panel->SetSizer(sizer);
+  sizer->Fit(panel);
+  return true;
+}
+
+bool PreferenceDialog::AddPage(wxWindow* page, const wxString& text, bool select) {
+  return notebook_->AddPage(page, text, select);
+}
+
+wxSizer* PreferenceDialog::MakeButtonRow(wxWindow* page, int right_space) {
+  auto* row = new wxBoxSizer(wxHORIZONTAL);
+  row->Add(new wxStaticText(page, wxID_ANY, wxString()), 1);
+  row->Add(new wxButton(page, ID_PAGE_SAVE, wxGetTranslation("Save")), 0, wxALIGN_BOTTOM);
+  row->AddSpacer(4);
+  row->Add(new wxButton(page, ID_PAGE_RESET, wxGetTranslation("Reset")), 0, wxALIGN_BOTTOM);
+  row->AddSpacer(right_space);
+  return row;
+}
+
+void PreferenceDialog::FitToPages() {
+  const wxSize needed = notebook_->GetParent()->GetBestSize();
+  SetMinClientSize(needed);
+  const wxSize client = GetClientSize();
+  SetClientSize(wxSize(std::max(client.x, needed.x), std::max(client.y, needed.y)));
+}
+
+int PreferenceDialog::ShowPreferences() {
+  PreferenceDialog dialog;
+  if (!dialog.Create(nullptr, wxID_ANY, wxGetTranslation("Preference"), wxDefaultPosition,
+                     wxSize(400, 400))) {
+    return wxID_CANCEL;
+  }
+  const long style = wxTAB_TRAVERSAL | wxBORDER_NONE;
+  auto* proxy = new SettingProxy;
+  proxy->Create(dialog.GetNotebook(), wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+  auto* page = new SettingPage;
+  page->Create(dialog.GetNotebook(), wxID_ANY, wxDefaultPosition, wxDefaultSize, style);
+  dialog.AddPage(proxy, wxGetTranslation("Proxy Setting"), false);
+  dialog.AddPage(page, wxGetTranslation("Page Setting"), false);
+  page->EnablePageSize(true);
+  page->EnableDescription(false);
+  page->EnableSecurity(false);
+  dialog.FitToPages();
+  return dialog.ShowModal();
+}

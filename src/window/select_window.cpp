@@ -1,0 +1,466 @@
+#include "window/select_window.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <wx/menu.h>
+#include <wx/msgdlg.h>
+
+#include "common/custom_event_types.h"
+#include "common/product_info.h"
+#include "common/task_thread.h"
+#include "domain/domain_convert.h"
+#include "window/base/tm_grid_cell_renderer.h"
+#include "window/column_kind.h"
+#include "window/dnd_file.h"
+#include "window/file_cell_info.h"
+#include "window/notify_code.h"
+#include "window/pn_grid_cell_choice_editor.h"
+#include "window/pn_grid_cell_choice_renderer.h"
+
+namespace {
+constexpr int kGridId = 1;
+
+// Context menu ids; the chosen one reaches this panel's event table.
+enum {
+  MENU_ADD_FILE = 2,
+  MENU_ADD_FOLDER = 3,
+  MENU_DELETE = 4,
+  MENU_CLEAR_ALL = 5,
+  MENU_CONVERT_SELECTED = 6,
+};
+
+const wxColour kLabelColour(232, 232, 232);
+const wxColour kBarOrange(252, 156, 0);
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, TmPieceWindow);
+
+wxBEGIN_EVENT_TABLE(SelectWindow, TmPieceWindow)
+  QBX_EVT_GRID_CELL_RENDER(wxID_ANY, SelectWindow::OnCellRenderEvent)
+  QBX_EVT_FILES_ADDED(wxID_ANY, SelectWindow::OnFilesAdded)
+  EVT_GRID_CMD_COL_SIZE(kGridId, SelectWindow::OnColumnResized)
+  EVT_GRID_CMD_CELL_LEFT_CLICK(kGridId, SelectWindow::OnGridCellLeftClick)
+  EVT_MENU(MENU_ADD_FILE, SelectWindow::OnMenuAddFiles)
+  EVT_MENU(MENU_ADD_FOLDER, SelectWindow::OnMenuAddFolder)
+  EVT_MENU(MENU_DELETE, SelectWindow::OnMenuDelete)
+  EVT_MENU(MENU_CLEAR_ALL, SelectWindow::OnMenuClearAll)
+  EVT_MENU(MENU_CONVERT_SELECTED, SelectWindow::OnMenuConvertSelected)
+  QBX_EVT_CONVERT_ALL(wxID_ANY, SelectWindow::OnConvertAllEvent)
+  QBX_EVT_CONVERT_FINISHED(wxID_ANY, SelectWindow::OnConvertFinished)
+wxEND_EVENT_TABLE()
+
+SelectWindow::SelectWindow() {}
+
+SelectWindow::~SelectWindow() {}
+
+bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
+                          const wxPoint& pos, const wxSize& size, long style) {
+  if (!TmPieceWindow::Create(parent, background, id, pos, size, style, wxPanelNameStr))
+    return false;
+  SetDropTarget(new DnDFile(this));
+  const wxSize panel = GetSize();
+  grid_ = new WbGrid(this, kGridId, wxPoint(0, 0), wxSize(panel.x, panel.y - 2), wxWANTS_CHARS);
+  SetupGrid();
+  grid_->SetDropTarget(new DnDFile(this));
+  return true;
+}
+
+void SelectWindow::SetupGrid() {
+  grid_->CreateGrid(0, 0, wxGrid::wxGridSelectRows);
+  grid_->SetColLabelSize(20);
+  grid_->SetRowLabelSize(20);
+  grid_->SetScrollLineX(1);
+  grid_->SetLabelFont(grid_->GetDefaultCellFont());
+  grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
+  grid_->SetDefaultRowSize(30);
+  grid_->SetLabelBackgroundColour(kLabelColour);
+  grid_->EnableEditing(true);
+  grid_->SetCellHighlightPenWidth(0);
+  grid_->SetCellHighlightROPenWidth(0);
+  grid_->SetGridLineColour(kLabelColour);
+  grid_->EnableDragGridSize(false);
+  grid_->EnableDragRowSize(false);
+  grid_->UseNativeColHeader(true);
+  ConnectGridInput();
+  grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
+  grid_->Hide();
+}
+
+void SelectWindow::SendNotify(int code, void* argument) {
+  SetCode(code);
+  Notify(argument);
+}
+
+// --- Columns and rows ---
+
+void SelectWindow::AddColumn(const wxString& label, int width, int kind, bool hidden) {
+  column_kinds_.Add(kind);
+  const int col = grid_->GetNumberCols();
+  grid_->InsertCols(col, 1, false);
+  grid_->SetColLabelValue(col, label);
+  grid_->SetColLabelAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  grid_->SetColSize(col, hidden ? 0 : width);
+  ApplyColumnAttr(col);
+}
+
+void SelectWindow::SetColumnLabel(int col, const wxString& label) {
+  if (col >= 0 && col < grid_->GetNumberCols()) grid_->SetColLabelValue(col, label);
+}
+
+void SelectWindow::ApplyColumnAttr(int col) {
+  const int kind = column_kinds_[col];
+  // A status cell has an attribute of its own (its renderer holds the row's state);
+  // merging it with a column attribute would cost a new attribute on every draw.
+  if (kind == COLUMN_STATUS) return;
+  auto* attr = new wxGridCellAttr;
+  if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  if (kind == COLUMN_CHOICE) {
+    // One editor and one renderer for the whole column: the list stays fast however
+    // many books it holds.
+    attr->SetEditor(new PnGridCellChoiceEditor(output_types_));
+    attr->SetRenderer(new PnGridCellChoiceRenderer(output_types_));
+  } else if (kind != COLUMN_EDITABLE) {
+    attr->SetReadOnly();
+  }
+  grid_->SetColAttr(col, attr);
+}
+
+bool SelectWindow::IsChoiceColumn(int col) const {
+  return col >= 0 && static_cast<size_t>(col) < column_kinds_.size() &&
+         column_kinds_[col] == COLUMN_CHOICE;
+}
+
+void SelectWindow::AddOutputType(const wxString& text) {
+  output_types_.Add(text);
+  for (size_t col = 0; col < column_kinds_.size(); ++col)
+    if (IsChoiceColumn(col)) ApplyColumnAttr(col);
+}
+
+void SelectWindow::ClearOutputTypes() {
+  output_types_.Empty();
+  for (size_t col = 0; col < column_kinds_.size(); ++col)
+    if (IsChoiceColumn(col)) ApplyColumnAttr(col);
+}
+
+void SelectWindow::SetConverter(DomainConvert* converter) {
+  converter_ = converter;
+  if (converter_ != nullptr) converter_->SetWindow(this);
+}
+
+wxArrayInt SelectWindow::GetSelectedRows() {
+  wxArrayInt rows = grid_->GetAllSelectedRows();
+  rows.Sort(CompareInt);
+  return rows;
+}
+
+wxString SelectWindow::GetCellValue(int row, int col) { return grid_->GetCellValue(row, col); }
+
+void SelectWindow::FillRow(int row, const wxArrayString& cells) {
+  const size_t count = std::min(cells.size(), column_kinds_.size());
+  for (size_t i = 0; i < count; ++i) {
+    const int col = static_cast<int>(i);
+    switch (column_kinds_[i]) {
+      case COLUMN_CHOICE: {
+        // A text naming no choice shows the first one, as new rows do.
+        const int index = PnGridCellChoiceEditor::IndexOf(cells[i], output_types_.size());
+        grid_->SetCellValue(row, col, wxString::Format("%d", index >= 0 ? index : 0));
+        break;
+      }
+      case COLUMN_STATUS: {
+        auto* renderer = new TmGridCellRenderer;
+        renderer->SetText(cells[i]);
+        auto* attr = new wxGridCellAttr;
+        attr->SetRenderer(renderer);
+        attr->SetReadOnly();
+        if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+        grid_->SetAttr(row, col, attr);
+        grid_->SetCellValue(row, col, " ");
+        break;
+      }
+      default:
+        grid_->SetCellValue(row, col, cells[i]);
+        break;
+    }
+  }
+}
+
+void SelectWindow::AppendRow(const wxArrayString& cells) {
+  const int row = grid_->GetNumberRows();
+  grid_->AppendRows(1, false);
+  FillRow(row, cells);
+}
+
+void SelectWindow::AddRows(FileRowInfoArray& rows) {
+  grid_->Show();
+  std::vector<const FileRowInfo*> taken;
+  taken.reserve(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
+    FileRowInfo& row = rows[i];
+    if (row.ask_ != 0) {
+      SendNotify(NOTIFY_ROW_ADDING, &row);
+      if (!row.accept_) continue;
+    }
+    taken.push_back(&row);
+  }
+  if (!taken.empty()) {
+    // One append and one repaint for the whole batch, and the cursor stays where it is.
+    wxGridUpdateLocker batch(grid_);
+    const int first = grid_->GetNumberRows();
+    grid_->AppendRows(static_cast<int>(taken.size()), false);
+    for (size_t i = 0; i < taken.size(); ++i) FillRow(first + static_cast<int>(i), taken[i]->cells_);
+  }
+  grid_->Refresh();
+}
+
+// --- List commands ---
+
+wxArrayInt SelectWindow::SelectedRowsDescending() const {
+  wxArrayInt rows = grid_->GetAllSelectedRows();
+  rows.Sort([](int* a, int* b) { return *b - *a; });
+  return rows;
+}
+
+bool SelectWindow::Confirm(const wxString& message) {
+  wxMessageDialog dialog(this, message, GetProductName(), wxOK | wxCANCEL | wxICON_INFORMATION);
+  return dialog.ShowModal() != wxID_CANCEL;
+}
+
+void SelectWindow::DeleteSelected() {
+  if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
+  const wxArrayInt rows = SelectedRowsDescending();
+  if (rows.empty()) {
+    wxMessageBox(wxGetTranslation("Delete failed! No selected file!"), GetProductName(),
+                 wxOK | wxICON_INFORMATION, this);
+    return;
+  }
+  if (!Confirm(wxGetTranslation("Are you sure you want to remove the selected items from the list?")))
+    return;
+  {
+    // Each run of neighbouring rows goes in one call, the last run first so the row
+    // numbers still to come stay valid.
+    wxGridUpdateLocker batch(grid_);
+    size_t i = 0;
+    while (i < rows.size()) {
+      const int last = rows[i];
+      int first = last;
+      for (++i; i < rows.size() && rows[i] == first - 1; ++i) first = rows[i];
+      grid_->DeleteRows(first, last - first + 1);
+    }
+  }
+  grid_->Refresh();
+}
+
+void SelectWindow::ClearAll() {
+  if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
+  if (!Confirm(wxGetTranslation("Are you sure you want to clear all the items from the list?")))
+    return;
+  grid_->DeleteRows(0, grid_->GetNumberRows());
+  grid_->Hide();
+}
+
+void SelectWindow::DeleteAllRows() {
+  if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
+  grid_->DeleteRows(0, grid_->GetNumberRows());
+}
+
+void SelectWindow::SelectAll() { grid_->SelectAll(); }
+
+void SelectWindow::SelectRow(int row) {
+  if (row >= 0 && row < grid_->GetNumberRows()) grid_->SelectRow(row);
+}
+
+void SelectWindow::SelectInvert() {
+  if (grid_->IsSelection()) {
+    wxGridUpdateLocker batch(grid_);
+    for (int row = 0; row < grid_->GetNumberRows(); ++row) {
+      if (grid_->IsInSelection(row, 0))
+        grid_->DeselectRow(row);
+      else
+        grid_->SelectRow(row, true);
+    }
+  } else {
+    grid_->SelectAll();
+  }
+  Refresh(true);
+}
+
+void SelectWindow::ResetChoiceEditors() {
+  wxGridUpdateLocker batch(grid_);
+  for (size_t col = 0; col < column_kinds_.size(); ++col) {
+    if (!IsChoiceColumn(col)) continue;
+    for (int row = 0; row < grid_->GetNumberRows(); ++row) grid_->SetCellValue(row, col, "0");
+    break;  // the first choice column only
+  }
+}
+
+// --- Row status ---
+
+void SelectWindow::OnCellRenderEvent(PnGridCellRenderCommandEvent& event) {
+  const int row = event.GetRow();
+  const int col = event.GetCol();
+  // Rows may have changed since the conversion numbered them; the toolkit answers a
+  // missing cell with its default renderer, which must never be written to.
+  if (row < 0 || col < 0 || row >= grid_->GetNumberRows() || col >= grid_->GetNumberCols())
+    return;
+  auto* renderer = dynamic_cast<TmGridCellRenderer*>(grid_->GetCellRendererNoRef(row, col));
+  if (renderer == nullptr) return;
+
+  wxColour colour = renderer->GetColour();
+  int percent = renderer->percent_;
+  wxString text = renderer->GetText();
+  switch (event.GetState()) {
+    case RENDER_CONVERTING:
+      colour = *wxWHITE;
+      text = wxGetTranslation("Converting...");
+      break;
+    case RENDER_PROGRESS:
+      colour = kBarOrange;
+      percent = event.GetInt();
+      text = wxString::Format("%d%%", percent);
+      break;
+    case RENDER_STOPPED:
+      colour = kBarOrange;
+      text = wxGetTranslation("Stop");
+      break;
+    case RENDER_FAILED:
+      text = wxGetTranslation("Failed");
+      break;
+    default:
+      return;
+  }
+  if (colour == renderer->GetColour() && percent == renderer->percent_ &&
+      text == renderer->GetText())
+    return;
+  renderer->SetColour(colour);
+  renderer->percent_ = percent;
+  renderer->SetText(text);
+  grid_->RefreshCell(row, col);
+}
+
+// --- Notifications ---
+
+void SelectWindow::Update(GvuSubject* subject, void*) {
+  switch (subject->GetCode()) {
+    case NOTIFY_OPEN_SOURCE_FOLDER:
+      OpenSourceFolder();
+      break;
+    case NOTIFY_CONVERT_ALL:
+      ConvertAll();
+      break;
+    case NOTIFY_ADD_FILES:
+      AddFiles();
+      break;
+    case NOTIFY_ADD_FOLDER:
+      AddFolder();
+      break;
+    case NOTIFY_DELETE_SELECTED:
+      DeleteSelected();
+      break;
+    case NOTIFY_CLEAR_ALL:
+      ClearAll();
+      break;
+    case NOTIFY_SELECT_ALL:
+      SelectAll();
+      break;
+    case NOTIFY_SELECT_INVERT:
+      SelectInvert();
+      break;
+    default:
+      break;
+  }
+}
+
+// --- Grid input ---
+
+void SelectWindow::ConnectGridInput() {
+  if (grid_input_connected_) return;
+  wxWindow* cells = grid_->GetGridWindow();
+  cells->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnGridKeyDown, this);
+  cells->Bind(wxEVT_RIGHT_UP, &SelectWindow::OnGridRightUp, this);
+  grid_input_connected_ = true;
+}
+
+void SelectWindow::DisconnectGridInput() {
+  if (!grid_input_connected_) return;
+  wxWindow* cells = grid_->GetGridWindow();
+  cells->Unbind(wxEVT_KEY_DOWN, &SelectWindow::OnGridKeyDown, this);
+  cells->Unbind(wxEVT_RIGHT_UP, &SelectWindow::OnGridRightUp, this);
+  grid_input_connected_ = false;
+}
+
+void SelectWindow::OnGridKeyDown(wxKeyEvent& event) {
+  // Never passed on: no key moves the cursor or starts an edit.
+  const int key = event.GetKeyCode();
+  if (event.ControlDown() && key == 'A')
+    SelectAll();
+  else if (key == WXK_DELETE || key == WXK_BACK)
+    DeleteSelected();
+}
+
+void SelectWindow::OnGridRightUp(wxMouseEvent& event) {
+  wxMenu menu;
+  menu.Append(MENU_ADD_FILE, wxGetTranslation("Add File"));
+  menu.Append(MENU_ADD_FOLDER, wxGetTranslation("Add Folder"));
+  menu.Append(MENU_DELETE, wxGetTranslation("Delete"));
+  menu.Append(MENU_CLEAR_ALL, wxGetTranslation("Clear All"));
+  menu.AppendSeparator();
+  menu.Append(MENU_CONVERT_SELECTED, wxGetTranslation("Convert Selected"));
+  const wxWindow* cells = grid_->GetGridWindow();
+  PopupContextMenu(menu, ScreenToClient(cells->ClientToScreen(event.GetPosition())));
+}
+
+void SelectWindow::PopupContextMenu(wxMenu& menu, const wxPoint& pos) { PopupMenu(&menu, pos); }
+
+void SelectWindow::OnCellChanging(wxGridEvent& event) {
+  FileCellInfo info;
+  info.accept_ = true;
+  info.row_ = event.GetRow();
+  info.col_ = event.GetCol();
+  info.text_ = event.GetString();
+  for (int col = 0; col < grid_->GetNumberCols(); ++col)
+    info.cells_.Add(GetCellValue(info.row_, col));
+  SendNotify(NOTIFY_CELL_CHANGING, &info);
+  // The grid stores nothing itself; the edit is applied here only when accepted.
+  event.Veto();
+  event.Skip();
+  if (info.accept_) grid_->SetCellValue(info.row_, info.col_, info.text_);
+}
+
+void SelectWindow::OnGridCellLeftClick(wxGridEvent& event) {
+  const int row = event.GetRow();
+  const int col = event.GetCol();
+  if (!IsChoiceColumn(col) || event.ShiftDown() || row < 0 || row >= grid_->GetNumberRows()) {
+    event.Skip();
+    return;
+  }
+  // The drop-down opens on the press itself, as a native one does, so one click on an
+  // Output Type cell chooses a type.
+  grid_->SetGridCursor(row, col);
+  grid_->SelectRow(row);
+  OpenChoiceEditor(row, col);
+}
+
+void SelectWindow::OpenChoiceEditor(int row, int col) {
+  grid_->EnableCellEditControl();
+  if (!grid_->IsCellEditControlShown()) return;
+  auto* editor = dynamic_cast<PnGridCellChoiceEditor*>(grid_->GetCellEditorNoRef(row, col));
+  if (editor != nullptr && editor->GetCtrl() != nullptr) editor->GetCtrl()->Popup();
+}
+
+void SelectWindow::OnColumnResized(wxGridSizeEvent& event) {
+  grid_->ForceRefresh();
+  event.Skip();
+}
+
+void SelectWindow::OnMenuAddFiles(wxCommandEvent&) { AddFiles(); }
+
+void SelectWindow::OnMenuAddFolder(wxCommandEvent&) { AddFolder(); }
+
+void SelectWindow::OnMenuDelete(wxCommandEvent&) { DeleteSelected(); }
+
+void SelectWindow::OnMenuClearAll(wxCommandEvent&) { ClearAll(); }
+
+void SelectWindow::OnMenuConvertSelected(wxCommandEvent&) { ConvertSelected(); }
+
+void SelectWindow::OnConvertAllEvent(wxCommandEvent&) { ConvertAll(); }

@@ -1,0 +1,162 @@
+// The file list of the main window: a skinned panel holding the grid of books to convert.
+// It appends the rows an add task delivers, offers the list commands (delete, clear,
+// select all, invert) through keys, a context menu and the other panels' notifications,
+// draws each row's conversion status, and starts and ends the add and conversion tasks.
+//
+// One task runs at a time: while files are added or books are converted, the drop
+// targets refuse drops and every operation that starts a task or changes the rows does
+// nothing, so rows never shift under a running batch.
+#pragma once
+
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/grid.h>
+
+#include "common/pn_grid_cell_render_command_event.h"
+#include "domain/file_row_info.h"
+#include "window/base/tm_piece_window.h"
+#include "window/base/wb_grid.h"
+
+class DomainConvert;
+class wxMenu;
+
+class SelectWindow : public TmPieceWindow {
+ public:
+  // Builds no window: Create does.
+  SelectWindow();
+  ~SelectWindow() override;
+
+  // The panel, its grid and the two drop targets; false when the panel cannot be made.
+  // The panel owns the background once made.
+  bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+              const wxSize& size, long style = wxTAB_TRAVERSAL | wxBORDER_NONE);
+
+  // Appends a column of a ColumnKind; a hidden column has width 0.
+  void AddColumn(const wxString& label, int width, int kind, bool hidden);
+  void SetColumnLabel(int col, const wxString& label);
+  // Appends an Output Type choice; a row stores the index of its choice.
+  void AddOutputType(const wxString& text);
+  // Not owned; this panel becomes the converter's event window.
+  void SetConverter(DomainConvert* converter);
+  DomainConvert* GetConverter() const { return converter_; }
+  WbGrid* GetGrid() const { return grid_; }
+
+  // The selected rows, ascending.
+  virtual wxArrayInt GetSelectedRows();
+  virtual wxString GetCellValue(int row, int col);
+
+  // Appends one row from its texts in column order.
+  void AppendRow(const wxArrayString& cells);
+  // Appends the rows of an add task (asking the observers about those that want it) in
+  // one batch, and shows the grid, also for an empty array. The caller keeps the array.
+  void AddRows(FileRowInfoArray& rows);
+
+  // The list commands. Delete and Clear All ask first and do nothing while a task runs.
+  void DeleteSelected();
+  void ClearAll();
+  void SelectAll();
+  void SelectInvert();
+  // Selects one row alone.
+  void SelectRow(int row);
+  // Deletes every row without asking; the grid stays shown.
+  void DeleteAllRows();
+  // Every Output Type cell shows the first choice again.
+  void ResetChoiceEditors();
+  void ClearOutputTypes();
+
+  // Shows one row's status (EVT_GRID_CELL_RENDER). An event for a row or column that
+  // does not exist, or for a cell without a progress renderer, changes nothing.
+  virtual void OnCellRenderEvent(PnGridCellRenderCommandEvent& event);
+
+  // The panel notifications this list acts on (NotifyCode).
+  using TmPieceWindow::Update;
+  void Update(GvuSubject* subject, void* argument) override;
+
+  // --- Tasks ---
+  // True while an add task or a conversion runs.
+  bool IsTaskRunning() const { return task_ != TASK_NONE; }
+  bool IsConverting() const { return task_ == TASK_CONVERTING; }
+
+  // Asks for books in a file dialog and adds them.
+  void AddFiles();
+  // Asks for a folder and adds the books directly in it.
+  void AddFolder();
+  // Adds the books of a chosen folder (what AddFolder does once the dialog said OK).
+  void AddChosenFolder(const wxString& folder);
+  // The file dialog: the accepted paths, each followed by "|", or "".
+  wxString ShowFileDialog(const wxString& start_folder);
+  // Sorts out the paths a file dialog returned: the accepted ones joined with "|";
+  // the refused ones are named in one message.
+  wxString TakeChosenFiles(const wxArrayString& paths);
+  // Starts the add task for a "|"-terminated path list; nothing for an empty list or
+  // while a task runs.
+  void StartAddTask(const wxString& paths);
+  void OnFilesAdded(wxCommandEvent& event);
+
+  void ConvertAll();
+  void ConvertSelected();
+  // Starts a conversion of the rows (ascending); nothing without rows or while a task
+  // runs.
+  void StartConversion(const wxArrayInt& rows);
+  bool MergeNamePrompt();
+  void OnConvertFinished(wxCommandEvent& event);
+  // Opens the source folder of the lowest selected row.
+  void OpenSourceFolder();
+
+  // The grid window's key and right-button handlers; both are idempotent.
+  void ConnectGridInput();
+  void DisconnectGridInput();
+
+  // The wildcard given to the file dialog: the converter's filter with each pattern
+  // made case-blind ("*.epub" becomes "*.[eE][pP][uU][bB]"), since GTK's filter is not.
+  static wxString CaseBlindWildcard(const wxString& filter);
+  // The text after the last "." of a path's file name, lower-cased; empty without one.
+  static wxString LowerExtension(const wxString& path);
+  // A book the converter takes: a supported extension, and no "|" in the path.
+  bool IsAcceptedBook(const wxString& path);
+
+ protected:
+  // Shows the context menu; tests replace it.
+  virtual void PopupContextMenu(wxMenu& menu, const wxPoint& pos);
+  // Starts a task thread for the converter.
+  void StartTask(void (*run)(void*), void (*start_failed)(void*), void* argument);
+
+ private:
+  enum TaskKind { TASK_NONE, TASK_ADDING, TASK_CONVERTING };
+
+  void SetupGrid();
+  void SendNotify(int code, void* argument = nullptr);
+  // The attribute every cell of a column shares (choice editor and renderer, read-only).
+  void ApplyColumnAttr(int col);
+  bool IsChoiceColumn(int col) const;
+  void FillRow(int row, const wxArrayString& cells);
+  // Rows whose first cell is selected, descending.
+  wxArrayInt SelectedRowsDescending() const;
+  bool Confirm(const wxString& message);
+  void RecordLastConvertDir(const wxString& dir);
+  void BeginTask(TaskKind kind);
+
+  void OnCellChanging(wxGridEvent& event);
+  void OnGridKeyDown(wxKeyEvent& event);
+  void OnGridRightUp(wxMouseEvent& event);
+  void OnGridCellLeftClick(wxGridEvent& event);
+  void OpenChoiceEditor(int row, int col);
+  void OnColumnResized(wxGridSizeEvent& event);
+  void OnMenuAddFiles(wxCommandEvent& event);
+  void OnMenuAddFolder(wxCommandEvent& event);
+  void OnMenuDelete(wxCommandEvent& event);
+  void OnMenuClearAll(wxCommandEvent& event);
+  void OnMenuConvertSelected(wxCommandEvent& event);
+  void OnConvertAllEvent(wxCommandEvent& event);
+  void OnMergeNameOk(wxCommandEvent& event);
+
+  DomainConvert* converter_ = nullptr;
+  WbGrid* grid_ = nullptr;
+  wxArrayString output_types_;
+  wxArrayInt column_kinds_;
+  TaskKind task_ = TASK_NONE;
+  bool grid_input_connected_ = false;
+
+  wxDECLARE_DYNAMIC_CLASS(SelectWindow);
+  wxDECLARE_EVENT_TABLE();
+};

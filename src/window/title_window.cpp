@@ -1,0 +1,146 @@
+#include "window/title_window.h"
+
+#include <memory>
+
+#include <wx/app.h>
+#include <wx/dc.h>
+#include <wx/settings.h>
+#include <wx/toplevel.h>
+
+#include "common/file_util.h"
+#include "common/image_util.h"
+#include "common/product_info.h"
+#include "domain/skin_layout.h"
+#include "window/base/pn_window_move.h"
+
+namespace {
+constexpr int kLogoSize = 16;
+constexpr int kCloseButtonId = 0;
+constexpr int kMinimizeButtonId = 1;
+constexpr int kTitleGap = 10;  // between the logo and the title text
+constexpr int kTitlePointSize = 9;
+
+std::unique_ptr<wxBitmap> LoadImage(const wxString& entry) {
+  return std::unique_ptr<wxBitmap>(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
+}
+
+// A pointer-over or pressed image the theme lacks: the normal face stands in, so the
+// button neither disappears on hover nor shows the library's red outline.
+wxBitmap* LoadStateImage(const wxString& entry, const wxBitmap& normal) {
+  std::unique_ptr<wxBitmap> image = LoadImage(entry);
+  if (image) return image.release();
+  FileUtil::WriteLog("Title bar: " + entry + " is missing; the normal image stands in\n");
+  return new wxBitmap(normal);
+}
+}  // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(TitleWindow, TmPieceWindow);
+
+wxBEGIN_EVENT_TABLE(TitleWindow, TmPieceWindow)
+  EVT_BUTTON(kCloseButtonId, TitleWindow::OnClose)
+  EVT_BUTTON(kMinimizeButtonId, TitleWindow::OnMinimize)
+  EVT_LEFT_DOWN(TitleWindow::OnLeftDown)
+  EVT_LEFT_UP(TitleWindow::OnLeftUp)
+  EVT_MOTION(TitleWindow::OnMotion)
+wxEND_EVENT_TABLE()
+
+TitleWindow::TitleWindow(wxBitmap* background, wxWindow* parent, wxWindowID id,
+                         const wxPoint& pos, const wxSize& size, long style) {
+  Create(background, parent, id, pos, size, style);
+}
+
+bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
+                         const wxPoint& pos, const wxSize& size, long style) {
+  if (!TmPieceWindow::Create(parent, background, id, pos, size, style, wxPanelNameStr)) {
+    return false;
+  }
+  logo_ = LoadLogo();
+  logo_rect_ = GetSkinRect("/face/titlebar/logo");
+  text_colour_ = GetSkinColour("/face/titlebar/textcolour");
+  const int close_right = GetSize().GetWidth() + GetSkinRect("/face/titlebar/closebutton").x;
+  PnBitmapButton* close = MakeButton(kCloseButtonId, "image/base/close", close_right);
+  MakeButton(kMinimizeButtonId, "image/titlebar/minimize",
+             close ? close->GetPosition().x : close_right);
+  return true;
+}
+
+wxBitmap TitleWindow::LoadLogo() {
+  const wxBitmap logo = ImageUtil::GetThemeBitmap("application/application.png", wxBITMAP_TYPE_PNG);
+  if (!logo.IsOk()) {
+    FileUtil::WriteLog("Title bar: application/application.png is missing; no logo is drawn\n");
+    return wxNullBitmap;
+  }
+  if (logo.GetWidth() == kLogoSize && logo.GetHeight() == kLogoSize) return logo;
+  // Nearest-pixel scaling of the large logo looks jagged at this size.
+  const wxImage scaled =
+      logo.ConvertToImage().Scale(kLogoSize, kLogoSize, wxIMAGE_QUALITY_HIGH);
+  return wxBitmap(scaled, wxBITMAP_SCREEN_DEPTH);
+}
+
+PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix, int right_edge) {
+  std::unique_ptr<wxBitmap> normal = LoadImage(prefix + "-normal.png");
+  if (!normal) {
+    FileUtil::WriteLog("Title bar: " + prefix + "-normal.png is missing; the button is left out\n");
+    return nullptr;
+  }
+  const wxRect rect(wxPoint(right_edge - normal->GetWidth(), logo_rect_.y), normal->GetSize());
+  auto* button = new PnBitmapButton(this, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE,
+                                    wxDefaultValidator);
+  wxBitmap* pressed = LoadStateImage(prefix + "-pressed.png", *normal);
+  wxBitmap* current = LoadStateImage(prefix + "-current.png", *normal);
+  button->SetNormalBitmap(normal.release())->SetPressedBitmap(pressed)->SetCurrentBitmap(current);
+  if (GetBackground()) {
+    button->SetBackgroundBitmap(
+        ImageUtil::CropBitmap(*GetBackground(), rect.x, rect.y, rect.width, rect.height));
+  }
+  return button;
+}
+
+wxSize TitleWindow::DoGetBestSize() const {
+  return GetBackground() ? GetBackground()->GetSize() : TmPieceWindow::DoGetBestSize();
+}
+
+void TitleWindow::DrawBackground(wxDC& dc) {
+  TmPieceWindow::DrawBackground(dc);
+  if (logo_.IsOk()) dc.DrawBitmap(logo_, logo_rect_.x, logo_rect_.y, false);
+  const wxString title = GetProductName();
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetWeight(wxFONTWEIGHT_BOLD);
+  font.SetPointSize(kTitlePointSize);
+  dc.SetFont(font);
+  dc.SetTextForeground(text_colour_);
+  const wxSize text = dc.GetTextExtent(title);
+  // The text's bottom lines up with the logo's; a missing logo keeps its place.
+  const wxSize logo = logo_.IsOk() ? logo_.GetSize() : wxSize(kLogoSize, kLogoSize);
+  dc.DrawText(title, logo_rect_.x + logo.x + kTitleGap, logo_rect_.y + logo.y - text.y);
+}
+
+void TitleWindow::OnClose(wxCommandEvent&) {
+  wxWindow* top = wxTheApp->GetTopWindow();
+  if (!top) return;
+  // Queued, not processed: the close handler ends the process, which must not happen
+  // inside the button's own click.
+  auto* close = new wxCloseEvent(wxEVT_CLOSE_WINDOW, 0);
+  close->SetEventObject(top);
+  top->GetEventHandler()->QueueEvent(close);
+}
+
+void TitleWindow::OnMinimize(wxCommandEvent&) {
+  if (auto* top = wxDynamicCast(wxTheApp->GetTopWindow(), wxTopLevelWindow)) top->Iconize(true);
+}
+
+void TitleWindow::OnLeftDown(wxMouseEvent& event) {
+  if (wxWindow* top = wxTheApp->GetTopWindow()) {
+    PnWindowMove::BeginDrag(top, this, event, &drag_offset_);
+  }
+}
+
+void TitleWindow::OnLeftUp(wxMouseEvent&) {
+  PnWindowMove::EndDrag(wxTheApp->GetTopWindow(), this);
+}
+
+void TitleWindow::OnMotion(wxMouseEvent& event) {
+  if (wxWindow* top = wxTheApp->GetTopWindow()) {
+    PnWindowMove::Drag(top, this, event, drag_offset_);
+  }
+}

@@ -1,0 +1,37 @@
+// Helpers for the dialog tests: the shipped installation tree as the program's root,
+// children of a window by type, typing and clicking as a user would, and reading the
+// screen.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include <wx/image.h>
+#include <wx/spinctrl.h>
+#include <wx/window.h>
+
+// Lets the program find the staged installation root (option.cfg, page.xml, theme).
+void UseStagedInstallation();
+
+// The window's children of type T, in creation order.
+template <typename T>
+std::vector<T*> ChildrenOf(wxWindow* window) {
+  std::vector<T*> found;
+  for (wxWindow* child : window->GetChildren()) {
+    if (T* typed = dynamic_cast<T*>(child)) found.push_back(typed);
+  }
+  return found;
+}
+
+// Replaces the text of a spin control as typing does, then lets GTK commit it as it does
+// when the field loses the focus.
+void TypeInto(wxSpinCtrl* spin, const wxString& text);
+
+// A click on the child button with this id, as the button sends it.
+void ClickButton(wxWindow* parent, wxWindowID id);
+
+// Handles events until the condition holds or the time is up; returns the condition.
+bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+
+// What the X server shows in the rectangle (screen coordinates).
+wxImage GrabScreen(const wxRect& rect);

@@ -1,0 +1,90 @@
+// Pages and stylesheets of a whole book through the engine library after the fix-ups:
+// the text the book shows is the text in the PDF.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "epub_builder.h"
+#include "qbx_service.h"
+#include "render_test_util.h"
+
+namespace {
+
+void Ignore(void*, double, double) {}
+
+std::string PackageOf(const std::string& pageHref) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
+         "<item id=\"p\" href=\"" + pageHref + "\" media-type=\"application/xhtml+xml\"/>"
+         "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
+         "</manifest><spine><itemref idref=\"p\"/></spine></package>\n";
+}
+
+// The PDF text of a one-page book, or "" when it does not convert.
+std::string ConvertedText(const EpubBuilder& book) {
+  ScratchFolder folder;
+  const std::string epub = folder.path() + "/book.epub";
+  const std::string pdf = folder.path() + "/book.pdf";
+  if (!book.Write(epub)) return {};
+  const int status =
+      ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr, &Ignore);
+  return status == 0 ? PdfText(pdf) : std::string();
+}
+
+}  // namespace
+
+// Common editors name XHTML pages ".html", which the renderer reads as HTML. The saved
+// page must read the same there: no "<title/>" or "<script/>" that swallows the rest of
+// the page, and the text in the encoding that both its declarations name.
+TEST(BookText, PagesNamedHtmlPrintWholeAfterTheFixUp) {
+  const struct {
+    const char* what;
+    std::string page;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"empty title and script",
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><title></title><script type=\"text/javascript\" src=\"s.js\"></script></head>"
+       "<body><p>Visible body text</p><div></div><p>Second paragraph</p></body></html>",
+       {"Visible body text", "Second paragraph"}},
+      {"ISO-8859-1 declared in the XML declaration and a meta element",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<head><meta charset=\"ISO-8859-1\"/><title>Latin</title></head>"
+       "<body><p>Caf\xE9 cr\xE8me br\xFBl\xE9" "e</p></body></html>",
+       {"Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e"}},
+  };
+  for (const auto& c : cases) {
+    EpubBuilder book;
+    book.AddContainer()
+        .Add("OEBPS/content.opf", PackageOf("chapter.html"))
+        .Add("OEBPS/style.css", "p { margin: 0 }\n")
+        .Add("OEBPS/s.js", "var loaded = true;\n")
+        .Add("OEBPS/chapter.html", c.page);
+    const std::string text = ConvertedText(book);
+    for (const std::string& shown : c.shown)
+      EXPECT_NE(text.find(shown), std::string::npos) << c.what << ": " << shown << "\n" << text;
+  }
+}
+
+// Only font-family declarations leave the stylesheets: the word in a comment, a selector
+// or a string stays, and so do the rules around it.
+TEST(BookText, StylesheetsKeepEverythingButFontFamilyDeclarations) {
+  EpubBuilder book;
+  book.AddContainer()
+      .Add("OEBPS/content.opf", PackageOf("page.xhtml"))
+      .Add("OEBPS/style.css",
+           "/* font-family */\n"
+           ".hidden { display: none; }\n"
+           "p.note:after { content: \" font-family kept\"; }\n"
+           ".font-family-note { display: none; }\n"
+           "p { font-family: \"Nowhere Sans\", serif; margin: 0 }\n")
+      .Add("OEBPS/page.xhtml", EpubBuilder::Page("<p class=\"hidden\">HiddenWord</p>"
+                                                 "<p class=\"note\">Note</p>"
+                                                 "<p class=\"font-family-note\">AlsoHidden</p>"
+                                                 "<p>Shown</p>"));
+  const std::string text = ConvertedText(book);
+  EXPECT_NE(text.find("Note font-family kept"), std::string::npos) << text;
+  EXPECT_NE(text.find("Shown"), std::string::npos) << text;
+  EXPECT_EQ(text.find("HiddenWord"), std::string::npos) << text;
+  EXPECT_EQ(text.find("AlsoHidden"), std::string::npos) << text;
+}
