@@ -1,5 +1,6 @@
 #include "content_fixup.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine_util.h"
 #include "kv_png.h"
 #include "kv_tool.h"
 
@@ -24,10 +26,14 @@ namespace {
 constexpr size_t kReadPiece = 10240;
 
 // The fix-ups change files of the unpacked book only; a symbolic link could point
-// anywhere, so it is never read, written or walked into.
-bool IsPlainFile(const std::string& path) {
+// anywhere, so it is never read, written or walked into. A file above the size limit is
+// left as it is, not read whole and not parsed.
+bool IsFixableFile(const std::string& path) {
   std::error_code ec;
-  return fs::symlink_status(fs::u8path(path), ec).type() == fs::file_type::regular;
+  const fs::path file = fs::u8path(path);
+  if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return !ec && size <= kMaxBookTextBytes;
 }
 
 // Creates an empty file with a unique name in folder (which is "" or ends with "/").
@@ -208,14 +214,28 @@ bool IsConvertibleImageName(const std::string& name) {
   return extension == ".gif" || extension == ".jpg";
 }
 
-// Replaces the image with its PNG rendition under the same name; on any failure the
-// image stays as it was.
-void ConvertImageInPlace(const std::string& folder, const std::string& name) {
+// Replaces the image with its PNG rendition under the same name, when it fits what is
+// left of the book's pixel budget; on any failure the image stays as it was.
+void ConvertImageInPlace(const std::string& folder, const std::string& name,
+                         std::uint64_t& pixelsLeft) {
+  if (pixelsLeft == 0) return;
   const std::string source = folder + name;
   const std::string temp = MakeTempFileIn(folder);
   if (temp.empty()) return;
-  if (jpg2png(source.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), source.c_str()) != 0)
+  std::uint64_t pixels = 0;
+  if (jpg2pngWithin(source.c_str(), temp.c_str(), pixelsLeft, &pixels) != 0 ||
+      std::rename(temp.c_str(), source.c_str()) != 0) {
     std::remove(temp.c_str());
+    return;
+  }
+  pixelsLeft -= std::min(pixels, pixelsLeft);
+}
+
+void ConvertImagesIn(const std::string& folder, std::uint64_t& pixelsLeft) {
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixelsLeft);
+    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name, pixelsLeft);
+  }
 }
 
 }  // namespace
@@ -226,7 +246,7 @@ int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets) {
 }
 
 int StripFontFamilyInFile(const std::string& path) {
-  if (!IsPlainFile(path)) return -1;
+  if (!IsFixableFile(path)) return -1;
   FILE* file = std::fopen(path.c_str(), "r");
   if (file == nullptr) return -1;
   std::string text;
@@ -284,10 +304,13 @@ int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
 }
 
 int RewriteXhtmlFile(const std::string& path) {
-  if (!IsPlainFile(path)) return -1;
+  if (!IsFixableFile(path)) return -1;
   EnsureXmlParserReady();
-  // Books are untrusted: no network access and no external entities or DTDs loaded.
-  xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  // Books are untrusted: no network access and no external entities or DTDs loaded. The
+  // engine is a library in a desktop program: the parser's complaints about a page are
+  // not the host's business.
+  xmlDocPtr document =
+      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
   if (document == nullptr) return -1;
   xmlNodePtr root = xmlDocGetRootElement(document);
   if (root == nullptr) {
@@ -359,9 +382,6 @@ int RewriteImageNode(xmlNodePtr node) {
   return 1;
 }
 
-void ConvertImagesToPng(const std::string& folder) {
-  for (const FolderEntry& entry : ListFolder(folder)) {
-    if (entry.isFolder) ConvertImagesToPng(folder + entry.name + "/");
-    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name);
-  }
+void ConvertImagesToPng(const std::string& folder, std::uint64_t pixelBudget) {
+  ConvertImagesIn(folder, pixelBudget);
 }

@@ -3,6 +3,7 @@
 // re-encoded as PNG under their old names. None of them can fail a conversion.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,5 +22,11 @@ int RewriteXhtmlFile(const std::string& path);
 void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root);
 int RewriteImageNode(xmlNodePtr node);
 
+// The pixels all re-encoded images of one book may have together: each costs time and
+// memory in the program's own process, so a book of many huge images cannot hold it for
+// hours. Images past the budget are left as they are.
+constexpr std::uint64_t kBookImagePixelBudget = 500ull * 1000 * 1000;
+
 // folder ends with "/" and is the unzip folder or a folder below it.
-void ConvertImagesToPng(const std::string& folder);
+void ConvertImagesToPng(const std::string& folder,
+                        std::uint64_t pixelBudget = kBookImagePixelBudget);

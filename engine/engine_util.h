@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+// The most the engine reads whole or parses of one file of a book (package files,
+// stylesheets, pages): real ones are a few hundred KiB, and a hostile one must not make
+// the program's process take gigabytes.
+constexpr std::uintmax_t kMaxBookTextBytes = std::uintmax_t(16) << 20;
+
 // The current local time as 17 digits: year, month, day, hour, minute, second, ms.
 std::string MakeTimestampName();
 // The same 17 digits for a given local time and millisecond.

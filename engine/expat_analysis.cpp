@@ -42,15 +42,13 @@ std::string Attribute(const XML_Char** attributes, const char* name) {
 
 bool Exists(const std::string& path) { return KVIsFileOrDirExists(path.c_str()) == 1; }
 
-// A container or package file above this size is not read: real ones are a few hundred
-// KiB at most, and the reader keeps every manifest, spine and guide entry in memory
-// (about 16 bytes for each byte of a file of empty items).
-constexpr std::uintmax_t kMaxPackageFileBytes = 16u << 20;
-
+// A container or package file above the limit is not read: the reader keeps every
+// manifest, spine and guide entry in memory (about 16 bytes for each byte of a file of
+// empty items).
 bool SmallEnoughToRead(const std::string& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(std::filesystem::u8path(path), error);
-  return !error && size <= kMaxPackageFileBytes;
+  return !error && size <= kMaxBookTextBytes;
 }
 
 struct ParserFree {

@@ -2,18 +2,25 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
 
+#include "kv_tool.h"
 #include "render_protocol.h"
 #include "renderer_process.h"
 
+extern char** environ;
+
 namespace {
-int page_time_limit_seconds = HtmlToPdf::kDefaultPageTimeLimitSeconds;
+std::mutex limits_mutex;
+RendererLimits limits;
 
 void AddField(std::string* job, const std::string& value) {
   job->append(value);
@@ -42,22 +49,55 @@ std::string FolderOf(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
-}  // namespace
 
-RendererProgressState& TheRendererProgress() {
-  static RendererProgressState state;
-  return state;
+// The renderer's own folders, so that it writes nothing outside the run folder: caches
+// (fonts, media), the runtime folder Qt insists on (owner-only) and temporary files.
+struct PrivateFolders {
+  std::string cache, runtime, temp;
+};
+
+bool MakePrivateFolders(const std::string& root, PrivateFolders* folders) {
+  folders->cache = root + "cache";
+  folders->runtime = root + "runtime";
+  folders->temp = root + "tmp";
+  for (const std::string& folder : {root, folders->cache, folders->runtime, folders->temp}) {
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+  }
+  return chmod(folders->runtime.c_str(), 0700) == 0;
 }
 
-HtmlToPdf::HtmlToPdf() { TheRendererProgress().accumulated = 0; }
+bool IsRedirected(const char* entry) {
+  for (const char* name : {"XDG_CACHE_HOME=", "XDG_RUNTIME_DIR=", "TMPDIR="}) {
+    if (std::strncmp(entry, name, std::strlen(name)) == 0) return true;
+  }
+  return false;
+}
+
+std::vector<std::string> RendererEnvironment(const PrivateFolders& folders) {
+  std::vector<std::string> environment;
+  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
+    if (!IsRedirected(*entry)) environment.emplace_back(*entry);
+  }
+  environment.push_back("XDG_CACHE_HOME=" + folders.cache);
+  environment.push_back("XDG_RUNTIME_DIR=" + folders.runtime);
+  environment.push_back("TMPDIR=" + folders.temp);
+  return environment;
+}
+}  // namespace
+
+HtmlToPdf::HtmlToPdf(ProgressCallback callback, void* context, int rangeStart, int rangeEnd) {
+  progress_.callback = callback;
+  progress_.context = context;
+  progress_.range_start = rangeStart;
+  progress_.range_end = rangeEnd;
+}
 
 void HtmlToPdf::OnProgressChanged(int progress) {
-  RendererProgressState& state = TheRendererProgress();
-  if (state.callback == nullptr) return;
-  const int slice = (state.range_end - state.range_start) / 4;
-  const int value = state.range_start + state.accumulated + (progress * slice) / 100;
-  state.callback(state.context, static_cast<double>(value), 100.0);
-  if (progress == 100) state.accumulated += slice;
+  if (progress_.callback == nullptr) return;
+  const int slice = (progress_.range_end - progress_.range_start) / 4;
+  const int value = progress_.range_start + progress_.accumulated + (progress * slice) / 100;
+  progress_.callback(progress_.context, static_cast<double>(value), 100.0);
+  if (progress == 100) progress_.accumulated += slice;
 }
 
 std::string HtmlToPdf::BuildJob(const std::vector<std::string>& pages,
@@ -76,6 +116,8 @@ std::string HtmlToPdf::BuildJob(const std::vector<std::string>& pages,
     AddSetting(&job, "size.paperSize", settings->paperSize);
     AddSetting(&job, "header.fontSize", settings->headerFontSize);
   }
+  AddField(&job, render_protocol::kScriptTime);
+  AddField(&job, std::to_string(Limits().script_seconds));
   if (!allowedFolder.empty()) {
     AddField(&job, render_protocol::kAllow);
     AddField(&job, allowedFolder);
@@ -105,15 +147,34 @@ std::string HtmlToPdf::RendererPath() {
   return folder + "/" + render_protocol::kRendererName;
 }
 
-void HtmlToPdf::SetPageTimeLimit(int seconds) { page_time_limit_seconds = seconds; }
+void HtmlToPdf::SetLimits(const RendererLimits& given) {
+  std::lock_guard<std::mutex> lock(limits_mutex);
+  limits = given;
+}
 
-bool HtmlToPdf::Render(const std::string& job) {
-  RendererProcess renderer(RendererPath());
+RendererLimits HtmlToPdf::Limits() {
+  std::lock_guard<std::mutex> lock(limits_mutex);
+  return limits;
+}
+
+void HtmlToPdf::SetPageTimeLimit(int seconds) {
+  RendererLimits changed = Limits();
+  changed.page_seconds = seconds;
+  SetLimits(changed);
+}
+
+bool HtmlToPdf::Render(const std::string& job, const std::string& privateFolder) {
+  PrivateFolders folders;
+  if (!MakePrivateFolders(privateFolder, &folders)) return false;
+  const RendererLimits limits = Limits();
+  RendererProcess renderer(RendererPath(),
+                           RendererSandbox(limits.address_space_bytes, limits.network_namespace),
+                           RendererEnvironment(folders), folders.temp);
   if (!renderer.Start()) return false;
   bool done = false;
-  bool broken = !renderer.SendJob(job, page_time_limit_seconds);
+  bool broken = !renderer.SendJob(job, limits.page_seconds);
   std::string line;
-  while (!broken && renderer.ReadLine(&line, page_time_limit_seconds)) {
+  while (!broken && renderer.ReadLine(&line, limits.page_seconds)) {
     const int progress = ParseProgress(line);
     if (done) {
       broken = true;  // nothing may follow the end
@@ -132,7 +193,11 @@ bool HtmlToPdf::Render(const std::string& job) {
 int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string& outputPath,
                        const char* const* title, const PdfSettings* settings,
                        const std::string& allowedFolder) {
-  if (Render(BuildJob(pages, outputPath, title, settings, allowedFolder))) return 0;
+  const std::string privateFolder = outputPath + ".renderer/";
+  const bool rendered = Render(BuildJob(pages, outputPath, title, settings, allowedFolder),
+                               privateFolder);
+  KVDeleteDir(privateFolder.c_str());
+  if (rendered) return 0;
   std::fputs("Convertion failed!", stderr);
   return QBX_STATUS_CONVERT_FAILED;
 }

@@ -2,12 +2,14 @@
 // caller's range (20..90 during a conversion).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "qbx_service.h"
 
-// Process-wide renderer progress state: one rendering at a time per process.
+// The progress of one rendering: each conversion has its own, so conversions running at
+// the same time in one process never see each other's reports.
 struct RendererProgressState {
   ProgressCallback callback = nullptr;
   void* context = nullptr;
@@ -16,29 +18,44 @@ struct RendererProgressState {
   int range_end = 90;
 };
 
-RendererProgressState& TheRendererProgress();
+// What a renderer may use. The defaults serve real books; tests lower them.
+struct RendererLimits {
+  // How long the renderer may take for one page (or for the final merge) before it is
+  // given up: generous, a long page still finishes.
+  int page_seconds = 300;
+  // How long a page's scripts may hold it before the page is printed without them.
+  int script_seconds = 10;
+  // The renderer's address-space ceiling: a page that would take more fails the book
+  // instead of exhausting the machine. Its libraries alone reserve about 1.5 GiB.
+  std::uint64_t address_space_bytes = std::uint64_t(3) << 30;
+  // Whether the renderer starts in a network namespace of its own. Without one (the
+  // kernel refuses it, or a test turns it off) its network sockets are refused instead.
+  bool network_namespace = true;
+};
 
 class HtmlToPdf {
  public:
-  // How long the renderer may take for one page (or for the final merge) before it is
-  // given up: generous, a slow page with remote resources still finishes.
-  static constexpr int kDefaultPageTimeLimitSeconds = 300;
+  static constexpr int kDefaultPageTimeLimitSeconds = RendererLimits().page_seconds;
 
-  // Resets the accumulated progress to 0.
-  HtmlToPdf();
+  // Reports nothing.
+  HtmlToPdf() = default;
+  // Reports through callback with context, mapped onto rangeStart..rangeEnd.
+  HtmlToPdf(ProgressCallback callback, void* context, int rangeStart, int rangeEnd);
   virtual ~HtmlToPdf() = default;
 
   // Renders the pages in order into outputPath. allowedFolder is the only folder the
-  // pages may read local files from (the book's unzip folder). Returns 0 or 5.
+  // pages may read local files from (the book's unzip folder). The renderer's own cache,
+  // runtime and temporary folders are made beside outputPath and removed afterwards.
+  // Returns 0 or 5.
   int Convert(const std::vector<std::string>& pages, const std::string& outputPath,
               const char* const* title, const PdfSettings* settings,
               const std::string& allowedFolder);
 
   // One renderer progress report p (0..100) of the running phase.
-  static void OnProgressChanged(int progress);
+  void OnProgressChanged(int progress);
 
   // The job fields sent to the renderer: the global settings in their fixed order, the
-  // readable folder, the pages.
+  // script time, the readable folder, the pages.
   static std::string BuildJob(const std::vector<std::string>& pages,
                               const std::string& outputPath, const char* const* title,
                               const PdfSettings* settings, const std::string& allowedFolder);
@@ -46,11 +63,16 @@ class HtmlToPdf {
   // The renderer executable: beside the module (library or program) holding the engine.
   static std::string RendererPath();
 
+  // The limits of every later rendering in this process (tests lower them).
+  static void SetLimits(const RendererLimits& limits);
+  static RendererLimits Limits();
   // Lets tests give up on a stalled renderer sooner.
   static void SetPageTimeLimit(int seconds);
 
  private:
-  static bool Render(const std::string& job);
+  bool Render(const std::string& job, const std::string& privateFolder);
+
+  RendererProgressState progress_;
 };
 
 // Shuts the renderer down; the result of that call.

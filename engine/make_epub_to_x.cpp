@@ -15,6 +15,7 @@
 #include "html_to_pdf.h"
 #include "kv_tool.h"
 #include "kv_unpack.h"
+#include "run_folder.h"
 
 namespace {
 
@@ -89,11 +90,11 @@ int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath
                          const PdfSettings* settings, void* context, ProgressCallback progress) {
   if (workFolder.empty()) return 5;  // "qbx_temp_dir/" would land in the current folder
   auto package = std::make_unique<OpfPackage>();
-  const std::string base = workFolder + "qbx_temp_dir/";
-  KVDeleteDir(base.c_str());
-  KVMkdir(base.c_str());
-  const std::string runFolder = base + MakeTimestampName() + "/";
-  KVMkdir(runFolder.c_str());
+  // Removed at the end, in every outcome; held meanwhile, so that a conversion sharing
+  // the work folder leaves it alone.
+  RunFolder run(workFolder + "qbx_temp_dir/");
+  if (!run.Claim()) return 5;
+  const std::string& runFolder = run.path();
 
   int status = 5;
   try {
@@ -119,7 +120,6 @@ int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath
     status = 5;
   }
   package.reset();
-  KVDeleteDir(runFolder.c_str());
   return status;
 }
 
@@ -183,15 +183,11 @@ int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings
                            const std::string& tempPdfPath, void* context,
                            ProgressCallback progress) {
   if (pages_.empty()) return 5;  // nothing to print
-  RendererProgressState& state = TheRendererProgress();
-  state.callback = progress;
-  state.context = context;
-  state.range_start = 20;
-  state.range_end = 90;
-  HtmlToPdf renderer;
-  const PdfRenderFunction& render = RenderOverride();
-  const int result = render ? render(pages_, tempPdfPath, title, settings, unzip_folder_)
-                            : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
+  HtmlToPdf renderer(progress, context, 20, 90);
+  const PdfRenderFunction render = RenderOverride();
+  const int result = render
+                         ? render(renderer, pages_, tempPdfPath, title, settings, unzip_folder_)
+                         : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
   return result == 0 ? 0 : 5;
 }
 

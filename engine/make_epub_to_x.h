@@ -10,15 +10,18 @@
 #include "opf_package.h"
 #include "qbx_service.h"
 
-// Renders pages into outputPath; the contract of HtmlToPdf::Convert (0 or 5).
+class HtmlToPdf;
+
+// Renders pages into outputPath; the contract of HtmlToPdf::Convert (0 or 5). renderer
+// is the conversion's own, set up with its progress.
 using PdfRenderFunction = std::function<int(
-    const std::vector<std::string>& pages, const std::string& outputPath,
+    HtmlToPdf& renderer, const std::vector<std::string>& pages, const std::string& outputPath,
     const char* const* title, const PdfSettings* settings, const std::string& allowedFolder)>;
 
 // Puts render in HtmlToPdf::Convert's place for every later conversion of this process
 // (an empty function restores HtmlToPdf) and returns the one it replaces. RenderPdf
-// still sets the progress state and makes its HtmlToPdf, so render may report through
-// HtmlToPdf::OnProgressChanged. For tests; not reachable through the library's exports.
+// still makes its HtmlToPdf with the conversion's progress, so render may report through
+// its OnProgressChanged. For tests; not reachable through the library's exports.
 PdfRenderFunction SetPdfRenderFunction(PdfRenderFunction render);
 
 // Manifest hrefs by item id; the first item of an id wins. Looked up once per spine

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,45 +12,24 @@
 
 #include "render_protocol.h"
 
-extern char** environ;
-
 namespace {
 // A report line is a number or a short word; anything longer is not one.
 constexpr size_t kMaxLine = 64;
 
-class SpawnSetup {
- public:
-  explicit SpawnSetup(int childChannel) {
-    posix_spawn_file_actions_init(&actions_);
-    // The channel first: it may sit on 0..2 when the caller closed its standard streams.
-    posix_spawn_file_actions_adddup2(&actions_, childChannel, render_protocol::kChannelFd);
-    posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions_, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions_, 2, "/dev/null", O_WRONLY, 0);
-    // Signal mask and dispositions of the calling thread are not the renderer's business.
-    posix_spawnattr_init(&attributes_);
-    sigset_t none;
-    sigset_t all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    posix_spawnattr_setsigmask(&attributes_, &none);
-    posix_spawnattr_setsigdefault(&attributes_, &all);
-    posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-  }
-  ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions_);
-    posix_spawnattr_destroy(&attributes_);
-  }
-  const posix_spawn_file_actions_t* actions() const { return &actions_; }
-  const posix_spawnattr_t* attributes() const { return &attributes_; }
-
- private:
-  posix_spawn_file_actions_t actions_;
-  posix_spawnattr_t attributes_;
-};
+std::vector<char*> Pointers(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const std::string& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
 }  // namespace
 
-RendererProcess::RendererProcess(std::string executable) : executable_(std::move(executable)) {}
+RendererProcess::RendererProcess(std::string executable, RendererSandbox sandbox,
+                                 std::vector<std::string> environment, std::string workFolder)
+    : executable_(std::move(executable)),
+      sandbox_(sandbox),
+      environment_(std::move(environment)),
+      work_folder_(std::move(workFolder)) {}
 
 RendererProcess::~RendererProcess() {
   if (pid_ > 0) {
@@ -61,17 +39,49 @@ RendererProcess::~RendererProcess() {
   if (channel_ >= 0) close(channel_);
 }
 
+void RendererProcess::RunChild(int channel, pid_t caller, char* const* argv,
+                               char* const* envp) const noexcept {
+  if (!sandbox_.Enter(caller)) _exit(127);
+  // Signal dispositions and mask of the calling thread are not the renderer's business.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &standard, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  // The channel first: it may sit on 0..2 when the caller closed its standard streams.
+  if (channel == render_protocol::kChannelFd) {
+    if (fcntl(channel, F_SETFD, 0) != 0) _exit(127);
+  } else if (dup2(channel, render_protocol::kChannelFd) < 0) {
+    _exit(127);
+  }
+  const int null = open("/dev/null", O_RDWR);
+  if (null < 0) _exit(127);
+  for (int fd = 0; fd < 3; ++fd) {
+    if (null != fd && dup2(null, fd) < 0) _exit(127);
+  }
+  if (null > render_protocol::kChannelFd) close(null);
+  if (!work_folder_.empty() && chdir(work_folder_.c_str()) != 0) _exit(127);
+  execve(executable_.c_str(), argv, envp);
+  _exit(127);
+}
+
 bool RendererProcess::Start() {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return false;
-  channel_ = ends[0];
-  SpawnSetup setup(ends[1]);
-  char* const argv[] = {const_cast<char*>(executable_.c_str()), nullptr};
-  pid_t pid = -1;
-  const int error =
-      posix_spawn(&pid, executable_.c_str(), setup.actions(), setup.attributes(), argv, environ);
+  // Everything the child needs is made before the fork: after it, only system calls.
+  const std::vector<std::string> arguments = {executable_};
+  std::vector<char*> argv = Pointers(arguments);
+  std::vector<char*> envp = Pointers(environment_);
+  const pid_t caller = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) RunChild(ends[1], caller, argv.data(), envp.data());
   close(ends[1]);
-  if (error != 0) return false;
+  if (pid < 0) {
+    close(ends[0]);
+    return false;
+  }
+  channel_ = ends[0];
   pid_ = pid;
   return true;
 }

@@ -26,14 +26,14 @@ bool SkipRestOfExtension(GifFileType* gif, GifByteType* extension) {
 }
 
 // Reads the frame whose descriptor was just read and paints it onto the image.
-bool ReadFrame(GifFileType* gif, int transparent, RasterImage& image) {
+bool ReadFrame(GifFileType* gif, int transparent, uint64_t maxPixels, RasterImage& image) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
   if (colours == nullptr || frame.Width <= 0 || frame.Height <= 0) return false;
   if (!RasterImage::IsAcceptableSize(frame.Width, frame.Height)) return false;
   const uint64_t width = std::max<uint64_t>(gif->SWidth, uint64_t(frame.Left) + frame.Width);
   const uint64_t height = std::max<uint64_t>(gif->SHeight, uint64_t(frame.Top) + frame.Height);
-  if (!RasterImage::IsAcceptableSize(width, height)) return false;
+  if (!RasterImage::IsAcceptableSize(width, height, maxPixels)) return false;
   if (!image.Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4))
     return false;
 
@@ -67,11 +67,12 @@ bool ReadFrame(GifFileType* gif, int transparent, RasterImage& image) {
 
 }  // namespace
 
-bool GifReader::Read(FILE* file, RasterImage& image) {
+bool GifReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
   int error = 0;
   GifFileType* gif = DGifOpen(file, ReadFromFile, &error);
   if (gif == nullptr) return false;
-  if (!RasterImage::IsAcceptableSize(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1))) {
+  if (!RasterImage::IsAcceptableSize(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1),
+                                     maxPixels)) {
     DGifCloseFile(gif, &error);
     return false;
   }
@@ -81,7 +82,7 @@ bool GifReader::Read(FILE* file, RasterImage& image) {
     GifRecordType record;
     if (DGifGetRecordType(gif, &record) != GIF_OK) break;
     if (record == IMAGE_DESC_RECORD_TYPE) {
-      ok = DGifGetImageDesc(gif) == GIF_OK && ReadFrame(gif, transparent, image);
+      ok = DGifGetImageDesc(gif) == GIF_OK && ReadFrame(gif, transparent, maxPixels, image);
       done = true;
     } else if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;

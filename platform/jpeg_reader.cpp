@@ -54,7 +54,7 @@ void JpegReader::CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, uns
   }
 }
 
-bool JpegReader::Read(FILE* file, RasterImage& image) {
+bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.base);
@@ -72,7 +72,7 @@ bool JpegReader::Read(FILE* file, RasterImage& image) {
   cinfo.progress = &progress;
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
-  if (!RasterImage::IsAcceptableSize(cinfo.image_width, cinfo.image_height)) {
+  if (!RasterImage::IsAcceptableSize(cinfo.image_width, cinfo.image_height, maxPixels)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }

@@ -8,8 +8,9 @@
 class JpegReader {
  public:
   // Reads the whole image from file. Greyscale gives 1 channel, everything else RGB.
-  // False on a truncated or corrupt file or an image above RasterImage's size limit.
-  static bool Read(FILE* file, RasterImage& image);
+  // False on a truncated or corrupt file or an image above maxPixels (never above
+  // RasterImage's size limit), refused before any pixel is decoded.
+  static bool Read(FILE* file, RasterImage& image, uint64_t maxPixels = RasterImage::kMaxPixels);
 
  private:
   static void CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, unsigned width,

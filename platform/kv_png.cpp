@@ -25,16 +25,23 @@ ImageFormat SniffFormat(FILE* file) {
 }  // namespace
 
 int jpg2png(const char* sourcePath, const char* destPath) {
+  return jpg2pngWithin(sourcePath, destPath, RasterImage::kMaxPixels, nullptr);
+}
+
+int jpg2pngWithin(const char* sourcePath, const char* destPath, uint64_t maxPixels,
+                  uint64_t* pixels) {
   if (sourcePath == nullptr || destPath == nullptr) return 1;
   FILE* file = std::fopen(sourcePath, "rb");
   if (file == nullptr) return 1;
   RasterImage image;
   bool decoded = false;
   switch (SniffFormat(file)) {
-    case ImageFormat::kJpeg: decoded = JpegReader::Read(file, image); break;
-    case ImageFormat::kGif: decoded = GifReader::Read(file, image); break;
+    case ImageFormat::kJpeg: decoded = JpegReader::Read(file, image, maxPixels); break;
+    case ImageFormat::kGif: decoded = GifReader::Read(file, image, maxPixels); break;
     case ImageFormat::kUnknown: break;
   }
   std::fclose(file);
-  return decoded && PngWriter::WriteFile(image, destPath) ? 0 : 1;
+  if (!decoded || !PngWriter::WriteFile(image, destPath)) return 1;
+  if (pixels != nullptr) *pixels = uint64_t(image.width()) * image.height();
+  return 0;
 }

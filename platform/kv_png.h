@@ -1,8 +1,15 @@
 // Writes a PNG rendition of a JPEG or GIF image.
 #pragma once
 
+#include <cstdint>
+
 // The format is told by the file's content, not its name. A GIF gives its first frame
 // (RGBA, transparency kept); a JPEG its full image, CMYK converted to RGB. Images above
 // 100 megapixels are refused. 0 when the PNG was written to destPath; non-zero otherwise,
 // and then destPath is left as it was.
 int jpg2png(const char* sourcePath, const char* destPath);
+
+// jpg2png for an image of at most maxPixels pixels (refused before it is decoded); on
+// success *pixels (when given) holds its pixel count.
+int jpg2pngWithin(const char* sourcePath, const char* destPath, uint64_t maxPixels,
+                  uint64_t* pixels);

@@ -1,11 +1,12 @@
 #include "raster_image.h"
 
+#include <algorithm>
 #include <new>
 
-bool RasterImage::IsAcceptableSize(uint64_t width, uint64_t height) {
+bool RasterImage::IsAcceptableSize(uint64_t width, uint64_t height, uint64_t maxPixels) {
   // Both factors fit in 32 bits, so the product cannot overflow 64 bits.
   if (width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX) return false;
-  return width * height <= kMaxPixels;
+  return width * height <= std::min(maxPixels, kMaxPixels);
 }
 
 bool RasterImage::Allocate(uint32_t width, uint32_t height, int channels) {

@@ -48,7 +48,7 @@ double EngineSeconds(const std::string& epub, const std::string& pdf, const std:
 double FloorSeconds(const std::string& epub, const std::string& pdf, const std::string& work,
                     size_t* pages) {
   double seconds = -1;
-  SetPdfRenderFunction([&](const std::vector<std::string>& list, const std::string& out,
+  SetPdfRenderFunction([&](HtmlToPdf&, const std::vector<std::string>& list, const std::string& out,
                            const char* const* title, const PdfSettings* settings,
                            const std::string& folder) {
     *pages = list.size();

@@ -1,11 +1,22 @@
 #include "page_renderer.h"
 
+#include <sys/stat.h>
 #include <wkhtmltox/pdf.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <utility>
+
+namespace {
+// The path with every link and "..", resolved; empty when it does not exist.
+std::string Resolved(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  return real ? std::string(real.get()) : std::string();
+}
+}  // namespace
 
 PageRenderer::PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder)
     : settings_(std::move(settings)), allowed_folder_(std::move(allowedFolder)) {
@@ -25,7 +36,23 @@ wkhtmltopdf_converter* PageRenderer::MakeConverter(const std::string& outputPath
   return wkhtmltopdf_create_converter(global);
 }
 
-bool PageRenderer::Render(const std::string& page, const std::string& outputPath) {
+bool PageRenderer::IsPrintable(const std::string& page) const {
+  const std::string real = Resolved(page);
+  struct stat info {};
+  if (real.empty() || stat(real.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (allowed_folder_.empty()) return true;
+  const std::string folder = Resolved(allowed_folder_);
+  return !folder.empty() && real.compare(0, folder.size() + 1, folder + "/") == 0;
+}
+
+bool PageRenderer::Render(const std::string& page, const std::string& outputPath, bool scripts) {
+  if (!IsPrintable(page)) return false;
+  // A script can send the page to an address where nothing loads (the renderer has no
+  // network): the page then prints as written, without its scripts.
+  return Convert(page, outputPath, scripts) || (scripts && Convert(page, outputPath, false));
+}
+
+bool PageRenderer::Convert(const std::string& page, const std::string& outputPath, bool scripts) {
   wkhtmltopdf_converter* converter = MakeConverter(outputPath);
   wkhtmltopdf_object_settings* object = wkhtmltopdf_create_object_settings();
   wkhtmltopdf_set_object_setting(object, "page", page.c_str());
@@ -35,8 +62,10 @@ bool PageRenderer::Render(const std::string& page, const std::string& outputPath
     wkhtmltopdf_set_object_setting(object, "load.allowed.append", "");
     wkhtmltopdf_set_object_setting(object, "load.allowed[0]", allowed_folder_.c_str());
   }
+  if (!scripts) wkhtmltopdf_set_object_setting(object, "web.enableJavascript", "false");
   // The wait after loading only serves scripts; without any it is lost time.
-  if (!HasScriptElement(page)) wkhtmltopdf_set_object_setting(object, "load.jsdelay", "0");
+  if (!scripts || !HasScriptElement(page))
+    wkhtmltopdf_set_object_setting(object, "load.jsdelay", "0");
   wkhtmltopdf_add_object(converter, object, nullptr);
   const bool ok = wkhtmltopdf_convert(converter) != 0;
   wkhtmltopdf_destroy_converter(converter);

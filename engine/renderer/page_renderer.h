@@ -14,14 +14,20 @@ class PageRenderer {
   // allowedFolder: the only folder pages may read local files from.
   PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder);
 
-  // Renders one page into outputPath; false when wkhtmltox reports failure.
-  bool Render(const std::string& page, const std::string& outputPath);
+  // Renders one page into outputPath, with or without its scripts; false when the page
+  // is not printable or wkhtmltox reports failure.
+  bool Render(const std::string& page, const std::string& outputPath, bool scripts);
+
+  // Whether the page is a regular file inside the readable folder (when there is one):
+  // a damaged spine can name a folder, or a path outside the book.
+  bool IsPrintable(const std::string& page) const;
 
   // Whether the file holds a script element (then the page keeps the wait for scripts).
   static bool HasScriptElement(const std::string& path);
 
  private:
   struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);
+  bool Convert(const std::string& page, const std::string& outputPath, bool scripts);
 
   std::vector<RenderJob::Setting> settings_;
   std::string allowed_folder_;

@@ -9,9 +9,10 @@ size_t PhaseProgress::PhaseBegin(int phase) const {
 }
 
 bool PhaseProgress::Report(int value) {
-  if (value <= last_value_) return channel_.Send(render_protocol::kAlive);
-  last_value_ = value;
-  return channel_.Send(std::to_string(value));
+  const bool rises = value > last_value_;
+  if (rises) last_value_ = value;
+  if (muted_) return true;
+  return channel_.Send(rises ? std::to_string(value) : std::string(render_protocol::kAlive));
 }
 
 bool PhaseProgress::ClosePhase() {
@@ -37,4 +38,10 @@ bool PhaseProgress::Finish() {
     if (!ClosePhase()) return false;
   }
   return true;
+}
+
+void PhaseProgress::Skip(size_t pages) {
+  muted_ = true;
+  for (size_t i = 0; i < pages && i < pages_; ++i) PageDone(i);
+  muted_ = false;
 }

@@ -18,6 +18,9 @@ class PhaseProgress {
   bool PageDone(size_t index);
   // Everything is written: closes the remaining phases.
   bool Finish();
+  // Takes up where an earlier run of the renderer left off: the first pages are done and
+  // were reported then, so they are counted without reporting them again.
+  void Skip(size_t pages);
 
  private:
   size_t PhaseBegin(int phase) const;
@@ -29,4 +32,5 @@ class PhaseProgress {
   int phase_ = 0;
   size_t done_in_phase_ = 0;
   int last_value_ = -1;
+  bool muted_ = false;
 };

@@ -21,7 +21,21 @@ bool RenderJob::Read(int fd) {
   return Parse(fields);
 }
 
+namespace {
+// Whole seconds, "0".."86400"; -1 for anything else.
+int ParseSeconds(const std::string& text) {
+  if (text.empty() || text.size() > 5) return -1;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value <= 86400 ? value : -1;
+}
+}  // namespace
+
 bool RenderJob::Parse(const std::string& fields) {
+  fields_ = fields;
   std::vector<std::string> items;
   size_t start = 0;
   while (start < fields.size()) {
@@ -36,6 +50,9 @@ bool RenderJob::Parse(const std::string& fields) {
     if (i + values >= items.size()) return false;
     if (tag == render_protocol::kSetting) {
       settings_.emplace_back(items[i + 1], items[i + 2]);
+    } else if (tag == render_protocol::kScriptTime) {
+      script_seconds_ = ParseSeconds(items[i + 1]);
+      if (script_seconds_ < 0) return false;
     } else if (tag == render_protocol::kAllow) {
       allowed_folder_ = items[i + 1];
     } else if (tag == render_protocol::kPage) {

@@ -1,4 +1,5 @@
-// The job the engine sends: global settings in order, the readable folder, the pages.
+// The job the engine sends: global settings in order, the script time, the readable
+// folder, the pages.
 #pragma once
 
 #include <string>
@@ -16,12 +17,18 @@ class RenderJob {
 
   const std::vector<Setting>& settings() const { return settings_; }
   const std::string& allowed_folder() const { return allowed_folder_; }
+  // Seconds a page's scripts may hold it; 0 when the job sets no end.
+  int script_seconds() const { return script_seconds_; }
   const std::vector<std::string>& pages() const { return pages_; }
 
   // The value of a global setting, or null when the job does not give it.
   const std::string* Find(const std::string& name) const;
+  // The fields the job was parsed from.
+  const std::string& fields() const { return fields_; }
 
  private:
+  std::string fields_;
+  int script_seconds_ = 0;
   std::vector<Setting> settings_;
   std::string allowed_folder_;
   std::vector<std::string> pages_;

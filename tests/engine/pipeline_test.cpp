@@ -1,6 +1,10 @@
 // The conversion pipeline with a scripted renderer in place of the real one.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <set>
 
@@ -25,7 +29,8 @@ class ScriptedRenderer {
   explicit ScriptedRenderer(std::vector<std::vector<int>> phases, int result = 0,
                             bool writeOutput = true)
       : phases_(std::move(phases)), result_(result), write_output_(writeOutput) {
-    previous_ = SetPdfRenderFunction([this](const std::vector<std::string>& pages,
+    previous_ = SetPdfRenderFunction([this](HtmlToPdf& renderer,
+                                            const std::vector<std::string>& pages,
                                             const std::string& outputPath,
                                             const char* const* title,
                                             const PdfSettings* settings,
@@ -37,7 +42,7 @@ class ScriptedRenderer {
       this->settings = settings;
       for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
       for (const auto& phase : phases_)
-        for (int p : phase) HtmlToPdf::OnProgressChanged(p);
+        for (int p : phase) renderer.OnProgressChanged(p);
       if (write_output_) WriteFile(outputPath, "%PDF-scripted");
       return result_;
     });
@@ -241,6 +246,65 @@ TEST_F(PipelineTest, DebianLiveManualPrintsEachFileOnce) {
   EXPECT_EQ(log_.done.back(), 100);
   EXPECT_TRUE(fs::exists(out_ + "manual.pdf"));
   EXPECT_TRUE(TempDirEmpty());
+}
+
+// Conversions may share a work folder (two program windows, the program and a tool): a
+// run folder that a conversion in another process holds stays, one that a killed
+// conversion left goes.
+TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
+  ScriptedRenderer renderer(kFourPhases);
+  const std::string abandoned = work_ + "qbx_temp_dir/20200101000000000/";
+  const std::string held = work_ + "qbx_temp_dir/20200101000000001/";
+  WriteFile(abandoned + "unzip/x", "left by a killed run");
+  WriteFile(held + "unzip/page.xhtml", "in use");
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // Another process's conversion: holds its run folder until told to end.
+    close(release[1]);
+    const int fd = open(held.c_str(), O_RDONLY | O_DIRECTORY);
+    const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+    (void)!write(ready[1], locked ? "y" : "n", 1);
+    char wait;
+    (void)!read(release[0], &wait, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), 0);
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_EQ(ReadFile(held + "unzip/page.xhtml"), "in use");
+  EXPECT_EQ(ListTree(work_ + "qbx_temp_dir"),
+            (std::vector<std::string>{"20200101000000001", "20200101000000001/unzip",
+                                      "20200101000000001/unzip/page.xhtml"}));
+
+  // Once that conversion has ended (or was killed), its folder goes with the next one.
+  close(release[1]);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  close(ready[0]);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), 0);
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+// The engine is a library in a desktop program: a real book's broken pages (the live
+// manual's metadata page) put nothing on the host's standard error stream.
+TEST_F(PipelineTest, PutsNothingOnTheHostsErrorStream) {
+  if (!fs::exists(QBX_LIVE_MANUAL_EPUB)) GTEST_SKIP() << "live-manual-epub is not installed";
+  ScriptedRenderer renderer(kFourPhases);
+  MakeEpubToX pipeline;
+  testing::internal::CaptureStderr();
+  const int status = pipeline.Convert(QBX_LIVE_MANUAL_EPUB, out_ + "manual.pdf", work_, nullptr,
+                                      nullptr, &log_, &ProgressLog::Record);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(status, 0);
 }
 
 }  // namespace

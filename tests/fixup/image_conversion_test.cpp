@@ -96,6 +96,13 @@ std::string OversizedJpeg() {
   return bytes;
 }
 
+// A GIF of 16 x 16 pixels whose screen claims 1000 x 1000 (one megapixel to convert).
+std::string MegapixelScreenGif() {
+  std::string bytes = EncodeGif(16, 16, kColour, false);
+  bytes.replace(6, 4, "\xE8\x03\xE8\x03");
+  return bytes;
+}
+
 // A GIF whose screen and frame claim 65535 x 65535 pixels.
 std::string OversizedGif() {
   std::string bytes = EncodeGif(16, 16, kColour, false);
@@ -215,4 +222,41 @@ TEST(ConvertImagesToPng, NeverFollowsSymbolicLinksOutOfTheBook) {
   EXPECT_EQ(ReadBytes(outside / "album/inside.jpg"), jpeg);
   EXPECT_TRUE(fs::is_symlink(book / "linked.jpg"));
   EXPECT_EQ(NamesIn(book.path()), (std::set<std::string>{"linked.jpg", "album"}));
+}
+
+// Every image costs time and memory in the program's own process: a book's images share
+// one pixel budget, and those past it stay as they are.
+TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
+  TempFolder book;
+  const std::string gif = MegapixelScreenGif();
+  fs::create_directories(book / "OEBPS/deeper");
+  for (const char* name : {"a.gif", "b.gif", "c.gif", "OEBPS/d.gif", "OEBPS/e.gif",
+                           "OEBPS/deeper/f.gif", "OEBPS/deeper/g.gif", "OEBPS/deeper/h.gif"}) {
+    WriteBytes(book / name, gif);
+  }
+
+  ConvertImagesToPng(book.path(), 3000000);
+
+  int converted = 0;
+  int untouched = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(book.path())) {
+    if (!entry.is_regular_file()) continue;
+    const std::string bytes = ReadBytes(entry.path().string());
+    if (bytes == gif) {
+      ++untouched;
+    } else {
+      ++converted;
+      EXPECT_EQ(ReadPng(entry.path().string()).width, 1000u) << entry.path();
+    }
+  }
+  EXPECT_EQ(converted, 3);
+  EXPECT_EQ(untouched, 5);
+
+  // What the budget allows for one image alone.
+  uint64_t pixels = 0;
+  WriteBytes(book / "one.gif", gif);
+  EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels), 0);
+  EXPECT_FALSE(fs::exists(book / "one.png"));
+  EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels), 0);
+  EXPECT_EQ(pixels, 1000000u);
 }

@@ -301,3 +301,34 @@ TEST(RewriteXhtmlPages, ReportsAfterEachExistingPage) {
   }
   EXPECT_EQ(RewriteXhtmlPages({"/nonexistent/page.xhtml"}, nullptr, nullptr), 0);
 }
+
+// A page above 16 MiB (a real one is far smaller) is not parsed: twelve million empty
+// elements would take the program's process to gigabytes. It is printed as it stands.
+TEST(RewriteXhtmlFile, LeavesPagesAbove16MiBAlone) {
+  TempFolder folder;
+  std::string elements;
+  while (elements.size() <= (size_t(16) << 20)) elements += "<b/>";
+  const std::string page = Page("<img src=\"a.png\" style=\"x\"/>" + elements);
+  WriteBytes(folder / "huge.xhtml", page);
+  EXPECT_EQ(RewriteXhtmlFile(folder / "huge.xhtml"), -1);
+  EXPECT_EQ(ReadBytes(folder / "huge.xhtml"), page);
+}
+
+// The engine lives in a desktop program: a book's broken pages must not fill the host's
+// standard error stream with parser messages.
+TEST(RewriteXhtmlFile, KeepsParserMessagesToItself) {
+  TempFolder folder;
+  const struct {
+    const char* name;
+    std::string content;
+  } pages[] = {
+      {"broken.xhtml", "<html><body><p>Author: Someone <someone@example.org></p></body></html>"},
+      {"entity.xhtml", Page("<p>&undefined; &nbsp;</p>")},
+      {"namespace.xhtml", "<html><body><x:p>unbound prefix</x:p></body></html>"},
+      {"encoding.xhtml", "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><html/>"},
+  };
+  for (const auto& page : pages) WriteBytes(folder / page.name, page.content);
+  testing::internal::CaptureStderr();
+  for (const auto& page : pages) RewriteXhtmlFile(folder / page.name);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}

@@ -128,3 +128,23 @@ TEST(StripFontFamilyInFile, RewritesReadableStylesheetsOnly) {
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
       << "no temporary file left behind";
 }
+
+// A stylesheet above 16 MiB is no real one (those are a few hundred KiB): it is left as
+// it is rather than read whole into the program's memory.
+TEST(StripFontFamilyInFile, LeavesStylesheetsAbove16MiBAlone) {
+  TempFolder folder;
+  const std::string rule = "p { font-family: serif; }\n";
+  for (const size_t size : {size_t(16) << 20, (size_t(16) << 20) + 1}) {
+    SCOPED_TRACE(size);
+    std::string css = rule;
+    css.resize(size, ' ');
+    WriteBytes(folder / "big.css", css);
+    const bool fits = size <= (size_t(16) << 20);
+    EXPECT_EQ(StripFontFamilyInFile(folder / "big.css"), fits ? 0 : -1);
+    const std::string after = ReadBytes(folder / "big.css");
+    EXPECT_EQ(after.find("font-family") == std::string::npos, fits);
+    if (!fits) {
+      EXPECT_EQ(after, css);
+    }
+  }
+}

@@ -5,13 +5,22 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
+#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "epub_builder.h"
@@ -280,6 +289,146 @@ TEST_F(EngineRenderTest, ConvertToolPrintsProgressAndStatus) {
             "progress 5\nprogress 10\nprogress 10\nprogress 20\nprogress 37\nprogress 54\n"
             "progress 71\nprogress 88\nprogress 90\nprogress 100\nstatus 0\n");
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Page size"), "425 x 567 pts");
+}
+
+namespace {
+// The reports one conversion's callback received, and whether any came on another thread
+// than the one converting.
+struct ThreadReports {
+  std::thread::id owner;
+  std::vector<double> values;
+  int foreign = 0;
+};
+
+void RecordOnThread(void* context, double done, double) {
+  auto* reports = static_cast<ThreadReports*>(context);
+  if (std::this_thread::get_id() != reports->owner) ++reports->foreign;
+  reports->values.push_back(done);
+}
+
+std::set<std::string> Names(const std::string& folder) {
+  std::set<std::string> names;
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
+    names.insert(entry.path().filename().string());
+  return names;
+}
+
+// Waits up to seconds for the child to end; its wait status, or -1.
+int WaitFor(pid_t child, int seconds) {
+  for (int i = 0; i < seconds * 50; ++i) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
+}
+}  // namespace
+
+// Two program windows and the convert tool, at once, with one work folder: nobody removes
+// another's files, and every conversion's progress reaches only its own callback, rising.
+TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < 30; ++i) texts.push_back("Shared page " + std::to_string(i));
+  const std::string books[] = {Book("one.epub", EpubBuilder::SimpleBook(texts)),
+                               Book("two.epub", EpubBuilder::SimpleBook(texts)),
+                               Book("tool.epub", EpubBuilder::SimpleBook(texts))};
+  ThreadReports reports[2];
+  int statuses[2] = {-1, -1};
+  std::string toolOutput;
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 2; ++i) {
+    threads.emplace_back([&, i] {
+      reports[i].owner = std::this_thread::get_id();
+      statuses[i] = ConvertThroughLibrary(QBX_ENGINE_PATH, books[i], books[i] + ".pdf", work_,
+                                          nullptr, &reports[i], &RecordOnThread);
+    });
+  }
+  threads.emplace_back([&] {
+    toolOutput = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work_,
+                          books[2], books[2] + ".pdf"});
+  });
+  for (std::thread& thread : threads) thread.join();
+
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(books[i]);
+    EXPECT_EQ(statuses[i], 0);
+    EXPECT_EQ(reports[i].foreign, 0);
+    ExpectConversionShape(reports[i].values);
+    EXPECT_NE(PdfText(books[i] + ".pdf").find("Shared page 29"), std::string::npos);
+  }
+  EXPECT_NE(toolOutput.find("status 0"), std::string::npos) << toolOutput;
+  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+}
+
+// The program killed in the middle of a book: its renderer ends with it, and the run
+// folder it left goes with the next conversion.
+TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
+  // Orphans become this process's children, so their end can be seen.
+  ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+  EpubBuilder book = EpubBuilder::SimpleBook({"Before"});
+  book.Add("OEBPS/page1.xhtml",
+           EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>"));
+  const std::string epub = Book("killed.epub", book);
+  const std::string work = scratch_.path() + "/killed-work";
+  std::filesystem::create_directories(work);
+  std::vector<char*> argv;
+  const std::vector<std::string> args = {QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work",
+                                         work,  epub,     epub + ".pdf"};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  pid_t tool = -1;
+  ASSERT_EQ(posix_spawn(&tool, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+  std::vector<pid_t> renderers;
+  for (int i = 0; i < 500 && renderers.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    renderers = ChildrenNamed("qbx_renderer", tool);
+  }
+  ASSERT_EQ(renderers.size(), 1u);
+  ASSERT_EQ(kill(tool, SIGKILL), 0);
+  ASSERT_NE(WaitFor(tool, 10), -1);
+  EXPECT_NE(WaitFor(renderers.front(), 10), -1) << "the renderer outlived its caller";
+  prctl(PR_SET_CHILD_SUBREAPER, 0);
+
+  ASSERT_EQ(Names(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
+  Reports reports;
+  const std::string next = Book("next.epub", EpubBuilder::SimpleBook({"Next"}));
+  EXPECT_EQ(ConvertOnce(next, next + ".pdf", work, nullptr, &reports), 0);
+  EXPECT_TRUE(Names(work + "/qbx_temp_dir").empty());
+}
+
+// The renderer keeps its caches, runtime and temporary files inside the run folder: a
+// page with media (which starts the media framework and its cache) leaves nothing in
+// the user's home or the temporary folder, also when no runtime folder is set.
+TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
+  const std::string home = std::getenv("HOME");
+  const std::string temp = scratch_.path() + "/tmp";
+  std::filesystem::create_directories(temp);
+  EpubBuilder book = EpubBuilder::SimpleBook({"Media"});
+  book.Add("OEBPS/page1.xhtml",
+           EpubBuilder::Page("<p>Media</p><audio src=\"a.ogg\" controls=\"controls\"></audio>"
+                             "<video src=\"v.webm\" controls=\"controls\"></video>"));
+  const std::string epub = Book("media.epub", book);
+  const std::set<std::string> homeBefore = Names(home);
+
+  const char* saved[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
+  std::vector<std::pair<std::string, std::string>> restore;
+  for (const char* name : saved) {
+    if (const char* value = std::getenv(name)) restore.emplace_back(name, value);
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CACHE_HOME");
+  setenv("TMPDIR", temp.c_str(), 1);
+  Reports reports;
+  const int status = ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports);
+  unsetenv("TMPDIR");
+  for (const auto& entry : restore) setenv(entry.first.c_str(), entry.second.c_str(), 1);
+
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Names(home), homeBefore);
+  EXPECT_EQ(Names(temp), std::set<std::string>());
+  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
 }
 
 // Some generators write the package with a prefix on every element.

@@ -7,14 +7,20 @@
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFTokenizer.hh>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "local_http_server.h"
+#include "render_protocol.h"
 #include "render_test_util.h"
 
 namespace {
@@ -35,16 +41,10 @@ class HtmlToPdfTest : public ::testing::Test {
   // Renders as the pipeline does (range 20..90); the caller's stderr text is kept.
   int Render(const std::vector<std::string>& pages, const char* const* title = nullptr,
              const PdfSettings* settings = nullptr) {
-    RendererProgressState& state = TheRendererProgress();
-    state.callback = &RecordProgress;
-    state.context = &progress_;
-    state.range_start = 20;
-    state.range_end = 90;
-    HtmlToPdf renderer;
+    HtmlToPdf renderer(&RecordProgress, &progress_, 20, 90);
     testing::internal::CaptureStderr();
     const int status = renderer.Convert(pages, pdf_, title, settings, book_);
     stderr_ = testing::internal::GetCapturedStderr();
-    state.callback = nullptr;
     return status;
   }
 
@@ -58,6 +58,13 @@ class HtmlToPdfTest : public ::testing::Test {
   std::string pdf_ = scratch_.path() + "/temp.pdf";
   Progress progress_;
   std::string stderr_;
+};
+
+// Sets the renderer's limits for one test and puts the defaults back afterwards.
+class LimitsFor {
+ public:
+  explicit LimitsFor(const RendererLimits& limits) { HtmlToPdf::SetLimits(limits); }
+  ~LimitsFor() { HtmlToPdf::SetLimits(RendererLimits()); }
 };
 
 // The UTF-16 code units that the ToUnicode maps of the document's fonts give, read
@@ -329,4 +336,170 @@ TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
   const std::string exe = RunTool({"readlink", "/proc/" + std::to_string(getpid()) + "/exe"});
   const std::string folder = exe.substr(0, exe.rfind('/'));
   EXPECT_EQ(HtmlToPdf::RendererPath(), folder + "/qbx_renderer");
+}
+
+// A book's page can name any address: this machine's own services, the user's network,
+// a tracker. None is reached, with or without a network namespace, and a resource that
+// would never come costs nothing.
+TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
+  LocalHttpServer service(XhtmlPage("<p>LocalServiceSecret</p>"));
+  LocalHttpServer silent("");  // accepts and never answers
+  ASSERT_FALSE(service.Url().empty());
+  ASSERT_FALSE(silent.Url().empty());
+  const std::string page = Page(
+      "remote.xhtml",
+      "<p id=\"t\">Printed anyway</p>"
+      "<iframe src=\"" + service.Url() + "/frame\"></iframe>"
+      "<object data=\"" + service.Url() + "/object\" type=\"text/html\"></object>"
+      "<img src=\"" + silent.Url() + "/tracker.png\"/>"
+      "<img src=\"" + service.Url() + "/image.png\"/>",
+      "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + service.Url() + "/style.css\"/>"
+      "<script type=\"text/javascript\">"
+      "var request = new XMLHttpRequest();"
+      "try { request.open('GET', '" + service.Url() + "/xhr', false); request.send(); "
+      "document.getElementById('t').textContent = request.responseText; } catch (e) {}"
+      "window.onload = function() { window.location.href = '" + service.Url() + "/away'; };"
+      "</script>");
+  for (bool ownNamespace : {true, false}) {
+    SCOPED_TRACE(ownNamespace ? "own network namespace" : "sockets refused");
+    RendererLimits limits;
+    limits.network_namespace = ownNamespace;
+    // A healthy page takes well under a second: an unanswered image would pass this.
+    limits.page_seconds = 10;
+    LimitsFor scoped(limits);
+    ASSERT_EQ(Render({page}), 0);
+    const std::string text = PdfText(pdf_);
+    EXPECT_NE(text.find("Printed anyway"), std::string::npos) << text;
+    EXPECT_EQ(text.find("LocalServiceSecret"), std::string::npos) << text;
+    EXPECT_EQ(service.Connections(), 0);
+    EXPECT_EQ(silent.Connections(), 0);
+  }
+}
+
+// A page that would take gigabytes (one entity expanded 50,000 times) fails the book
+// under the address-space ceiling instead of exhausting the machine; the renderer's
+// crash leaves no core file in the caller's folder, whatever the caller allows.
+TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
+  RendererLimits limits;
+  limits.address_space_bytes = std::uint64_t(2) << 30;
+  LimitsFor scoped(limits);
+  const std::string callerFolder = scratch_.path() + "/caller";
+  std::filesystem::create_directories(callerFolder);
+  char previousFolder[4096];
+  ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
+  ASSERT_EQ(chdir(callerFolder.c_str()), 0);
+  rlimit core{};
+  getrlimit(RLIMIT_CORE, &core);
+  const rlimit previousCore = core;
+  core.rlim_cur = core.rlim_max;
+  setrlimit(RLIMIT_CORE, &core);
+
+  const std::string entity(50000, 'x');
+  std::string uses;
+  for (int i = 0; i < 50000; ++i) uses += "&e;";
+  const std::string bomb = scratch_.Write(
+      "book/bomb.xhtml",
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html [<!ENTITY e \"" + entity +
+          "\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>B</title></head>"
+          "<body><p>" + uses + "</p></body></html>\n");
+  EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), 5);
+  setrlimit(RLIMIT_CORE, &previousCore);
+  ASSERT_EQ(chdir(previousFolder), 0);
+  EXPECT_EQ(stderr_, "Convertion failed!");
+  EXPECT_TRUE(NoChildLeft());
+  EXPECT_TRUE(std::filesystem::is_empty(callerFolder));
+  // The next book renders as ever.
+  EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), 0);
+}
+
+// Scripts that never end (in a script element, an onload handler, a timer) hold their
+// page only for the script time; the page then prints without them, in its place.
+TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
+  RendererLimits limits;
+  limits.script_seconds = 2;
+  limits.page_seconds = 30;
+  LimitsFor scoped(limits);
+  const std::vector<std::string> pages = {
+      Page("one.xhtml", "<p>Page one</p>"),
+      Page("loop.xhtml", "<p>Page looping</p><script type=\"text/javascript\">while (true) {}</script>"),
+      Page("two.xhtml", "<p>Page two</p>"),
+      scratch_.Write("book/onload.xhtml",
+                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/"
+                     "xhtml\"><head><title>O</title></head><body onload=\"for (;;) {}\">"
+                     "<p>Page onload</p></body></html>\n"),
+      Page("timer.xhtml", "<p>Page timer</p>",
+           "<script type=\"text/javascript\">setTimeout(function() { while (1) {} }, 50);</script>"),
+      Page("three.xhtml", "<p>Page three</p>"),
+  };
+  ASSERT_EQ(Render(pages), 0);
+  const std::string text = PdfText(pdf_);
+  size_t position = 0;
+  for (const char* word : {"Page one", "Page looping", "Page two", "Page onload", "Page timer",
+                           "Page three"}) {
+    const size_t found = text.find(word, position);
+    ASSERT_NE(found, std::string::npos) << word << " in " << text;
+    position = found;
+  }
+  EXPECT_EQ(PdfInfo(pdf_, "Pages"), "6");
+  EXPECT_TRUE(Rising(progress_.values));
+  ASSERT_FALSE(progress_.values.empty());
+  EXPECT_EQ(progress_.values.back(), 88.0);
+  EXPECT_TRUE(NoChildLeft());
+}
+
+// A damaged spine can name a folder (left out) or a file outside the book, directly or
+// through a link (a failed page). Either way the renderer ends with its own status, never
+// by a signal.
+TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
+  const std::string good = Page("good.xhtml", "<p>Fine</p>");
+  scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
+  scratch_.Write("book/sub/.keep", "");
+  ASSERT_EQ(symlink((scratch_.path() + "/outside/secret.xhtml").c_str(),
+                    (book_ + "link.xhtml").c_str()),
+            0);
+  const struct {
+    std::string page;
+    int status;
+  } cases[] = {
+      {book_, 0},
+      {book_ + "sub", 0},
+      {scratch_.path() + "/outside/secret.xhtml", 5},
+      {book_ + "link.xhtml", 5},
+      {book_ + "missing.xhtml", 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.page);
+    EXPECT_EQ(Render({good, c.page}), c.status);
+    if (c.status == 0) {
+      EXPECT_EQ(PdfInfo(pdf_, "Pages"), "1");
+    } else {
+      EXPECT_EQ(stderr_, "Convertion failed!");
+    }
+    RendererUnderTest renderer(HtmlToPdf::RendererPath(),
+                               HtmlToPdf::BuildJob({good, c.page}, pdf_, nullptr, nullptr, book_));
+    const std::vector<std::string> reports = renderer.Reports();
+    EXPECT_EQ(std::count(reports.begin(), reports.end(), render_protocol::kDone),
+              c.status == 0 ? 1 : 0);
+    const int status = renderer.WaitStatus(30);
+    EXPECT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status == 0 ? 0 : 1);
+  }
+  EXPECT_EQ(PdfText(pdf_).find("OutsideSecretWord"), std::string::npos);
+}
+
+// A renderer whose engine went away (its caller killed) ends at once, even in the middle
+// of a page that would never finish.
+TEST_F(HtmlToPdfTest, RendererEndsWhenItsChannelCloses) {
+  const std::string loop =
+      Page("forever.xhtml", "<p>Forever</p><script type=\"text/javascript\">while (true) {}</script>");
+  RendererLimits limits;
+  limits.script_seconds = 0;  // never ends by itself
+  LimitsFor scoped(limits);
+  RendererUnderTest renderer(HtmlToPdf::RendererPath(),
+                             HtmlToPdf::BuildJob({loop}, pdf_, nullptr, nullptr, book_));
+  ASSERT_GT(renderer.pid(), 0);
+  EXPECT_EQ(renderer.WaitStatus(2), -1);  // busy with the page
+  renderer.Hangup();
+  const int status = renderer.WaitStatus(20);
+  EXPECT_NE(status, -1);
 }

@@ -38,14 +38,10 @@ void Record(void*, double done, double) { caller_values.push_back(done); }
 // What the engine's caller sees for these report lines.
 std::vector<double> CallerValues(const std::vector<std::string>& lines) {
   caller_values.clear();
-  TheRendererProgress().callback = &Record;
-  TheRendererProgress().range_start = 20;
-  TheRendererProgress().range_end = 90;
-  HtmlToPdf renderer;
+  HtmlToPdf renderer(&Record, nullptr, 20, 90);
   for (const std::string& line : lines) {
-    if (line != render_protocol::kAlive) HtmlToPdf::OnProgressChanged(std::stoi(line));
+    if (line != render_protocol::kAlive) renderer.OnProgressChanged(std::stoi(line));
   }
-  TheRendererProgress().callback = nullptr;
   return caller_values;
 }
 }  // namespace
@@ -110,6 +106,12 @@ RenderJob Parsed(const std::string& fields) {
   return job;
 }
 
+// The fields written as one literal, NULs included.
+template <size_t N>
+std::string Fields(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 std::vector<std::string> SettingNames(const RenderJob& job) {
   std::vector<std::string> names;
   for (const RenderJob::Setting& setting : job.settings()) names.push_back(setting.first);
@@ -164,6 +166,9 @@ TEST(RenderJob, RejectsBrokenJobs) {
       std::string("set\0out\0", 8),                       // a setting without its value
       std::string("page\0", 5),                           // a page without its path
       std::string("launch\0/bin/sh\0", 15),               // unknown record
+      Fields("scripttime\0-1\0"),                        // not a number of seconds
+      Fields("scripttime\0\0"),                          // no seconds at all
+      Fields("scripttime\0" "99999999\0"),               // more than a day
   };
   for (const std::string& fields : bad) {
     RenderJob job;
@@ -196,4 +201,16 @@ TEST(PageRenderer, FindsScriptElements) {
   }
   std::remove(pattern);
   EXPECT_FALSE(PageRenderer::HasScriptElement("/nonexistent/page.xhtml"));
+}
+
+TEST(RenderJob, CarriesTheScriptTime) {
+  RendererLimits limits;
+  limits.script_seconds = 7;
+  HtmlToPdf::SetLimits(limits);
+  const RenderJob job = Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/"));
+  HtmlToPdf::SetLimits(RendererLimits());
+  EXPECT_EQ(job.script_seconds(), 7);
+  EXPECT_EQ(Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/")).script_seconds(),
+            RendererLimits().script_seconds);
+  EXPECT_EQ(Parsed(Fields("page\0/p.xhtml\0")).script_seconds(), 0);  // no end given
 }

@@ -4,12 +4,16 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -116,7 +120,8 @@ bool FirstWordPosition(const std::string& pdf, double* x, double* y) {
   return true;
 }
 
-std::vector<pid_t> ChildrenNamed(const std::string& name) {
+std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
+  if (parent == 0) parent = getpid();
   std::vector<pid_t> found;
   DIR* proc = opendir("/proc");
   if (proc == nullptr) return found;
@@ -130,9 +135,9 @@ std::vector<pid_t> ChildrenNamed(const std::string& name) {
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(text.substr(close + 2));
     std::string state;
-    pid_t parent = 0;
-    rest >> state >> parent;
-    if (parent == getpid() && text.substr(open + 1, close - open - 1) == name) {
+    pid_t parentOfEntry = 0;
+    rest >> state >> parentOfEntry;
+    if (parentOfEntry == parent && text.substr(open + 1, close - open - 1) == name) {
       found.push_back(pid);
     }
   }
@@ -163,4 +168,66 @@ int ConvertThroughLibrary(const std::string& library, const std::string& epub,
     release(service);
   }
   return dlclose(handle) == 0 ? status : -1;
+}
+
+RendererUnderTest::RendererUnderTest(const std::string& executable, const std::string& job) {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ends[1], 3);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* const argv[] = {const_cast<char*>(executable.c_str()), nullptr};
+  if (posix_spawn(&pid_, executable.c_str(), &actions, nullptr, argv, environ) != 0) pid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(ends[1]);
+  channel_ = ends[0];
+  if (pid_ > 0) {
+    (void)!send(channel_, job.data(), job.size(), MSG_NOSIGNAL);
+    shutdown(channel_, SHUT_WR);
+  }
+}
+
+RendererUnderTest::~RendererUnderTest() {
+  if (pid_ > 0) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  Hangup();
+}
+
+std::vector<std::string> RendererUnderTest::Reports() {
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while (channel_ >= 0 && (n = recv(channel_, buffer, sizeof buffer, 0)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  std::string line;
+  while (std::getline(stream, line)) lines.push_back(line);
+  return lines;
+}
+
+void RendererUnderTest::Hangup() {
+  if (channel_ >= 0) close(channel_);
+  channel_ = -1;
+}
+
+int RendererUnderTest::WaitStatus(int seconds) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  while (pid_ > 0) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      return status;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return -1;
 }

@@ -43,10 +43,34 @@ int ConvertThroughLibrary(const std::string& library, const std::string& epub,
                           const std::string& pdf, const std::string& work,
                           const PdfSettings* settings, void* context, ProgressCallback progress);
 
-// Running child processes of this process with the given command name.
-std::vector<pid_t> ChildrenNamed(const std::string& name);
+// Running child processes of parent (this process unless given) with the given command
+// name.
+std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent = 0);
 // True when this process has no child left, not even one to be reaped.
 bool NoChildLeft();
+
+// The renderer started on a job the way the engine starts it (its channel on descriptor
+// 3), but outside any sandbox and without a parent-death signal: the test holds the
+// engine's end of the channel.
+class RendererUnderTest {
+ public:
+  RendererUnderTest(const std::string& executable, const std::string& job);
+  ~RendererUnderTest();
+  RendererUnderTest(const RendererUnderTest&) = delete;
+  RendererUnderTest& operator=(const RendererUnderTest&) = delete;
+
+  pid_t pid() const { return pid_; }
+  // Every report line until the renderer closes its end.
+  std::vector<std::string> Reports();
+  // Closes the engine's end of the channel.
+  void Hangup();
+  // Waits up to seconds for the renderer to end: its wait status, -1 while it runs.
+  int WaitStatus(int seconds);
+
+ private:
+  pid_t pid_ = -1;
+  int channel_ = -1;
+};
 
 // An XHTML page with the given body markup (and head markup).
 std::string XhtmlPage(const std::string& body, const std::string& head = "");

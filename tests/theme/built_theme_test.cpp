@@ -1,6 +1,6 @@
 // The theme the build ships: every picture and layout path the windows read is there,
 // every picture decodes, and the layout fits the pictures and the longest label of each
-// of the seven languages.
+// of the seven languages, as the shipped message catalogues translate it.
 #include <memory>
 #include <set>
 
@@ -178,6 +178,13 @@ TEST_F(BuiltThemeTest, LongestLabelsFitInEveryLanguage) {
   const wxRect menu = Rect("/face/menubar");
   for (const std::string& language : Languages()) {
     SCOPED_TRACE(language);
+    // The labels come from the compiled catalogues the build ships.
+    if (language != "en") {
+      for (int label = 0; label < kLabelCount; ++label) {
+        EXPECT_TRUE(IsTranslated(static_cast<Label>(label), language))
+            << Text(static_cast<Label>(label), "en");
+      }
+    }
     const Screen screen = PlaceMainWindow(layout_, images_, language);
     std::map<wxString, wxRect> at;
     for (const Box& box : screen.controls) at[box.name] = box.rect;

@@ -21,17 +21,6 @@ using testing::HasSubstr;
 
 namespace {
 
-// Records the code and argument of every notification it receives.
-class Recorder : public GvuObserver {
- public:
-  void Update(GvuSubject* subject, void* argument) override {
-    codes.push_back(subject->GetCode());
-    arguments.push_back(argument);
-  }
-  std::vector<int> codes;
-  std::vector<void*> arguments;
-};
-
 const char* const kImages[] = {"add-file", "add-folder", "delete", "clear-all"};
 const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
 

@@ -1,66 +1,49 @@
 #include "theme_model.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 
 namespace theme_model {
 namespace {
 
-const char* const kTexts[kLabelCount][7] = {
-    // en, de, fr, it, ja, zh_CN, zh_TW
-    {"File", "Datei", "Fichier", "File", "ファイル", "文件", "檔案"},
-    {"Edit", "Bearbeiten", "Édition", "Modifica", "編集", "编辑", "編輯"},
-    {"Help", "Hilfe", "Aide", "Aiuto", "ヘルプ", "帮助", "說明"},
-    {"Add File", "Datei hinzufügen", "Ajouter un fichier", "Aggiungi file", "ファイルを追加",
-     "添加文件", "新增檔案"},
-    {"Add Folder", "Ordner hinzufügen", "Ajouter un dossier", "Aggiungi cartella",
-     "フォルダーを追加", "添加文件夹", "新增資料夾"},
-    {"Delete", "Löschen", "Supprimer", "Elimina", "削除", "删除", "刪除"},
-    {"Clear All", "Alle entfernen", "Tout effacer", "Cancella tutto", "すべてクリア",
-     "全部清除", "全部清除"},
-    {"Output Folder", "Ausgabeordner", "Dossier de sortie", "Cartella di output",
-     "出力フォルダー", "输出文件夹", "輸出資料夾"},
-    {"Save target file(s) in source folder", "Zieldatei(en) im Quellordner speichern",
-     "Enregistrer le(s) fichier(s) cible(s) dans le dossier source",
-     "Salva i file di destinazione nella cartella di origine",
-     "変換後のファイルを元のフォルダーに保存", "将目标文件保存在源文件夹中",
-     "將目標檔案儲存在來源資料夾中"},
-    {"Customize", "Benutzerdefiniert", "Personnaliser", "Personalizza", "カスタム", "自定义",
-     "自訂"},
-    {"Merge into one file", "In eine Datei zusammenführen", "Fusionner en un seul fichier",
-     "Unisci in un unico file", "1つのファイルに結合", "合并为一个文件", "合併為一個檔案"},
-    {"Browse", "Durchsuchen", "Parcourir", "Sfoglia", "参照", "浏览", "瀏覽"},
-    {"Open", "Öffnen", "Ouvrir", "Apri", "開く", "打开", "開啟"},
-    {"Start ", "Starten ", "Démarrer ", "Avvia ", "開始 ", "开始 ", "開始 "},
-    {"Stop  ", "Stopp  ", "Arrêter  ", "Ferma  ", "停止  ", "停止  ", "停止  "},
-    {"  Ok  ", "  OK  ", "  OK  ", "  OK  ", "  OK  ", "  确定  ", "  確定  "},
-    {"Getting Started", "Erste Schritte", "Prise en main", "Per iniziare", "はじめに",
-     "快速入门", "快速入門"},
-    {"1.Click", "1.Klicken Sie auf", "1.Cliquez sur", "1.Fai clic su", "1.クリック",
-     "1.点击", "1.按一下"},
-    {"to load file(s).", "um Datei(en) zu laden.", "pour charger des fichiers.",
-     "per caricare i file.", "でファイルを読み込みます。", "加载文件。", "載入檔案。"},
-    {"2.Set output folder.", "2.Ausgabeordner festlegen.", "2.Choisissez le dossier de sortie.",
-     "2.Imposta la cartella di output.", "2.出力フォルダーを設定します。", "2.设置输出文件夹。",
-     "2.設定輸出資料夾。"},
-    {"3.Click", "3.Klicken Sie auf", "3.Cliquez sur", "3.Fai clic su", "3.クリック",
-     "3.点击", "3.按一下"},
-    {"to start conversion.", "um die Konvertierung zu starten.", "pour lancer la conversion.",
-     "per avviare la conversione.", "で変換を開始します。", "开始转换。", "開始轉換。"},
-    {"About", "Über", "À propos", "Informazioni", "バージョン情報", "关于", "關於"},
+// The message identifiers of the labels; their translations come from the catalogues
+// of the installation root.
+const char* const kMessageIds[kLabelCount] = {
+    "File", "Edit", "Help", "Add File", "Add Folder", "Delete", "Clear All", "Output Folder",
+    "Save target file(s) in source folder", "Customize", "Merge into one file", "Browse", "Open",
+    "Start ", "Stop  ", "  Ok  ", "Getting Started", "1.Click", "to load file(s).",
+    "2.Set output folder.", "3.Click", "to start conversion.", "About",
 };
 
-int LanguageIndex(const std::string& language) {
-  const auto& all = Languages();
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (all[i] == language) return static_cast<int>(i);
+int LanguageNumber(const std::string& language) {
+  for (const LanguageChoice& choice : kLanguageChoices) {
+    if (language == choice.code) return choice.number;
   }
-  return 0;
+  return kLanguageEnglish;
+}
+
+// The compiled catalogue of a language (null for English), loaded once per root.
+const wxTranslations* Catalogue(const std::string& language) {
+  static std::map<wxString, std::unique_ptr<wxTranslations>> loaded;
+  const int number = LanguageNumber(language);
+  if (number == kLanguageEnglish) return nullptr;
+  auto& translations = loaded[LanguageUtil::GetCatalogueDir() + "/" + language];
+  if (!translations) translations.reset(LanguageUtil::NewTranslations(number));
+  return translations.get();
+}
+
+const wxString* Translation(Label label, const std::string& language) {
+  const wxTranslations* catalogue = Catalogue(language);
+  return catalogue ? catalogue->GetTranslatedString(kMessageIds[label], LanguageUtil::kCatalogue)
+                   : nullptr;
 }
 
 wxRect Get(const Layout& layout, const wxString& path) {
@@ -90,7 +73,12 @@ const std::vector<std::string>& Languages() {
 }
 
 wxString Text(Label label, const std::string& language) {
-  return wxString::FromUTF8(kTexts[label][LanguageIndex(language)]);
+  const wxString* translation = Translation(label, language);
+  return translation ? *translation : wxString(kMessageIds[label]);
+}
+
+bool IsTranslated(Label label, const std::string& language) {
+  return Translation(label, language) != nullptr;
 }
 
 wxFont GuiFont(int points, bool bold, bool dejavu) {

@@ -22,14 +22,19 @@ using Layout = std::map<wxString, wxRect>;
 // emptied first) and copies it. False when the file cannot be opened.
 bool ReadLayout(const wxString& file, Layout* layout);
 
-// The seven interface languages and the labels whose length shapes the layout.
+// The seven interface languages (the folder names of their catalogues, "en" for
+// English) and the labels whose length shapes the layout.
 const std::vector<std::string>& Languages();
 enum Label {
   kFile, kEdit, kHelp, kAddFile, kAddFolder, kDelete, kClearAll, kOutputFolder,
   kSaveInSource, kCustomize, kMerge, kBrowse, kOpen, kStart, kStop, kOk, kGettingStarted,
   kClick1, kLoadFiles, kSetOutput, kClick3, kStartConversion, kAbout, kLabelCount
 };
+// A label in a language, from the compiled catalogue of the installation root that
+// AppUtil::GetAppRoot names (the English text when the catalogue lacks it).
 wxString Text(Label label, const std::string& language);
+// True when the language's catalogue holds the label (never for English).
+bool IsTranslated(Label label, const std::string& language);
 
 // Fonts as the windows make them (GUI font, optionally bold, at a point size), or the
 // same in DejaVu Sans, which is wider, for a safety margin.
