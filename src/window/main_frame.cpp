@@ -11,6 +11,7 @@
 #include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/language_setting.h"
+#include "domain/language_util.h"
 
 namespace {
 // The corner radius is a single-precision constant of the skin.
@@ -73,6 +74,8 @@ void MainFrame::LoadIcon() {
   icon.CopyFromBitmap(logo);
   SetIcon(icon);
 }
+
+void MainFrame::SetLanguage(int language) { LanguageUtil::SetLanguage(language, GetConverter()); }
 
 void MainFrame::SaveLanguage(int language) { WriteLanguageSetting(language); }
 

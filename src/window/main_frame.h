@@ -11,6 +11,8 @@
 #include "window/base/gvu_observer.h"
 #include "window/base/gvu_subject.h"
 
+class DomainConvert;
+
 class MainFrame : public wxFrame, public GvuObserver, public GvuSubject {
  public:
   // A fixed skin: no resize, no maximise, no system caption or border.
@@ -40,7 +42,12 @@ class MainFrame : public wxFrame, public GvuObserver, public GvuSubject {
   void MakeShape(int width, int height, double radius);
   // The theme's application picture as the window icon; a missing one is logged.
   void LoadIcon();
+  // Makes the language of a stored number current: a new message catalogue, and the
+  // converter's task texts translated again (rows added later carry the new texts).
+  void SetLanguage(int language);
   void SaveLanguage(int language);
+  // The converter whose texts follow the language; the base has none.
+  virtual DomainConvert* GetConverter() const { return nullptr; }
 
   // A repaint request addressed to the frame itself is dropped: the panels paint the
   // whole skin.

@@ -7,6 +7,7 @@
 #include "common/file_util.h"
 #include "common/image_util.h"
 #include "domain/domain_convert_quillbox.h"
+#include "domain/language_setting.h"
 #include "domain/skin_layout.h"
 #include "domain/value_table.h"
 #include "window/base/tm_piece_window.h"
@@ -16,6 +17,7 @@
 #include "window/preference_dialog.h"
 #include "window/select_window.h"
 #include "window/title_window.h"
+#include "window/tm_menu_bar.h"
 #include "window/tm_tool_bar.h"
 
 namespace {
@@ -70,6 +72,8 @@ int DrawIcon(wxDC& dc, const wxBitmap& icon, int x, int y) {
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameQUILLBOX, MainFrame);
 
 bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
+  const int language = ReadLanguageSetting();
+  SetLanguage(language);
   if (!MainFrame::Create(id, ImageUtil::LoadThemeBitmap("image/screen1.png", wxBITMAP_TYPE_PNG),
                          title)) {
     return false;
@@ -79,6 +83,7 @@ bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
   root_ = new TmPieceWindow(this, screen, kRootId, wxPoint(0, 0), screen->GetSize(),
                             wxTAB_TRAVERSAL | wxBORDER_NONE, wxPanelNameStr);
   CreateTitleBar();
+  CreateMenuBar(language);
   CreateToolBar();
   CreateOutputWindow();
   CreateSelectWindow();
@@ -124,6 +129,15 @@ void MainFrameQUILLBOX::CreateTitleBar() {
                                wxBORDER_NONE);
 }
 
+void MainFrameQUILLBOX::CreateMenuBar(int language) {
+  const wxRect area = StripArea("/face/menubar", false);
+  menu_bar_ = new TmMenuBar;
+  // The language first: Create builds the menus with its item checked.
+  menu_bar_->SetLanguage(language);
+  menu_bar_->Create(CutPiece("/face/menubar", area), root_, kMenuBarId, area.GetPosition(),
+                    wxTAB_TRAVERSAL | wxBORDER_NONE);
+}
+
 void MainFrameQUILLBOX::CreateToolBar() {
   const wxRect area = StripArea("/face/toolbar", false);
   wxBitmap* piece = CutPiece("/face/toolbar", area);
@@ -166,11 +180,30 @@ void MainFrameQUILLBOX::SetColumnLabels() {
 void MainFrameQUILLBOX::AttachObservers() {
   select_window_->Attach(output_window_);
   select_window_->Attach(tool_bar_);
+  select_window_->Attach(menu_bar_);
   select_window_->Attach(title_bar_);
   select_window_->Attach(this);
   tool_bar_->Attach(select_window_);
   tool_bar_->Attach(this);
+  menu_bar_->Attach(select_window_);
+  menu_bar_->Attach(this);
   output_window_->Attach(select_window_);
+}
+
+DomainConvert* MainFrameQUILLBOX::GetConverter() const {
+  return select_window_ ? select_window_->GetConverter() : nullptr;
+}
+
+void MainFrameQUILLBOX::OnLanguageChanged(wxCommandEvent& event) {
+  const int language = event.GetInt();
+  SaveLanguage(language);
+  SetLanguage(language);
+  tool_bar_->Relabel();
+  menu_bar_->Relabel();
+  output_window_->Relabel();
+  LoadGuideIcons();  // the Start icon carries the translated label
+  SetColumnLabels();
+  select_window_->Refresh(false);
 }
 
 void MainFrameQUILLBOX::Update(GvuSubject* subject, void*) {

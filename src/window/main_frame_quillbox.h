@@ -12,6 +12,7 @@
 
 class OutputWindow;
 class SelectWindow;
+class TmMenuBar;
 class TmPieceWindow;
 class TmToolBar;
 
@@ -31,6 +32,11 @@ class MainFrameQUILLBOX : public MainFrame {
   // background picture, no toolkit frame); then no panel exists.
   using MainFrame::Create;
   bool Create(int id, const wxString& title) override;
+
+  // The event's integer is the chosen language number: it is saved and made current, and
+  // every panel is labelled again.
+  void OnLanguageChanged(wxCommandEvent& event) override;
+  DomainConvert* GetConverter() const override;
 
   // NOTIFY_PREFERENCE opens the Preferences dialog; every other code is ignored.
   using MainFrame::Update;
@@ -67,6 +73,7 @@ class MainFrameQUILLBOX : public MainFrame {
   wxRect StripArea(const wxString& key, bool from_left_edge) const;
 
   void CreateTitleBar();
+  void CreateMenuBar(int language);
   void CreateToolBar();
   void CreateOutputWindow();
   void CreateSelectWindow();
@@ -78,6 +85,7 @@ class MainFrameQUILLBOX : public MainFrame {
   SelectWindow* select_window_ = nullptr;
   OutputWindow* output_window_ = nullptr;
   TmToolBar* tool_bar_ = nullptr;
+  TmMenuBar* menu_bar_ = nullptr;
   wxBitmap start_icon_;
   wxBitmap add_file_icon_;
 
