@@ -76,6 +76,7 @@ TEST_F(MainFrameBuildTest, PanelsStandWhereTheirLayoutKeysPutThem) {
     wxRect rect;
   } panels[] = {
       {2001, Strip("/face/titlebar", true)},
+      {2002, Strip("/face/menubar", false)},
       {2003, Strip("/face/toolbar", false)},
       {2006, Layout("/face/selectwidow")},
       // The output panel reaches the bottom edge and the full width.
@@ -89,14 +90,13 @@ TEST_F(MainFrameBuildTest, PanelsStandWhereTheirLayoutKeysPutThem) {
     EXPECT_EQ(Panel(panel.id)->GetRect(), panel.rect);
   }
   // The bars reach the right edge.
-  EXPECT_EQ(Panel(2001)->GetRect().GetRight(), Screen().x - 1);
-  EXPECT_EQ(Panel(2003)->GetRect().GetRight(), Screen().x - 1);
+  for (int id : {2001, 2002, 2003}) EXPECT_EQ(Panel(id)->GetRect().GetRight(), Screen().x - 1);
 }
 
 TEST_F(MainFrameBuildTest, PanelsShowTheirPieceOfTheSkin) {
   ASSERT_TRUE(BuildFrame());
   const wxBitmap screen = *static_cast<TmPieceWindow*>(Panel(2005))->GetBackground();
-  for (int id : {2001, 2003}) {
+  for (int id : {2001, 2002, 2003, 2006, 2007}) {
     auto* panel = static_cast<TmPieceWindow*>(Panel(id));
     const wxPoint at = panel->GetPosition();
     const wxBitmap piece = *panel->GetBackground();
@@ -159,8 +159,7 @@ TEST_F(MainFrameBuildTest, LayoutWithoutItsEntriesStillBuildsTheWindow) {
   }
   ASSERT_TRUE(BuildFrame());
   EXPECT_EQ(frame_->GetClientSize(), Screen());
-  EXPECT_TRUE(Panel(2001));
-  EXPECT_TRUE(Panel(2003));
+  for (int id : {2001, 2002, 2003, 2006, 2007}) EXPECT_TRUE(Panel(id)) << id;
   EXPECT_THAT(ReadLog(), HasSubstr("Skin layout has no /face/titlebar"));
 }
 

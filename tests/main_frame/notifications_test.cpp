@@ -13,6 +13,7 @@
 #include "window/notify_code.h"
 #include "window/output_window.h"
 #include "window/select_window.h"
+#include "window/tm_menu_bar.h"
 #include "window/tm_tool_bar.h"
 
 using testing::HasSubstr;
@@ -27,6 +28,15 @@ class NotificationsTest : public MainFrameTest {
     list_ = static_cast<SelectWindow*>(Panel(2006));
     output_ = static_cast<OutputWindow*>(Panel(2007));
     tool_bar_ = static_cast<TmToolBar*>(Panel(2003));
+    menu_bar_ = static_cast<TmMenuBar*>(Panel(2002));
+  }
+
+  // A menu command as the menu bar control sends it up to the panel.
+  void Choose(int id) {
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(menu_bar_);
+    menu_bar_->GetEventHandler()->ProcessEvent(event);
+    Settle();
   }
 
   void AddRows(int count) {
@@ -54,6 +64,7 @@ class NotificationsTest : public MainFrameTest {
   SelectWindow* list_ = nullptr;
   OutputWindow* output_ = nullptr;
   TmToolBar* tool_bar_ = nullptr;
+  TmMenuBar* menu_bar_ = nullptr;
 };
 
 TEST_F(NotificationsTest, ToolBarClicksReachTheFileListAndNothingElse) {
@@ -91,6 +102,15 @@ TEST_F(NotificationsTest, TaskCodesDisableAndEnableTheOtherPanelsCommands) {
     for (int id = 1; id <= 4; ++id) states.push_back(ToolButton(id)->IsThisEnabled());
     return states;
   };
+  auto menu_commands_enabled = [&] {
+    std::vector<bool> states;
+    for (int id : {249, 250, 240, 241, 242, 243, 244}) {
+      states.push_back(menu_bar_->GetFileMenu()->FindItem(id)
+                           ? menu_bar_->GetFileMenu()->IsEnabled(id)
+                           : menu_bar_->GetEditMenu()->IsEnabled(id));
+    }
+    return states;
+  };
   const std::vector<bool> all(4, true), none(4, false);
   const auto custom_checked = output_->GetCustomRadio()->IsChecked();
   const struct {
@@ -107,6 +127,10 @@ TEST_F(NotificationsTest, TaskCodesDisableAndEnableTheOtherPanelsCommands) {
     SCOPED_TRACE(step.code);
     SendFromList(step.code);
     EXPECT_EQ(tool_buttons_enabled(), step.tool_bar);
+    EXPECT_EQ(menu_commands_enabled(), std::vector<bool>(7, step.tool_bar[0]));
+    // Open log file directory and Exit stay.
+    EXPECT_TRUE(menu_bar_->GetFileMenu()->IsEnabled(251));
+    EXPECT_TRUE(menu_bar_->GetFileMenu()->IsEnabled(wxID_EXIT));
     EXPECT_EQ(output_->GetStartButton()->IsThisEnabled(), step.start);
     EXPECT_EQ(output_->GetSourceRadio()->IsThisEnabled(), step.radios);
     EXPECT_EQ(output_->GetCustomRadio()->IsThisEnabled(), step.radios);
@@ -134,12 +158,37 @@ TEST_F(NotificationsTest, OnlyThePreferenceCodeOpensADialogInTheFrame) {
     frame_->Update(frame_, nullptr);
   }
   EXPECT_EQ(dialogs.count(), 0);
+  // Edit > Preference: the file list ignores it, the frame opens the dialog.
   dialogs.QueueAnswer(wxID_CANCEL);
-  tool_bar_->SetCode(NOTIFY_PREFERENCE);
-  tool_bar_->Notify(nullptr);
+  Choose(244);
   ASSERT_EQ(dialogs.count(), 1);
   EXPECT_EQ(dialogs.dialogs()[0].class_name, "PreferenceDialog");
   EXPECT_EQ(dialogs.dialogs()[0].title, "Preference");
+}
+
+TEST_F(NotificationsTest, MenuCommandsReachTheFileList) {
+  const struct {
+    int id;
+    int rows_after;  // of three rows, the second selected
+    int selected_after;
+  } commands[] = {
+      {242, 3, 3},  // Select All
+      {243, 3, 2},  // Select Invert
+  };
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.id);
+    list_->DeleteAllRows();
+    AddRows(3);
+    list_->SelectRow(1);
+    Choose(command.id);
+    EXPECT_EQ(Rows(), command.rows_after);
+    EXPECT_EQ(static_cast<int>(list_->GetSelectedRows().size()), command.selected_after);
+  }
+  ModalDialogRecorder dialogs;
+  dialogs.QueueAnswer(wxID_CANCEL);
+  Choose(249);  // Add File(s)...
+  ASSERT_EQ(dialogs.count(), 1);
+  EXPECT_EQ(dialogs.dialogs()[0].class_name, "wxFileDialog");
 }
 
 }  // namespace
