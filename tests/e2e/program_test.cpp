@@ -48,7 +48,7 @@ TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
   EXPECT_NEAR(window_rect_.x, (before.GetWidth() - screen.GetWidth()) / 2, 1);
   EXPECT_NEAR(window_rect_.y, (before.GetHeight() - screen.GetHeight()) / 2, 1);
 
-  for (const char* file : {"/QUILLBOX.cfg", "/page.xml"}) {
+  for (const char* file : {"/QUILLBOX.cfg", "/page.xml", "/language.txt"}) {
     EXPECT_TRUE(ProgramDriver::Exists(driver_->UserDir() + file)) << file;
   }
   EXPECT_TRUE(ProgramDriver::Exists(driver_->OutputDir()));

@@ -1,5 +1,7 @@
 #include "skin_places.h"
 
+#include <memory>
+
 #include <wx/dcmemory.h>
 #include <wx/filesys.h>
 #include <wx/fs_arc.h>
@@ -9,6 +11,7 @@
 #include "common/image_util.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
+#include "domain/language_util.h"
 #include "program_driver.h"
 
 bool SkinPlaces::Load() {
@@ -57,6 +60,24 @@ wxPoint SkinPlaces::ToolButtonCentre(int index) {
     const int width = face.GetWidth() - Layout(key).width + dc.GetTextExtent(kLabels[i]).x;
     if (i == index) return wxPoint(x + width / 2, Layout("/face/toolbar").y + face.GetHeight() / 2);
     x += width + row.width;
+  }
+}
+
+wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
+  static const char* const kTitles[] = {"File", "Edit", "Help"};
+  const std::unique_ptr<wxTranslations> translations(LanguageUtil::NewTranslations(language));
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetPointSize(10);  // the skinned menu bar's titles
+  wxBitmap scratch(1, 1);
+  wxMemoryDC dc(scratch);
+  dc.SetFont(font);
+  const wxRect bar = Layout("/face/menubar");
+  int x = bar.x;
+  for (int i = 0;; ++i) {
+    const wxString* translated = translations->GetTranslatedString(kTitles[i], LanguageUtil::kCatalogue);
+    const wxSize text = dc.GetTextExtent(translated ? *translated : wxString(kTitles[i]));
+    if (i == index) return wxPoint(x + text.x / 2, bar.y + text.y / 2);
+    x += text.x + 16;  // each title is its label and 16 pixels of bar
   }
 }
 

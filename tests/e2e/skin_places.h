@@ -24,6 +24,9 @@ class SkinPlaces {
   // The centre of a tool bar button (0 Add File ... 3 Clear All) with the English labels:
   // the buttons stand in a row, each as wide as its caps and its label.
   static wxPoint ToolButtonCentre(int index);
+  // The centre of a menu title (0 File, 1 Edit, 2 Help) in a language (its stored
+  // number), the labels taken from the staged catalogue.
+  static wxPoint MenuTitleCentre(int index, int language);
   // A point inside the Start button (and the Stop button in its place), which stands at
   // the output panel's right edge.
   static wxPoint StartButtonPoint();
