@@ -82,6 +82,16 @@ TEST_F(ProgramTest, TerminationSignalsSaveTheSettingsAsACloseDoes) {
   }
 }
 
+TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
+  ProgramDriver::WriteText(driver_->SettingsPath(), kOldSettings);
+  ASSERT_FALSE(StartProgram().empty());
+  driver_->Click(At(ToolButtonCentre(kAddFileButton)));
+  ASSERT_FALSE(driver_->WaitForOtherWindow(window_, 15).empty()) << "no file chooser";
+  driver_->Signal(SIGTERM);
+  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  ExpectSettingsSaved();
+}
+
 TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
   ASSERT_FALSE(StartProgram().empty());
   const wxPoint grip = At(Picture("image/screen1.png").GetWidth() / 2,
