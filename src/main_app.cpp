@@ -14,7 +14,7 @@
 #include "common/app_util.h"
 #include "common/file_util.h"
 #include "common/product_info.h"
-#include "common/theme_check.h"
+#include "window/theme_check.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/http_client.h"

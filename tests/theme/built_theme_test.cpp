@@ -15,7 +15,7 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/theme_check.h"
+#include "window/theme_check.h"
 #include "theme_model.h"
 
 using namespace theme_model;

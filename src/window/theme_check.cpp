@@ -1,4 +1,4 @@
-#include "common/theme_check.h"
+#include "window/theme_check.h"
 
 #include <memory>
 
