@@ -11,15 +11,14 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "common/app_util.h"
 #include "common/file_util.h"
 #include "common/product_info.h"
-#include "window/theme_check.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/http_client.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
+#include "window/theme_check.h"
 
 namespace {
 constexpr int kMainFrameId = 2000;
@@ -59,7 +58,7 @@ bool MainApp::OnInit() {
   wxFileSystem::AddHandler(new wxArchiveFSHandler);
   wxInitAllImageHandlers();
 
-  SkinLayoutReader::Load(AppUtil::GetAppRoot() + "/Themes/face.xml");
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
   if (!ThemeCheck::Verify()) {
     FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
     return false;

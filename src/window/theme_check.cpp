@@ -5,9 +5,9 @@
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
 
-#include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/product_info.h"
+#include "common/theme_names.h"
 #include "domain/skin_layout.h"
 
 namespace {
@@ -24,72 +24,53 @@ wxString Reinstall() { return "\n\nPlease reinstall the program."; }
 }  // namespace
 
 const std::vector<wxString>& ThemeCheck::RequiredEntries() {
-  static const std::vector<wxString> entries = {
-      "image/screen1.png",
-      "application/application.png",
-      "image/base/background.png",
-      "image/base/big-normal.png",
-      "image/base/big-current.png",
-      "image/base/big-pressed.png",
-      "image/base/small-normal.png",
-      "image/base/small-current.png",
-      "image/base/small-pressed.png",
-      "image/base/close-normal.png",
-      "image/base/close-current.png",
-      "image/base/close-pressed.png",
-      "image/titlebar/minimize-normal.png",
-      "image/titlebar/minimize-current.png",
-      "image/titlebar/minimize-pressed.png",
-      "image/toolbar/add-file-normal.png",
-      "image/toolbar/add-file-current.png",
-      "image/toolbar/add-file-pressed.png",
-      "image/toolbar/add-folder-normal.png",
-      "image/toolbar/add-folder-current.png",
-      "image/toolbar/add-folder-pressed.png",
-      "image/toolbar/delete-normal.png",
-      "image/toolbar/delete-current.png",
-      "image/toolbar/delete-pressed.png",
-      "image/toolbar/clear-all-normal.png",
-      "image/toolbar/clear-all-current.png",
-      "image/toolbar/clear-all-pressed.png",
-      "image/base/information.png",
-  };
+  static const std::vector<wxString> entries = [] {
+    using namespace ThemePicture;
+    std::vector<wxString> list = {kScreen, kLogo, kAboutBackground};
+    for (const char* button : {kBigButton, kSmallButton, kCloseButton, kMinimizeButton,
+                               kAddFileButton, kAddFolderButton, kDeleteButton, kClearAllButton}) {
+      for (const char* state : {kNormal, kCurrent, kPressed}) list.push_back(FaceOf(button, state));
+    }
+    list.push_back(kInformation);
+    return list;
+  }();
   return entries;
 }
 
 const std::vector<wxString>& ThemeCheck::RequiredLayoutPaths() {
+  using namespace ThemeLayout;
   static const std::vector<wxString> paths = {
-      "/face/titlebar",
-      "/face/menubar",
-      "/face/toolbar",
-      "/face/outputwindow",
-      "/face/selectwidow",
-      "/face/selectwidow/guide",
-      "/face/selectwidow/guide/text-colour",
-      "/face/selectwidow/guide/title-font",
-      "/face/selectwidow/guide/content-font",
-      "/face/titlebar/logo",
-      "/face/titlebar/closebutton",
-      "/face/titlebar/textcolour",
-      "/face/menu/text-normal-colour",
-      "/face/menu/text-current-colour",
-      "/face/toolbar/layout",
-      "/face/toolbar/font",
-      "/face/toolbar/add-file-image",
-      "/face/toolbar/add-folder-image",
-      "/face/toolbar/delete-image",
-      "/face/toolbar/clear-all-image",
-      "/face/toolbar/add-file-image/textcolour",
-      "/face/toolbar/add-folder-image/textcolour",
-      "/face/toolbar/delete-image/textcolour",
-      "/face/toolbar/clear-all-image/textcolour",
-      "/face/outputwindow/statictext",
-      "/face/outputwindow/start-button",
-      "/face/outputwindow/textctrl",
-      "/face/base-button/big-button-crop",
-      "/face/base-button/big-button-crop/textcolour",
-      "/face/base-button/small-button-crop",
-      "/face/base-button/small-button-crop/textcolour",
+      kTitleBar,
+      kMenuBar,
+      kToolBar,
+      kOutputWindow,
+      kSelectWindow,
+      kGuide,
+      kGuideTextColour,
+      kGuideTitleFont,
+      kGuideContentFont,
+      kTitleLogo,
+      kTitleCloseButton,
+      kTitleTextColour,
+      kMenuTextNormalColour,
+      kMenuTextCurrentColour,
+      kToolBarLayout,
+      kToolBarFont,
+      kAddFileSlices,
+      kAddFolderSlices,
+      kDeleteSlices,
+      kClearAllSlices,
+      TextColourOf(kAddFileSlices),
+      TextColourOf(kAddFolderSlices),
+      TextColourOf(kDeleteSlices),
+      TextColourOf(kClearAllSlices),
+      kOutputCaption,
+      kOutputStartButton,
+      kOutputTextCtrl,
+      kBigButtonSlices,
+      TextColourOf(kBigButtonSlices),
+      kSmallButtonSlices,
+      TextColourOf(kSmallButtonSlices),
   };
   return paths;
 }
@@ -107,7 +88,7 @@ wxString ThemeCheck::FindFault(const LayoutLookup& has_layout_path) {
              Reinstall();
     }
   }
-  const wxString layout = AppUtil::GetAppRoot() + "/Themes/face.xml";
+  const wxString layout = GetSkinLayoutFilePath();
   if (!wxFileName::FileExists(layout)) {
     return wxString::Format("The theme file \"%s\" is missing.", layout) + Reinstall();
   }

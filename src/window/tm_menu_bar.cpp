@@ -12,6 +12,7 @@
 #include "common/file_util.h"
 #include "common/image_util.h"
 #include "common/launcher.h"
+#include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/domain_product.h"
 #include "domain/skin_layout.h"
@@ -137,8 +138,8 @@ bool TmMenuBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
 }
 
 void TmMenuBar::BuildMenus() {
-  const wxColour normal = GetSkinColour("/face/menu/text-normal-colour");
-  const wxColour current = GetSkinColour("/face/menu/text-current-colour");
+  const wxColour normal = GetSkinColour(ThemeLayout::kMenuTextNormalColour);
+  const wxColour current = GetSkinColour(ThemeLayout::kMenuTextCurrentColour);
 
   file_menu_ = new wxMenu;
   AppendItems(file_menu_, kFileItems);
@@ -273,7 +274,7 @@ void TmMenuBar::OnAbout(wxCommandEvent&) {
   AboutDialog dialog;
   // The dialog takes the background over, also when it cannot be made (then it does not
   // open).
-  dialog.Create(ImageUtil::LoadThemeBitmap("image/base/background.png", wxBITMAP_TYPE_PNG),
+  dialog.Create(ImageUtil::LoadThemeBitmap(ThemePicture::kAboutBackground, wxBITMAP_TYPE_PNG),
                 nullptr, wxID_ANY, wxGetTranslation("About"));
   dialog.ShowModal();
 }

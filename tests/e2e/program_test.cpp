@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/theme_names.h"
 #include "e2e_fixture.h"
 
 using testing::HasSubstr;
@@ -95,7 +96,7 @@ TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
 TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
   ASSERT_FALSE(StartProgram().empty());
   const wxPoint grip = At(Picture("image/screen1.png").GetWidth() / 2,
-                          Layout("/face/titlebar").height / 2);
+                          Layout(ThemeLayout::kTitleBar).height / 2);
   driver_->Drag(grip, grip + wxPoint(-120, 70));
   const wxRect moved = ProgramDriver::Geometry(window_);
   EXPECT_EQ(moved.GetPosition(), window_rect_.GetPosition() + wxPoint(-120, 70));
