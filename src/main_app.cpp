@@ -18,10 +18,10 @@
 #include "domain/http_client.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
+#include "window/main_frame_quillbox.h"
 #include "window/theme_check.h"
 
 namespace {
-constexpr int kMainFrameId = 2000;
 const char kMainFrameClass[] = "MainFrameQUILLBOX";
 constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -64,7 +64,8 @@ bool MainApp::OnInit() {
     return false;
   }
 
-  MainFrame* frame = MakeMainFrame(kMainFrameClass, kMainFrameId, GetProductName());
+  MainFrame* frame =
+      MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);

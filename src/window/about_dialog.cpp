@@ -80,6 +80,11 @@ bool AboutDialog::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   return true;
 }
 
+bool AboutDialog::CreateFromTheme(wxWindow* parent) {
+  return Create(ImageUtil::LoadThemeBitmap(ThemePicture::kAboutBackground, wxBITMAP_TYPE_PNG),
+                parent, wxID_ANY, wxGetTranslation("About"));
+}
+
 int AboutDialog::ShowModal() {
   if (!GetHandle()) return wxID_CANCEL;
   return wxDialog::ShowModal();

@@ -10,7 +10,6 @@
 #include "common/app_util.h"
 #include "common/custom_event_types.h"
 #include "common/file_util.h"
-#include "common/image_util.h"
 #include "common/launcher.h"
 #include "common/theme_names.h"
 #include "domain/domain_option.h"
@@ -272,10 +271,8 @@ void TmMenuBar::OnCheckUpdate(wxCommandEvent&) {
 
 void TmMenuBar::OnAbout(wxCommandEvent&) {
   AboutDialog dialog;
-  // The dialog takes the background over, also when it cannot be made (then it does not
-  // open).
-  dialog.Create(ImageUtil::LoadThemeBitmap(ThemePicture::kAboutBackground, wxBITMAP_TYPE_PNG),
-                nullptr, wxID_ANY, wxGetTranslation("About"));
+  // A box that cannot be made does not open.
+  dialog.CreateFromTheme(nullptr);
   dialog.ShowModal();
 }
 
