@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/filename.h>
@@ -19,6 +18,7 @@
 #include <wx/settings.h>
 
 #include "common/theme_names.h"
+#include "screen_grab.h"
 #include "theme_windows.h"
 #include "window/about_dialog.h"
 #include "window/base/pn_bitmap_button.h"
@@ -55,25 +55,6 @@ void Send(wxWindow* window, wxEventType type) {
   event.SetEventObject(window);
   event.SetPosition(wxPoint(2, 2));
   window->GetEventHandler()->ProcessEvent(event);
-}
-
-// The screen's pixels inside the rectangle.
-wxImage GrabScreen(const wxRect& rect) {
-  wxImage image(rect.width, rect.height);
-  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y,
-                                                 rect.width, rect.height);
-  if (!pixbuf) return image;
-  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
-  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
-  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
-  for (int y = 0; y < rect.height; ++y) {
-    for (int x = 0; x < rect.width; ++x) {
-      const guchar* p = pixels + y * stride + x * channels;
-      image.SetRGB(x, y, p[0], p[1], p[2]);
-    }
-  }
-  g_object_unref(pixbuf);
-  return image;
 }
 
 wxFont NameFont() {

@@ -18,6 +18,20 @@
 #include "window/main_frame_quillbox.h"
 
 namespace {
+// Destroyed, never closed: closing the main window ends the process. A window the toolkit
+// never made is deleted.
+template <typename Window>
+void DestroyWindow(Window*& window) {
+  if (!window) return;
+  if (window->GetHandle()) {
+    window->Destroy();
+  } else {
+    delete window;
+  }
+  window = nullptr;
+  ThemeWindows::Settle();
+}
+
 void InstallHandlersOnce() {
   static bool installed = false;
   if (installed) return;
@@ -95,25 +109,6 @@ void ThemeWindows::Settle() {
   wxTheApp->ProcessIdle();
 }
 
-// Destroyed, never closed: closing the main window ends the process.
-void ThemeWindows::DestroyMainWindow() {
-  if (!main_) return;
-  if (main_->GetHandle()) {
-    main_->Destroy();
-  } else {
-    delete main_;
-  }
-  main_ = nullptr;
-  Settle();
-}
+void ThemeWindows::DestroyMainWindow() { DestroyWindow(main_); }
 
-void ThemeWindows::DestroyAboutBox() {
-  if (!about_) return;
-  if (about_->GetHandle()) {
-    about_->Destroy();
-  } else {
-    delete about_;
-  }
-  about_ = nullptr;
-  Settle();
-}
+void ThemeWindows::DestroyAboutBox() { DestroyWindow(about_); }
