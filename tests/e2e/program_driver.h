@@ -12,6 +12,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "common/product_facts.h"
+
 struct CommandResult {
   int status = -1;  // exit status, 128 + signal when killed, -1 when it could not start
   std::string output;
@@ -26,6 +28,9 @@ std::string StageDir();
 
 class ProgramDriver {
  public:
+  // The main window's title and the last level of the per-user folders.
+  static constexpr const char* kProductName = ProductFacts::kProductName;
+
   // A fresh home with no Documents folder, as a new account has, and the stub opener.
   ProgramDriver();
   // Ends a program still running and removes the home.

@@ -15,8 +15,6 @@ using testing::Not;
 
 namespace {
 
-const char kProductName[] = "Kestrova Quillbox";
-
 // A settings file whose output folder does not exist: the program replaces it by the
 // default output folder, so a save that ran shows in the file.
 const char kOldSettings[] =
@@ -38,7 +36,7 @@ class ProgramTest : public EndToEndTest {
 TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
   const wxImage before = ProgramDriver::Screenshot("before-start");
   ASSERT_FALSE(ProgramDriver::Exists(driver_->Home() + "/Documents"));
-  ASSERT_FALSE(StartProgram().empty()) << "no window titled " << kProductName;
+  ASSERT_FALSE(StartProgram().empty()) << "no window titled " << ProgramDriver::kProductName;
 
   EXPECT_EQ(ProgramDriver::Property(window_, "WM_NAME"), "\"Kestrova Quillbox\"");
   EXPECT_EQ(ProgramDriver::Property(window_, "_NET_WM_NAME"), "\"Kestrova Quillbox\"");
@@ -134,7 +132,7 @@ TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
     }
     std::filesystem::remove_all(driver_->UserDir() + "/Log");
     driver_->Start();
-    const std::string message = driver_->WaitForWindow(kProductName, 30);
+    const std::string message = driver_->WaitForWindow(ProgramDriver::kProductName, 30);
     ASSERT_FALSE(message.empty()) << "no message";
     const wxRect rect = ProgramDriver::Geometry(message);
     EXPECT_LT(rect.width, Picture("image/screen1.png").GetWidth()) << "the main window showed";
