@@ -13,6 +13,7 @@
 #include "domain/engine_library.h"
 #include "domain/file_row_info.h"
 #include "domain/value_table.h"
+#include "path_util.h"
 #include "qbx_service.h"
 
 namespace {
@@ -127,7 +128,7 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
 wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxString& output,
                                             OutputClaims& claims) const {
   // Checked before rendering, so a folder that went away fails the book at once.
-  const wxString folder = output.BeforeLast('/');
+  const wxString folder = PathUtil::FolderOf(output);
   if (!wxDirExists(folder) || !wxIsWritable(folder))
     return "output folder missing or not writable: " + folder;
   // Two different books must not end in one file: the later one would replace the

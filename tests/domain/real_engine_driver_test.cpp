@@ -11,6 +11,7 @@
 #include "domain/engine_library.h"
 #include "domain_test_support.h"
 #include "epub_builder.h"
+#include "path_util.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class RealEngineDriverTest : public DomainFixture {
   void SetUp() override {
     DomainFixture::SetUp();
     // The program's folder is the staged bin/ folder holding the engine.
-    AppUtil::SetExePathForTesting(AppUtil::GetDirOf(QBX_ENGINE_PATH) + "/quillbox");
+    AppUtil::SetExePathForTesting(PathUtil::FolderOf(wxString(QBX_ENGINE_PATH)) + "/quillbox");
   }
   void TearDown() override {
     AppUtil::SetExePathForTesting(wxString());

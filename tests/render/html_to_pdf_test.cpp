@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "local_http_server.h"
+#include "path_util.h"
 #include "render_protocol.h"
 #include "render_test_util.h"
 
@@ -334,8 +335,7 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
 
 TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
   const std::string exe = RunTool({"readlink", "/proc/" + std::to_string(getpid()) + "/exe"});
-  const std::string folder = exe.substr(0, exe.rfind('/'));
-  EXPECT_EQ(HtmlToPdf::RendererPath(), folder + "/qbx_renderer");
+  EXPECT_EQ(HtmlToPdf::RendererPath(), PathUtil::FolderOf(exe) + "/qbx_renderer");
 }
 
 // A book's page can name any address: this machine's own services, the user's network,
