@@ -1,7 +1,6 @@
 #include "render_test_util.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -17,6 +16,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "qbx_engine_library.h"
 
 extern char** environ;
 
@@ -156,18 +157,11 @@ std::string XhtmlPage(const std::string& body, const std::string& head) {
 int ConvertThroughLibrary(const std::string& library, const std::string& epub,
                           const std::string& pdf, const std::string& work,
                           const PdfSettings* settings, void* context, ProgressCallback progress) {
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return -1;
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(handle, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(handle, "FreeQboxService"));
-  int status = -1;
-  if (create != nullptr && release != nullptr) {
-    QboxService* service = create();
-    status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                              settings, context, progress);
-    release(service);
-  }
-  return dlclose(handle) == 0 ? status : -1;
+  QboxEngineLibrary engine;
+  if (!engine.Load(library)) return -1;
+  const int status =
+      engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, settings, context, progress);
+  return engine.Unload() ? status : -1;
 }
 
 RendererUnderTest::RendererUnderTest(const std::string& executable, const std::string& job) {
