@@ -4,14 +4,14 @@
 #include "engine_test_support.h"
 #include "epub_builder.h"
 #include "qbx_engine_library.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = engine_test::fs;
 using engine_test::ListTree;
 using engine_test::ProgressLog;
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 using Reports = std::vector<double>;
 using Tree = std::vector<std::string>;
 
@@ -29,14 +29,14 @@ class EngineServiceTest : public ::testing::Test {
     // One record for every conversion of a test: a record may be used any number of times.
     service_ = engine_->CreateService();
     ASSERT_NE(service_, nullptr);
-    work_ = root_.path() + "work";
+    work_ = root_ / "work";
     fs::create_directories(work_);
-    fs::create_directories(root_.path() + "out");
-    epub_ = root_.path() + "book.epub";
+    fs::create_directories(root_ / "out");
+    epub_ = root_ / "book.epub";
   }
   int Convert(const std::string& workFolder) {
     log_.done.clear();
-    return service_->convert(service_.get(), epub_.c_str(), (root_.path() + "out/book.pdf").c_str(),
+    return service_->convert(service_.get(), epub_.c_str(), (root_ / "out/book.pdf").c_str(),
                              workFolder.c_str(), nullptr, nullptr, &log_, &ProgressLog::Record);
   }
   bool TempDirEmpty() const {
@@ -78,7 +78,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
       {"no container", noContainer, 5, {5}},
       {"three pages", three, 0, {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
       {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"), 4, {}},
-      {"absolute entry", WithEntry(three, root_.path() + "absolute.txt", "x"), 4, {}},
+      {"absolute entry", WithEntry(three, root_ / "absolute.txt", "x"), 4, {}},
       {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"), 4, {}},
       {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()), 4, {}},
   };
@@ -91,7 +91,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     const Tree outside = c.status == 0 ? Tree{"book.epub", "out", "out/book.pdf"}
                                        : Tree{"book.epub", "out"};
     EXPECT_EQ(OutsideWork(), outside) << c.what;
-    fs::remove(root_.path() + "out/book.pdf");
+    fs::remove(root_ / "out/book.pdf");
   }
 
   WriteFile(epub_, "not a zip archive");
@@ -120,7 +120,7 @@ TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
   EXPECT_TRUE(log_.done.empty());
   EXPECT_EQ(fs::exists("qbx_temp_dir"), before);
 
-  EXPECT_EQ(service_->convert(service_.get(), epub_.c_str(), (root_.path() + "out/b.pdf").c_str(),
+  EXPECT_EQ(service_->convert(service_.get(), epub_.c_str(), (root_ / "out/b.pdf").c_str(),
                               work_.c_str(), nullptr, nullptr, nullptr, nullptr),
             0);
   EXPECT_TRUE(TempDirEmpty());

@@ -17,6 +17,8 @@ class TempFolder {
   // A path inside the folder: path() + "/" + relative (a folder with a final "/" when
   // relative is empty).
   std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+  // Writes a file inside the folder (WriteFile) and gives its path.
+  std::string Write(const std::string& relative, const std::string& bytes) const;
 
  private:
   std::string path_;
