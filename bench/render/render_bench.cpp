@@ -34,8 +34,8 @@ double EngineSeconds(const std::string& epub, const std::string& pdf, const std:
   const Clock::time_point start = Clock::now();
   QboxEngineLibrary engine;
   if (!engine.Load(QBX_ENGINE_PATH)) return -1;
-  const int status =
-      engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings, nullptr, nullptr);
+  const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
+                                   nullptr, nullptr);
   engine.Unload();
   return status == 0 ? Seconds(start) : -1;
 }

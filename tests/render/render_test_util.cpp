@@ -14,10 +14,10 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
 #include "qbx_engine_library.h"
+#include "test_files.h"
 
 extern char** environ;
 
@@ -109,8 +109,7 @@ std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
   while (dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile("/proc/" + std::string(entry->d_name) + "/stat");
     const size_t open = text.find('(');
     const size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;

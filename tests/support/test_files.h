@@ -5,6 +5,6 @@
 
 // The whole content of a file; "" when it cannot be read (a missing file is not a failure).
 std::string ReadFile(const std::string& path);
-// Writes bytes to path (replacing it), making its folders first. A failure fails the test
-// and gives false.
-bool WriteFile(const std::string& path, const std::string& bytes);
+// Writes bytes to path (replacing it), making its folders first. Throws when it cannot,
+// which fails the test.
+void WriteFile(const std::string& path, const std::string& bytes);
