@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
@@ -13,6 +12,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "atomic_file.h"
 #include "common/product_info.h"
 #include "common/string_util.h"
 
@@ -110,19 +110,7 @@ void FileUtil::WriteLog(const wxString& text) {
 }
 
 bool FileUtil::WriteFileAtomic(const wxString& path, const std::string& bytes) {
-  const std::string target = ToFsPath(path);
-  if (target.empty()) return false;
-  std::string temp = target + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(name.data(), target.c_str()) != 0) {
-    unlink(name.data());
-    return false;
-  }
-  return true;
+  return AtomicFile::Write(ToFsPath(path), bytes, 0600);
 }
 
 bool FileUtil::ReadFile(const wxString& path, std::string& bytes) {
