@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ std::string FormatTimestampName(const std::tm& local, long milliseconds);
 // Copies source to destination in 1 MiB chunks (an existing destination is truncated).
 // 0 when the whole file was copied, 1 on any failure.
 int CopyFile(const std::string& source, const std::string& destination);
+// Copies the rest of in to out in 1 MiB chunks. False on a read or write failure.
+bool CopyStream(FILE* in, FILE* out);
 
 // Replaces every "%" followed by two hexadecimal digits with the byte they encode. Any
 // other "%" (and "%00", which would cut a path short) is kept as written.

@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "kv_tool.h"
+#include "path_util.h"
 #include "render_protocol.h"
 #include "renderer_process.h"
 
@@ -43,11 +44,6 @@ int ParseProgress(const std::string& line) {
     value = value * 10 + (c - '0');
   }
   return value <= 100 ? value : -1;
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 // The renderer's own folders, so that it writes nothing outside the run folder: caches
@@ -136,13 +132,13 @@ std::string HtmlToPdf::RendererPath() {
   if (dladdr1(reinterpret_cast<void*>(&HtmlToPdf::RendererPath), &info,
               reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) != 0 &&
       module != nullptr && module->l_name != nullptr && module->l_name[0] == '/') {
-    folder = FolderOf(module->l_name);
+    folder = PathUtil::FolderOf(std::string(module->l_name));
   } else {
     // Linked into the program itself: its own file.
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return {};
-    folder = FolderOf(std::string(exe, static_cast<size_t>(n)));
+    folder = PathUtil::FolderOf(std::string(exe, static_cast<size_t>(n)));
   }
   return folder + "/" + render_protocol::kRendererName;
 }

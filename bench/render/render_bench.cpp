@@ -2,7 +2,6 @@
 // with dlopen, as the program does) beside the floor: the renderer's own time for the
 // same fixed-up pages, measured around the rendering step of the same pipeline.
 //   qbx_render_bench [BOOK.epub] [ROUNDS]
-#include <dlfcn.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -14,7 +13,7 @@
 
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
-#include "qbx_service.h"
+#include "qbx_engine_library.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -33,15 +32,11 @@ double Median(std::vector<double> values) {
 
 double EngineSeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
   const Clock::time_point start = Clock::now();
-  void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return -1;
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
-  QboxService* service = create();
-  const int status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                                      &kSettings, nullptr, nullptr);
-  release(service);
-  dlclose(library);
+  QboxEngineLibrary engine;
+  if (!engine.Load(QBX_ENGINE_PATH)) return -1;
+  const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
+                                   nullptr, nullptr);
+  engine.Unload();
   return status == 0 ? Seconds(start) : -1;
 }
 

@@ -5,29 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "atomic_file.h"
 #include "common/string_util.h"
 
 namespace {
 
 std::string ToFsPath(const wxString& path) { return std::string(path.fn_str()); }
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The extension as the listing compares it: after the last ".", or the whole name.
 wxString ExtensionOf(const wxString& name) {
@@ -85,19 +74,7 @@ void FileUtil::ListFilesByExt(const wxString& folder, wxArrayString& list,
 }
 
 bool FileUtil::WriteFileAtomic(const wxString& path, const std::string& bytes) {
-  const std::string target = ToFsPath(path);
-  if (target.empty()) return false;
-  std::string temp = target + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(name.data(), target.c_str()) != 0) {
-    unlink(name.data());
-    return false;
-  }
-  return true;
+  return AtomicFile::Write(ToFsPath(path), bytes, 0600);
 }
 
 bool FileUtil::ReadFile(const wxString& path, std::string& bytes) {

@@ -14,7 +14,8 @@
 #include "domain/file_row_info.h"
 #include "domain/output_name.h"
 #include "domain/value_table.h"
-#include "qbx_service.h"
+#include "path_util.h"
+#include "qbx_engine_library.h"
 
 namespace {
 // Pixels of 1/72 inch per centimetre, as the page texts have always been made.
@@ -90,16 +91,10 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
     return kBookNotStarted;
   }
 
-  EngineLibrary engine;
-  wxString why;
-  if (!engine.Load(GetEngineLibraryPath(), &why)) {
-    Log(source, why, kBookNotStarted);
-    return kBookNotStarted;
-  }
-  QboxService* service = engine.CreateService();
-  if (service == nullptr || service->convert == nullptr) {
-    Log(source, "the engine gave no service", kBookNotStarted);
-    engine.FreeService(service);
+  // Loaded for this book alone and released when it is done.
+  QboxEngineLibrary engine;
+  if (!engine.Load(ToUtf8(GetEngineLibraryPath()))) {
+    Log(source, wxString::FromUTF8(engine.Error()), kBookNotStarted);
     return kBookNotStarted;
   }
 
@@ -113,18 +108,21 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   const std::string epub_path = ToUtf8(source);
   const std::string pdf_path = ToUtf8(output);
   const std::string work_folder = ToUtf8(GetUserDir());
-  const int status = service->convert(service, epub_path.c_str(), pdf_path.c_str(),
-                                      work_folder.c_str(), nullptr, &settings, &context,
-                                      &DomainConvertQUILLBOX::OnEngineProgress);
+  const int status = engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(),
+                                   nullptr, &settings, &context,
+                                   &DomainConvertQUILLBOX::OnEngineProgress);
+  if (status == QboxEngineLibrary::kNoService) {
+    Log(source, "the engine gave no service", kBookNotStarted);
+    return kBookNotStarted;
+  }
   Log(source, output, status);
-  engine.FreeService(service);
   return status;
 }
 
 wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxString& output,
                                             OutputClaims& claims) const {
   // Checked before rendering, so a folder that went away fails the book at once.
-  const wxString folder = output.BeforeLast('/');
+  const wxString folder = PathUtil::FolderOf(output);
   if (!wxDirExists(folder) || !wxIsWritable(folder))
     return "output folder missing or not writable: " + folder;
   // Two different books must not end in one file: the later one would replace the

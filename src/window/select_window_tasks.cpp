@@ -20,6 +20,7 @@
 #include "domain/domain_convert.h"
 #include "domain/output_name.h"
 #include "domain/value_table.h"
+#include "path_util.h"
 #include "window/notify_code.h"
 #include "window/pn_grid_cell_choice_editor.h"
 #include "window/select_window.h"
@@ -130,7 +131,7 @@ void SelectWindow::AddChosenFolder(const wxString& folder) {
 void SelectWindow::StartAddTask(const wxString& paths) {
   if (IsTaskRunning() || converter_ == nullptr || paths.empty()) return;
   BeginTask(TASK_ADDING);
-  RecordLastConvertDir(paths.BeforeFirst('|').BeforeLast('/'));
+  RecordLastConvertDir(PathUtil::FolderOf(paths.BeforeFirst('|')));
   StartTask(AddFilesThreadRun, AddFilesThreadStartFailed, new wxString(paths));
 }
 

@@ -15,6 +15,7 @@
 #include "domain/domain_option.h"
 #include "domain/domain_product.h"
 #include "domain/skin_layout.h"
+#include "path_util.h"
 #include "window/about_dialog.h"
 #include "window/base/rk_menu_bar.h"
 #include "window/gvu_progress_dialog.h"
@@ -241,7 +242,7 @@ void TmMenuBar::OnPreference(wxCommandEvent&) { Send(NOTIFY_PREFERENCE); }
 
 void TmMenuBar::OnOpenLogFolder(wxCommandEvent&) {
   // Today's log path creates the "Log" folder when it is missing.
-  AppUtil::OpenFolder(FileUtil::GetLogFilePath().BeforeLast('/'));
+  AppUtil::OpenFolder(PathUtil::FolderOf(FileUtil::GetLogFilePath()));
 }
 
 void TmMenuBar::OnExit(wxCommandEvent&) {

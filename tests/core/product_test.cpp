@@ -11,7 +11,7 @@ using Product = CoreFixture;
 
 TEST_F(Product, SupportAddressIsTheOptionFilesThirdValue) {
   EXPECT_EQ(DomainProduct::GetSupportUrl(), "");
-  WriteText(root_ + "/option.cfg", "<o><w><a>1</a><b>2</b><c></c></w></o>");
+  WriteFile(root_ + "/option.cfg", "<o><w><a>1</a><b>2</b><c></c></w></o>");
   TheDomainOption = new DomainOption(root_ + "/option.cfg");
   TheDomainOption->Load();
   EXPECT_EQ(DomainProduct::GetSupportUrl(), "");

@@ -11,14 +11,13 @@
 
 #include "e2e_fixture.h"
 #include "epub_builder.h"
+#include "live_manual.h"
 
 using testing::HasSubstr;
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const char kLiveManual[] = "/usr/share/doc/live-manual/epub/live-manual.en.epub";
 
 class ConversionTest : public EndToEndTest {
  protected:
@@ -45,13 +44,14 @@ class ConversionTest : public EndToEndTest {
 };
 
 TEST_F(ConversionTest, BooksAddedThroughTheChoosersBecomePdfFilesInTheOutputFolder) {
-  ASSERT_TRUE(fs::exists(kLiveManual)) << "live-manual-epub is not installed";
+  const std::string english = LiveManual();
+  ASSERT_FALSE(english.empty());
   const std::string small = BookDir("small books");
   ASSERT_TRUE(EpubBuilder::SimpleBook({"Quillbox smoke page one"}, "One").Write(small + "/one.epub"));
   ASSERT_TRUE(EpubBuilder::SimpleBook({"Quillbox smoke page two", "and its second page"}, "Two")
                   .Write(small + "/two.epub"));
   const std::string manual = BookDir("manual") + "/live-manual.en.epub";
-  fs::copy_file(kLiveManual, manual);
+  fs::copy_file(english, manual);
 
   ASSERT_FALSE(StartProgram().empty());
   ASSERT_TRUE(AddThroughChooser(kAddFileButton, manual)) << "the file chooser did not come and go";
@@ -65,8 +65,7 @@ TEST_F(ConversionTest, BooksAddedThroughTheChoosersBecomePdfFilesInTheOutputFold
 
   EXPECT_EQ(Pdfs(), (std::vector<std::string>{"live-manual.en.pdf", "one.pdf", "two.pdf"}));
   for (const std::string& pdf : Pdfs()) {
-    EXPECT_EQ(ProgramDriver::ReadText(driver_->OutputDir() + "/" + pdf).substr(0, 5), "%PDF-")
-        << pdf;
+    EXPECT_EQ(ReadFile(driver_->OutputDir() + "/" + pdf).substr(0, 5), "%PDF-") << pdf;
   }
   EXPECT_THAT(PdfText("one.pdf"), HasSubstr("Quillbox smoke page one"));
   EXPECT_THAT(PdfText("two.pdf"), HasSubstr("and its second page"));
@@ -84,16 +83,17 @@ TEST_F(ConversionTest, BooksAddedThroughTheChoosersBecomePdfFilesInTheOutputFold
   driver_->Click(At(CloseButtonCentre()));
   EXPECT_EQ(driver_->WaitForExit(10), 0);
   // The folder added last is remembered.
-  EXPECT_THAT(ProgramDriver::ReadText(driver_->SettingsPath()),
+  EXPECT_THAT(ReadFile(driver_->SettingsPath()),
               HasSubstr("<last-convert-dir>" + small + "</last-convert-dir>"));
 }
 
 TEST_F(ConversionTest, StopEndsTheBatchAfterTheBookInProgress) {
-  ASSERT_TRUE(fs::exists(kLiveManual)) << "live-manual-epub is not installed";
+  const std::string english = LiveManual();
+  ASSERT_FALSE(english.empty());
   const std::string books = BookDir("batch");
   const int count = 6;
   for (int i = 0; i < count; ++i) {
-    fs::copy_file(kLiveManual, books + "/manual-" + std::to_string(i) + ".epub");
+    fs::copy_file(english, books + "/manual-" + std::to_string(i) + ".epub");
   }
   ASSERT_FALSE(StartProgram().empty());
   ASSERT_TRUE(AddThroughChooser(kAddFolderButton, books));

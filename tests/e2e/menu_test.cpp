@@ -41,7 +41,7 @@ class MenuTest : public EndToEndTest {
   }
 
   std::string LanguageFile() const {
-    return ProgramDriver::ReadText(driver_->UserDir() + "/language.txt");
+    return ReadFile(driver_->UserDir() + "/language.txt");
   }
 
   bool WaitForLanguageFile(const std::string& number) {
@@ -106,7 +106,7 @@ TEST_F(MenuTest, OpenLogFolderGoesToTheDesktopsOpenerAndExitEndsTheProgram) {
 
   UseMenu(kFileTitle, kLanguageEnglish, {"Down", "Down", "Down", "Down", "Return"});
   EXPECT_EQ(driver_->WaitForExit(10), 0);
-  EXPECT_THAT(ProgramDriver::ReadText(driver_->SettingsPath()),
+  EXPECT_THAT(ReadFile(driver_->SettingsPath()),
               HasSubstr("<last-output-dir>" + driver_->OutputDir() + "</last-output-dir>"));
 }
 

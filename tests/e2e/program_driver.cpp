@@ -87,16 +87,15 @@ CommandResult RunCommand(const std::vector<std::string>& argv) {
 std::string StageDir() { return QBX_STAGE_DIR; }
 
 ProgramDriver::ProgramDriver() {
-  char pattern[] = "/tmp/qbx-e2e.XXXXXX";
-  temp_ = mkdtemp(pattern);
-  home_ = temp_ + "/home";
-  stub_dir_ = temp_ + "/stub-bin";
+  home_ = temp_ / "home";
+  stub_dir_ = temp_ / "stub-bin";
   fs::create_directories(home_);
   fs::create_directories(stub_dir_);
   root_ = StageDir();
   // The desktop opener: records each request, opens nothing.
   const std::string stub = stub_dir_ + "/xdg-open";
-  WriteText(stub, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + temp_ + "/opened.txt'\n");
+  const std::string opened = temp_ / "opened.txt";
+  WriteFile(stub, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened + "'\n");
   chmod(stub.c_str(), 0755);
 }
 
@@ -105,12 +104,10 @@ ProgramDriver::~ProgramDriver() {
     Signal(SIGKILL);
     WaitForExit(10);
   }
-  std::error_code ignored;
-  fs::remove_all(temp_, ignored);
 }
 
 std::string ProgramDriver::CopyStage() {
-  root_ = temp_ + "/root";
+  root_ = temp_ / "root";
   fs::remove_all(root_);
   fs::copy(StageDir(), root_, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
   return root_;
@@ -136,7 +133,7 @@ void ProgramDriver::Start() {
   env.push_back("NO_AT_BRIDGE=1");
 
   const std::string program = root_ + "/bin/quillbox";
-  const std::string errors = temp_ + "/stderr.txt";
+  const std::string errors = temp_ / "stderr.txt";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, errors.c_str(),
@@ -329,29 +326,17 @@ std::string ProgramDriver::LogText() const {
   }
   std::sort(files.begin(), files.end());
   std::string text;
-  for (const std::string& file : files) text += ReadText(file);
+  for (const std::string& file : files) text += ReadFile(file);
   return text;
 }
 
 std::vector<std::string> ProgramDriver::Opened() const {
-  return Lines(ReadText(temp_ + "/opened.txt"));
+  return Lines(ReadFile(temp_ / "opened.txt"));
 }
 
-std::string ProgramDriver::ErrorOutput() const { return ReadText(temp_ + "/stderr.txt"); }
+std::string ProgramDriver::ErrorOutput() const { return ReadFile(temp_ / "stderr.txt"); }
 
 bool ProgramDriver::Exists(const std::string& path) { return fs::exists(path); }
-
-std::string ProgramDriver::ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void ProgramDriver::WriteText(const std::string& path, const std::string& text) {
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 void ProgramDriver::Pause(double seconds) {
   std::this_thread::sleep_for(std::chrono::duration<double>(seconds));

@@ -13,6 +13,8 @@
 #include <wx/image.h>
 
 #include "common/product_facts.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 struct CommandResult {
   int status = -1;  // exit status, 128 + signal when killed, -1 when it could not start
@@ -97,14 +99,12 @@ class ProgramDriver {
   std::string ErrorOutput() const;
 
   static bool Exists(const std::string& path);
-  static std::string ReadText(const std::string& path);
-  static void WriteText(const std::string& path, const std::string& text);
 
   static void Pause(double seconds);
 
  private:
 
-  std::string temp_;  // everything of this driver lives here
+  TempFolder temp_{"qbx-e2e"};  // everything of this driver lives here
   std::string home_;
   std::string stub_dir_;
   std::string root_;

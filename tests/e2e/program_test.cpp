@@ -26,7 +26,7 @@ class ProgramTest : public EndToEndTest {
   // The settings as a close writes them: the last source folder kept, the output folder
   // the default one.
   void ExpectSettingsSaved() {
-    const std::string settings = ProgramDriver::ReadText(driver_->SettingsPath());
+    const std::string settings = ReadFile(driver_->SettingsPath());
     EXPECT_THAT(settings, HasSubstr(">/books/last<"));
     EXPECT_THAT(settings, HasSubstr(">" + driver_->OutputDir() + "<"));
     EXPECT_THAT(settings, Not(HasSubstr("/no/such/folder")));
@@ -63,7 +63,7 @@ TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
 }
 
 TEST_F(ProgramTest, TitleBarCloseEndsWithStatusZeroAndSavesTheSettings) {
-  ProgramDriver::WriteText(driver_->SettingsPath(), kOldSettings);
+  WriteFile(driver_->SettingsPath(), kOldSettings);
   ASSERT_FALSE(StartProgram().empty());
   driver_->Click(At(CloseButtonCentre()));
   EXPECT_EQ(driver_->WaitForExit(10), 0);
@@ -73,7 +73,7 @@ TEST_F(ProgramTest, TitleBarCloseEndsWithStatusZeroAndSavesTheSettings) {
 TEST_F(ProgramTest, TerminationSignalsSaveTheSettingsAsACloseDoes) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
-    ProgramDriver::WriteText(driver_->SettingsPath(), kOldSettings);
+    WriteFile(driver_->SettingsPath(), kOldSettings);
     ASSERT_FALSE(StartProgram().empty());
     driver_->Signal(signal);
     EXPECT_EQ(driver_->WaitForExit(10), 0);
@@ -82,7 +82,7 @@ TEST_F(ProgramTest, TerminationSignalsSaveTheSettingsAsACloseDoes) {
 }
 
 TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
-  ProgramDriver::WriteText(driver_->SettingsPath(), kOldSettings);
+  WriteFile(driver_->SettingsPath(), kOldSettings);
   ASSERT_FALSE(StartProgram().empty());
   driver_->Click(At(ToolButtonCentre(kAddFileButton)));
   ASSERT_FALSE(driver_->WaitForOtherWindow(window_, 15).empty()) << "no file chooser";
@@ -118,11 +118,11 @@ TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
     SCOPED_TRACE(damage.name);
     const std::string root = driver_->CopyStage();
     if (damage.command.empty()) {
-      std::string layout = ProgramDriver::ReadText(root + "/Themes/face.xml");
+      std::string layout = ReadFile(root + "/Themes/face.xml");
       const size_t font = layout.find("<font ");
       ASSERT_NE(font, std::string::npos);
       layout.erase(font, layout.find("/>", font) + 2 - font);
-      ProgramDriver::WriteText(root + "/Themes/face.xml", layout);
+      WriteFile(root + "/Themes/face.xml", layout);
     } else {
       std::vector<std::string> command = damage.command;
       for (std::string& part : command) {

@@ -16,6 +16,7 @@
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
 #include "po_file.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -59,21 +60,22 @@ class CatalogueTest : public testing::Test {
  protected:
   // The template of the sources as they stand now, made once for the suite.
   static void SetUpTestSuite() {
-    char folder[] = "/tmp/qbx-catalogue.XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
-    folder_ = folder;
-    template_ = folder_ + "/sources.pot";
+    folder_ = new TempFolder("qbx-catalogue");
+    template_ = *folder_ / "sources.pot";
     std::string output;
     ASSERT_EQ(RunCommand(Quoted(kCatalogueDir + "/catalogues.sh") + " extract " + Quoted(kSourceDir) +
                       " " + Quoted(template_), &output), 0) << output;
     EXPECT_EQ(output, "") << "the sources hold a text the extraction cannot read";
   }
-  static void TearDownTestSuite() { wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE); }
+  static void TearDownTestSuite() {
+    delete folder_;
+    folder_ = nullptr;
+  }
 
-  static std::string folder_;
+  static TempFolder* folder_;
   static std::string template_;
 };
-std::string CatalogueTest::folder_;
+TempFolder* CatalogueTest::folder_ = nullptr;
 std::string CatalogueTest::template_;
 
 TEST_F(CatalogueTest, ExtractionFindsTheTextsTheSourcesMark) {

@@ -17,6 +17,7 @@
 #include "domain/domain_option.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
+#include "test_files_wx.h"
 
 namespace {
 
@@ -85,9 +86,7 @@ TEST_F(LanguageSwitchTest, UnknownNumberMeansEnglishAndTheFileStays) {
     LanguageUtil::SetLanguage(ReadLanguageSetting(), &converter_);
     EXPECT_EQ(Translate("File"), "File");
     EXPECT_EQ(converter_.GetTexts()->finish, "Finish");
-    std::string bytes;
-    ASSERT_TRUE(FileUtil::ReadFile(GetLanguageFilePath(), bytes));
-    EXPECT_EQ(bytes, std::to_string(stored));
+    EXPECT_EQ(ReadFile(GetLanguageFilePath()), std::to_string(stored));
   }
 }
 
@@ -107,8 +106,7 @@ TEST_F(LanguageSwitchTest, NumbersWrittenToFilesKeepTheirDecimalPoint) {
   page.width_ = 612.5f;
   option.SetPageSetting(page);
   ASSERT_TRUE(option.SavePageSetting());
-  std::string saved;
-  ASSERT_TRUE(FileUtil::ReadFile(GetPageFilePath(true), saved));
+  const std::string saved = ReadFile(GetPageFilePath(true));
   EXPECT_NE(saved.find("width=\"612.50\""), std::string::npos) << saved;
 }
 

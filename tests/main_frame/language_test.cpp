@@ -6,13 +6,13 @@
 #include <wx/app.h>
 
 #include "common/custom_event_types.h"
-#include "common/file_util.h"
 #include "common/product_info.h"
 #include "control_test_support.h"
 #include "domain/domain_convert.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
 #include "main_frame_fixture.h"
+#include "test_files_wx.h"
 #include "window/base/pn_word_button.h"
 #include "window/base/rk_menu_bar.h"
 #include "window/base/rk_menu_button.h"
@@ -64,11 +64,7 @@ class LanguageChangeTest : public MainFrameTest {
     return labels;
   }
 
-  static std::string LanguageFile() {
-    std::string bytes;
-    FileUtil::ReadFile(GetLanguageFilePath(), bytes);
-    return bytes;
-  }
+  static std::string LanguageFile() { return ReadFile(GetLanguageFilePath()); }
 };
 
 TEST_F(LanguageChangeTest, ChoosingGermanSavesItAndRelabelsEveryPanel) {

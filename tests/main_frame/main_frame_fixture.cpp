@@ -16,6 +16,7 @@
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 #include "main_app.h"
+#include "test_files_wx.h"
 
 void MainFrameTest::SetUpTestSuite() {
   static bool installed = false;
@@ -88,8 +89,4 @@ wxSize MainFrameTest::PictureSize(const wxString& entry) {
   return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG).GetSize();
 }
 
-std::string MainFrameTest::ReadLog() {
-  std::string bytes;
-  FileUtil::ReadFile(FileUtil::GetLogFilePath(), bytes);
-  return bytes;
-}
+std::string MainFrameTest::ReadLog() { return ReadFile(FileUtil::GetLogFilePath()); }

@@ -5,16 +5,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "common/file_util.h"
 #include "common/product_info.h"
 #include "common/theme_names.h"
 #include "control_test_support.h"
 #include "domain/domain_config.h"
 #include "domain/skin_layout.h"
 #include "main_frame_fixture.h"
+#include "test_files_wx.h"
 #include "window/base/pn_bitmap_button.h"
 #include "window/base/tm_piece_window.h"
 #include "window/output_window.h"
@@ -176,17 +175,13 @@ class MainFrameCloseTest : public MainFrameTest {
   // Settings whose output folder is gone: a save writes the default output folder.
   static void WriteOldSettings() {
     delete TheDomainConfig;  // saves: first, so the file written next stays
-    wxFFile(GetSettingsFilePath(), "w")
-        .Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-               "<setting><a>/books/last</a><b>/no/such/folder</b></setting>\n");
+    WriteFile(GetSettingsFilePath(),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<setting><a>/books/last</a><b>/no/such/folder</b></setting>\n");
     TheDomainConfig = new DomainConfig(GetSettingsFilePath());
   }
 
-  static std::string Settings() {
-    std::string bytes;
-    FileUtil::ReadFile(GetSettingsFilePath(), bytes);
-    return bytes;
-  }
+  static std::string Settings() { return ReadFile(GetSettingsFilePath()); }
 
   static void PumpEventsForever() {
     for (;;) {

@@ -33,6 +33,7 @@
 #include "domain/skin_layout.h"
 #include "driven_input.h"
 #include "modal_dialog_recorder.h"
+#include "test_files_wx.h"
 #include "window/base/rk_menu_bar.h"
 #include "window/base/rk_menu_button.h"
 #include "window/notify_code.h"
@@ -318,8 +319,7 @@ TEST_F(MenuBarPanelTest, SwitchingThroughAllSevenLanguagesRelabelsTheTitles) {
   page.width_ = 612.5f;
   option_->SetPageSetting(page);
   ASSERT_TRUE(option_->SavePageSetting());
-  std::string saved;
-  ASSERT_TRUE(FileUtil::ReadFile(GetPageFilePath(true), saved));
+  const std::string saved = ReadFile(GetPageFilePath(true));
   EXPECT_NE(saved.find("width=\"612.50\""), std::string::npos) << saved;
   EXPECT_EQ(FileUtil::FormatSize(1536), "1.5KB");
 }

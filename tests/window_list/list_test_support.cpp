@@ -2,7 +2,6 @@
 #include "list_test_support.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -65,10 +64,7 @@ void TestList::PopupContextMenu(wxMenu& menu, const wxPoint&) {
 }
 
 void ListFixture::SetUp() {
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                        "/qbx-list.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  base_ = wxString::FromUTF8(pattern.c_str());
+  base_ = wxString::FromUTF8(folder_.path());
   Launcher::SetHandler([this](const wxString& target) {
     opened_.push_back(target);
     return true;
@@ -143,12 +139,6 @@ void ListFixture::TearDown() {
   Launcher::SetHandler(Launcher::Handler());
   SetEngineLibraryPath(wxString());
   AppUtil::SetExePathForTesting(wxString());
-  if (!base_.empty()) wxFileName::Rmdir(base_, wxPATH_RMDIR_RECURSIVE);
-}
-
-void ListFixture::WriteFile(const wxString& path, const std::string& bytes) {
-  wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL);
-  std::ofstream(Utf8(path), std::ios::binary) << bytes;
 }
 
 wxString ListFixture::Book(const wxString& relative, const std::string& bytes) {
