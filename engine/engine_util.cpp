@@ -114,14 +114,6 @@ int FormatUInt64Prefix(char* buffer, std::size_t size, std::uint64_t value) {
   return 0;
 }
 
-int StripFileNameChars(const std::string& text, std::string& out) {
-  static const std::string kForbidden = "\\/:*?\"<>|";
-  out.clear();
-  for (char c : text)
-    if (kForbidden.find(c) == std::string::npos) out.push_back(c);
-  return 1;
-}
-
 int EraseAll(std::string& text, const std::string& erase) {
   if (erase.empty()) return 0;
   int removed = 0;

@@ -39,8 +39,6 @@ std::uint64_t GetFileSizeUtf8(const std::string& path);
 // Writes value in decimal followed by "-" into buffer (at most size bytes with the NUL);
 // always 0.
 int FormatUInt64Prefix(char* buffer, std::size_t size, std::uint64_t value);
-// out = text without the characters file names may not hold (\ / : * ? " < > |); 1.
-int StripFileNameChars(const std::string& text, std::string& out);
 // Removes every occurrence of erase from text; the number removed.
 int EraseAll(std::string& text, const std::string& erase);
 // out = text without any copy of c; 1.

@@ -11,18 +11,17 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "common/app_util.h"
 #include "common/file_util.h"
 #include "common/product_info.h"
-#include "common/theme_check.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/http_client.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
+#include "window/main_frame_quillbox.h"
+#include "window/theme_check.h"
 
 namespace {
-constexpr int kMainFrameId = 2000;
 const char kMainFrameClass[] = "MainFrameQUILLBOX";
 constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
@@ -59,13 +58,14 @@ bool MainApp::OnInit() {
   wxFileSystem::AddHandler(new wxArchiveFSHandler);
   wxInitAllImageHandlers();
 
-  SkinLayoutReader::Load(AppUtil::GetAppRoot() + "/Themes/face.xml");
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
   if (!ThemeCheck::Verify()) {
     FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
     return false;
   }
 
-  MainFrame* frame = MakeMainFrame(kMainFrameClass, kMainFrameId, GetProductName());
+  MainFrame* frame =
+      MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);

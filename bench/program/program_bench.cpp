@@ -27,8 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-const char kProductName[] = "Kestrova Quillbox";
-
 // A field of /proc/<pid>/status in kB ("VmRSS", "VmHWM"), or 0.
 long StatusKb(pid_t pid, const std::string& field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -48,10 +46,11 @@ double Median(std::vector<double> values) {
 double TimeToWindow(ProgramDriver& driver) {
   const auto start = Clock::now();
   driver.Start();
+  const std::string title = std::string("\"") + ProgramDriver::kProductName + "\"";
   const bool shown = ProgramDriver::WaitUntil(
       [&] {
         for (const std::string& window : driver.Windows()) {
-          if (ProgramDriver::Property(window, "WM_NAME") == std::string("\"") + kProductName + "\"") {
+          if (ProgramDriver::Property(window, "WM_NAME") == title) {
             return true;
           }
         }
@@ -101,7 +100,7 @@ bool MeasureBatch(int books) {
         .Write(folder + "/book-" + n + ".epub");
   }
   driver.Start();
-  const std::string window = driver.WaitForWindow(kProductName, 30);
+  const std::string window = driver.WaitForWindow(ProgramDriver::kProductName, 30);
   if (window.empty()) return false;
   const wxPoint origin = ProgramDriver::Geometry(window).GetPosition();
   if (!driver.ChooseThroughChooser(window,

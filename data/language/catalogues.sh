@@ -13,6 +13,9 @@ set -eu
 extract() {
   repository=$1
   template=$2
+  # The package's name and version are the project's (CMakeLists.txt).
+  project=$(sed -n 's/^project(\([A-Za-z0-9_]*\) VERSION \([0-9.]*\).*/\1 \2/p' \
+    "$repository/CMakeLists.txt")
   list=$(mktemp)
   log=$(mktemp)
   trap 'rm -f "$list" "$log"' EXIT
@@ -21,7 +24,7 @@ extract() {
   xgettext --language=C++ --from-code=UTF-8 --force-po \
     --keyword=wxGetTranslation --keyword=wxTRANSLATE --keyword=_ --keyword=wxPLURAL:1,2 \
     --add-comments=TRANSLATORS: --add-location=file --sort-by-file \
-    --package-name=Quillbox --package-version=2.1.33 \
+    --package-name="${project% *}" --package-version="${project#* }" \
     --directory="$repository" --files-from="$list" --output="$template" 2>"$log" || status=$?
   # The project has no address for reports on texts: drop the reminder, keep the rest.
   sed '/--msgid-bugs-address was not specified/,/command line option/d' "$log" >&2

@@ -1,4 +1,5 @@
-// File-system helpers and the daily log.
+// File-system helpers and the daily log (file_util_log.cpp: the log needs the user
+// folder of product_info, whose folders are made with MakeDir).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "domain/domain_option.h"
 #include "domain/engine_library.h"
 #include "domain/file_row_info.h"
+#include "domain/output_name.h"
 #include "domain/value_table.h"
 #include "path_util.h"
 #include "qbx_engine_library.h"
@@ -32,11 +33,6 @@ std::string PageLengthText(float pixels) {
 
 wxString Cell(const wxArrayString& cells, size_t index) {
   return index < cells.size() ? cells[index] : wxString();
-}
-
-// The output name is user-edited text: it must name a file inside the output folder.
-bool IsUsableOutputName(const wxString& name) {
-  return !name.empty() && name != "." && name != ".." && !name.Contains("/");
 }
 
 // The six page texts of the settings, alive as long as the record that points at them.
@@ -83,7 +79,8 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
                                        OutputClaims& claims) {
   const wxString source = Cell(cells, CELL_SOURCE_PATH);
   const wxString name = Cell(cells, CELL_OUTPUT_NAME);
-  if (!IsUsableOutputName(name)) {
+  // The output name is user-edited text: it must name a file inside the output folder.
+  if (!OutputName::IsUsable(name)) {
     Log(source, "unusable output name \"" + name + "\"", kBookNotStarted);
     return kBookNotStarted;
   }

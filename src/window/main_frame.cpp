@@ -9,6 +9,7 @@
 #include "common/file_util.h"
 #include "common/image_util.h"
 #include "common/product_info.h"
+#include "common/theme_names.h"
 #include "domain/domain_config.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
@@ -65,7 +66,7 @@ void MainFrame::MakeShape(int width, int height, double radius) {
 
 void MainFrame::LoadIcon() {
   const wxBitmap logo =
-      ImageUtil::GetThemeBitmap("application/application.png", wxBITMAP_TYPE_PNG);
+      ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (!logo.IsOk()) {
     FileUtil::WriteLog("Main window: application/application.png is missing; no icon\n");
     return;

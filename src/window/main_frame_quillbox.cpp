@@ -6,6 +6,7 @@
 
 #include "common/file_util.h"
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "domain/domain_convert_quillbox.h"
 #include "domain/language_setting.h"
 #include "domain/skin_layout.h"
@@ -74,7 +75,7 @@ wxIMPLEMENT_DYNAMIC_CLASS(MainFrameQUILLBOX, MainFrame);
 bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
   const int language = ReadLanguageSetting();
   SetLanguage(language);
-  if (!MainFrame::Create(id, ImageUtil::LoadThemeBitmap("image/screen1.png", wxBITMAP_TYPE_PNG),
+  if (!MainFrame::Create(id, ImageUtil::LoadThemeBitmap(ThemePicture::kScreen, wxBITMAP_TYPE_PNG),
                          title)) {
     return false;
   }
@@ -123,24 +124,24 @@ wxBitmap* MainFrameQUILLBOX::CutPiece(const wxString& key, const wxRect& area) c
 }
 
 void MainFrameQUILLBOX::CreateTitleBar() {
-  const wxRect area = StripArea("/face/titlebar", true);
-  wxBitmap* piece = CutPiece("/face/titlebar", area);
+  const wxRect area = StripArea(ThemeLayout::kTitleBar, true);
+  wxBitmap* piece = CutPiece(ThemeLayout::kTitleBar, area);
   title_bar_ = new TitleWindow(piece, root_, kTitleBarId, area.GetPosition(), piece->GetSize(),
                                wxBORDER_NONE);
 }
 
 void MainFrameQUILLBOX::CreateMenuBar(int language) {
-  const wxRect area = StripArea("/face/menubar", false);
+  const wxRect area = StripArea(ThemeLayout::kMenuBar, false);
   menu_bar_ = new TmMenuBar;
   // The language first: Create builds the menus with its item checked.
   menu_bar_->SetLanguage(language);
-  menu_bar_->Create(CutPiece("/face/menubar", area), root_, kMenuBarId, area.GetPosition(),
+  menu_bar_->Create(CutPiece(ThemeLayout::kMenuBar, area), root_, kMenuBarId, area.GetPosition(),
                     wxTAB_TRAVERSAL | wxBORDER_NONE);
 }
 
 void MainFrameQUILLBOX::CreateToolBar() {
-  const wxRect area = StripArea("/face/toolbar", false);
-  wxBitmap* piece = CutPiece("/face/toolbar", area);
+  const wxRect area = StripArea(ThemeLayout::kToolBar, false);
+  wxBitmap* piece = CutPiece(ThemeLayout::kToolBar, area);
   tool_bar_ = new TmToolBar(piece, root_, kToolBarId, area.GetPosition(), piece->GetSize(),
                             wxTAB_TRAVERSAL | wxBORDER_NONE);
 }
@@ -148,17 +149,17 @@ void MainFrameQUILLBOX::CreateToolBar() {
 void MainFrameQUILLBOX::CreateOutputWindow() {
   // The output panel always reaches the bottom edge and the full width.
   const wxSize screen = root_->GetBackground()->GetSize();
-  const int y = GetSkinRect("/face/outputwindow").y;
+  const int y = GetSkinRect(ThemeLayout::kOutputWindow).y;
   const wxRect area(0, y, screen.x, screen.y - y);
-  wxBitmap* piece = CutPiece("/face/outputwindow", area);
+  wxBitmap* piece = CutPiece(ThemeLayout::kOutputWindow, area);
   output_window_ =
       new OutputWindow(piece, root_, kOutputWindowId, area.GetPosition(), piece->GetSize());
   output_window_->ShowMerge(false);
 }
 
 void MainFrameQUILLBOX::CreateSelectWindow() {
-  const wxRect area = GetSkinRect("/face/selectwidow");
-  wxBitmap* piece = CutPiece("/face/selectwidow", area);
+  const wxRect area = GetSkinRect(ThemeLayout::kSelectWindow);
+  wxBitmap* piece = CutPiece(ThemeLayout::kSelectWindow, area);
   select_window_ = new SelectWindow;
   select_window_->Create(piece, root_, kSelectWindowId, area.GetPosition(), piece->GetSize(),
                          wxTAB_TRAVERSAL | wxBORDER_NONE);
@@ -213,10 +214,10 @@ void MainFrameQUILLBOX::Update(GvuSubject* subject, void*) {
 void MainFrameQUILLBOX::ShowPreferences() { PreferenceDialog::ShowPreferences(); }
 
 void MainFrameQUILLBOX::ReadGuideLayout() {
-  guide_.origin = GetSkinRect("/face/selectwidow/guide").GetPosition();
-  guide_.colour = GetSkinColour("/face/selectwidow/guide/text-colour");
-  guide_.title_points = GetSkinRect("/face/selectwidow/guide/title-font").height;
-  guide_.content_points = GetSkinRect("/face/selectwidow/guide/content-font").height;
+  guide_.origin = GetSkinRect(ThemeLayout::kGuide).GetPosition();
+  guide_.colour = GetSkinColour(ThemeLayout::kGuideTextColour);
+  guide_.title_points = GetSkinRect(ThemeLayout::kGuideTitleFont).height;
+  guide_.content_points = GetSkinRect(ThemeLayout::kGuideContentFont).height;
 }
 
 void MainFrameQUILLBOX::LoadGuideIcons() {
@@ -230,9 +231,10 @@ void MainFrameQUILLBOX::LoadGuideIcons() {
   }
 
   add_file_icon_ = wxNullBitmap;
-  const int right = GetSkinRect("/face/toolbar/add-file-image").x;
+  const int right = GetSkinRect(ThemeLayout::kAddFileSlices).x;
   const wxBitmap button =
-      ImageUtil::GetThemeBitmap("image/toolbar/add-file-normal.png", wxBITMAP_TYPE_PNG);
+      ImageUtil::GetThemeBitmap(
+          ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
   if (button.IsOk() && right > kAddFileIconLeft && right <= button.GetWidth()) {
     add_file_icon_ = GuideIcon(button.GetSubBitmap(wxRect(kAddFileIconLeft, 0,
                                                           right - kAddFileIconLeft,

@@ -18,7 +18,8 @@ class TmToolBar;
 
 class MainFrameQUILLBOX : public MainFrame {
  public:
-  // Window ids of the root panel and the panels on it.
+  // Window ids of the frame, the root panel and the panels on it.
+  static constexpr int kFrameId = 2000;
   static constexpr int kRootId = 2005;
   static constexpr int kTitleBarId = 2001;
   static constexpr int kMenuBarId = 2002;

@@ -10,8 +10,8 @@
 #include "common/app_util.h"
 #include "common/custom_event_types.h"
 #include "common/file_util.h"
-#include "common/image_util.h"
 #include "common/launcher.h"
+#include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/domain_product.h"
 #include "domain/skin_layout.h"
@@ -138,8 +138,8 @@ bool TmMenuBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
 }
 
 void TmMenuBar::BuildMenus() {
-  const wxColour normal = GetSkinColour("/face/menu/text-normal-colour");
-  const wxColour current = GetSkinColour("/face/menu/text-current-colour");
+  const wxColour normal = GetSkinColour(ThemeLayout::kMenuTextNormalColour);
+  const wxColour current = GetSkinColour(ThemeLayout::kMenuTextCurrentColour);
 
   file_menu_ = new wxMenu;
   AppendItems(file_menu_, kFileItems);
@@ -272,10 +272,8 @@ void TmMenuBar::OnCheckUpdate(wxCommandEvent&) {
 
 void TmMenuBar::OnAbout(wxCommandEvent&) {
   AboutDialog dialog;
-  // The dialog takes the background over, also when it cannot be made (then it does not
-  // open).
-  dialog.Create(ImageUtil::LoadThemeBitmap("image/base/background.png", wxBITMAP_TYPE_PNG),
-                nullptr, wxID_ANY, wxGetTranslation("About"));
+  // A box that cannot be made does not open.
+  dialog.CreateFromTheme(nullptr);
   dialog.ShowModal();
 }
 

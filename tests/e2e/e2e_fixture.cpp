@@ -2,10 +2,6 @@
 
 #include <iostream>
 
-namespace {
-const char kProductName[] = "Kestrova Quillbox";
-}  // namespace
-
 void EndToEndTest::SetUpTestSuite() { ASSERT_TRUE(SkinPlaces::Load()); }
 
 void EndToEndTest::SetUp() { driver_ = std::make_unique<ProgramDriver>(); }
@@ -21,7 +17,7 @@ void EndToEndTest::TearDown() {
 
 std::string EndToEndTest::StartProgram() {
   driver_->Start();
-  window_ = driver_->WaitForWindow(kProductName, 30);
+  window_ = driver_->WaitForWindow(ProgramDriver::kProductName, 30);
   if (!window_.empty()) window_rect_ = ProgramDriver::Geometry(window_);
   return window_;
 }

@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/theme_names.h"
 #include "domain/language_setting.h"
 #include "e2e_fixture.h"
 
@@ -50,7 +51,7 @@ class MenuTest : public EndToEndTest {
   // The right end of what is drawn on the tool bar over the skin: the labels' row.
   int ToolRowRight(const wxImage& shot) const {
     const wxImage screen = Picture("image/screen1.png");
-    const wxRect bar = Layout("/face/toolbar");
+    const wxRect bar = Layout(ThemeLayout::kToolBar);
     int right = -1;
     for (int y = bar.y; y < bar.y + bar.height; ++y) {
       for (int x = bar.x; x < screen.GetWidth(); ++x) {
@@ -64,7 +65,7 @@ class MenuTest : public EndToEndTest {
 
   // A screenshot with the pointer resting on the list, where it lights up nothing.
   wxImage Shot(const std::string& name) {
-    ProgramDriver::MoveTo(At(Layout("/face/selectwidow").GetPosition() + wxPoint(400, 300)));
+    ProgramDriver::MoveTo(At(Layout(ThemeLayout::kSelectWindow).GetPosition() + wxPoint(400, 300)));
     ProgramDriver::Pause(0.5);
     return ProgramDriver::Screenshot(name);
   }

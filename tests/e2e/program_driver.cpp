@@ -23,8 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char kProductName[] = "Kestrova Quillbox";
-
 int DecodeStatus(int raw) {
   if (WIFEXITED(raw)) return WEXITSTATUS(raw);
   if (WIFSIGNALED(raw)) return 128 + WTERMSIG(raw);

@@ -12,6 +12,7 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
+#include "common/product_facts.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -29,6 +30,9 @@ std::string StageDir();
 
 class ProgramDriver {
  public:
+  // The main window's title and the last level of the per-user folders.
+  static constexpr const char* kProductName = ProductFacts::kProductName;
+
   // A fresh home with no Documents folder, as a new account has, and the stub opener.
   ProgramDriver();
   // Ends a program still running and removes the home.

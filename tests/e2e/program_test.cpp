@@ -7,14 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "common/theme_names.h"
 #include "e2e_fixture.h"
 
 using testing::HasSubstr;
 using testing::Not;
 
 namespace {
-
-const char kProductName[] = "Kestrova Quillbox";
 
 // A settings file whose output folder does not exist: the program replaces it by the
 // default output folder, so a save that ran shows in the file.
@@ -37,7 +36,7 @@ class ProgramTest : public EndToEndTest {
 TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
   const wxImage before = ProgramDriver::Screenshot("before-start");
   ASSERT_FALSE(ProgramDriver::Exists(driver_->Home() + "/Documents"));
-  ASSERT_FALSE(StartProgram().empty()) << "no window titled " << kProductName;
+  ASSERT_FALSE(StartProgram().empty()) << "no window titled " << ProgramDriver::kProductName;
 
   EXPECT_EQ(ProgramDriver::Property(window_, "WM_NAME"), "\"Kestrova Quillbox\"");
   EXPECT_EQ(ProgramDriver::Property(window_, "_NET_WM_NAME"), "\"Kestrova Quillbox\"");
@@ -95,7 +94,7 @@ TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
 TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
   ASSERT_FALSE(StartProgram().empty());
   const wxPoint grip = At(Picture("image/screen1.png").GetWidth() / 2,
-                          Layout("/face/titlebar").height / 2);
+                          Layout(ThemeLayout::kTitleBar).height / 2);
   driver_->Drag(grip, grip + wxPoint(-120, 70));
   const wxRect moved = ProgramDriver::Geometry(window_);
   EXPECT_EQ(moved.GetPosition(), window_rect_.GetPosition() + wxPoint(-120, 70));
@@ -133,7 +132,7 @@ TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
     }
     std::filesystem::remove_all(driver_->UserDir() + "/Log");
     driver_->Start();
-    const std::string message = driver_->WaitForWindow(kProductName, 30);
+    const std::string message = driver_->WaitForWindow(ProgramDriver::kProductName, 30);
     ASSERT_FALSE(message.empty()) << "no message";
     const wxRect rect = ProgramDriver::Geometry(message);
     EXPECT_LT(rect.width, Picture("image/screen1.png").GetWidth()) << "the main window showed";

@@ -1,3 +1,4 @@
+#include "common/theme_names.h"
 #include "skin_places.h"
 
 #include <memory>
@@ -37,28 +38,30 @@ wxImage SkinPlaces::Picture(const std::string& entry) {
 wxPoint SkinPlaces::CloseButtonCentre() {
   const wxSize close = Picture("image/base/close-normal.png").GetSize();
   const int width = Picture("image/screen1.png").GetWidth();
-  const int left = width + Layout("/face/titlebar/closebutton").x - close.x;
-  return wxPoint(left + close.x / 2, Layout("/face/titlebar/logo").y + close.y / 2);
+  const int left = width + Layout(ThemeLayout::kTitleCloseButton).x - close.x;
+  return wxPoint(left + close.x / 2, Layout(ThemeLayout::kTitleLogo).y + close.y / 2);
 }
 
 wxPoint SkinPlaces::ToolButtonCentre(int index) {
   static const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
   static const char* const kPictures[] = {"add-file", "add-folder", "delete", "clear-all"};
-  const wxRect font_rect = Layout("/face/toolbar/font");
+  const wxRect font_rect = Layout(ThemeLayout::kToolBarFont);
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (font_rect.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
   if (font_rect.height > 0) font.SetPointSize(font_rect.height);
   wxBitmap scratch(1, 1);
   wxMemoryDC dc(scratch);
   dc.SetFont(font);
-  const wxRect row = Layout("/face/toolbar/layout");
-  int x = Layout("/face/toolbar").x + row.x;
+  const wxRect row = Layout(ThemeLayout::kToolBarLayout);
+  int x = Layout(ThemeLayout::kToolBar).x + row.x;
   for (int i = 0;; ++i) {
     const std::string key = std::string("/face/toolbar/") + kPictures[i] + "-image";
     const wxImage face = Picture(std::string("image/toolbar/") + kPictures[i] + "-normal.png");
     // Left cap + label + right cap: the picture without its centre piece, plus the label.
     const int width = face.GetWidth() - Layout(key).width + dc.GetTextExtent(kLabels[i]).x;
-    if (i == index) return wxPoint(x + width / 2, Layout("/face/toolbar").y + face.GetHeight() / 2);
+    if (i == index) {
+      return wxPoint(x + width / 2, Layout(ThemeLayout::kToolBar).y + face.GetHeight() / 2);
+    }
     x += width + row.width;
   }
 }
@@ -71,7 +74,7 @@ wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
   wxBitmap scratch(1, 1);
   wxMemoryDC dc(scratch);
   dc.SetFont(font);
-  const wxRect bar = Layout("/face/menubar");
+  const wxRect bar = Layout(ThemeLayout::kMenuBar);
   int x = bar.x;
   for (int i = 0;; ++i) {
     const wxString* translated = translations->GetTranslatedString(kTitles[i], LanguageUtil::kCatalogue);
@@ -83,6 +86,6 @@ wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
 
 wxPoint SkinPlaces::StartButtonPoint() {
   const int width = Picture("image/screen1.png").GetWidth();
-  return wxPoint(width - 20 - 12, Layout("/face/outputwindow").y +
-                                      Layout("/face/outputwindow/start-button").y + 20);
+  return wxPoint(width - 20 - 12, Layout(ThemeLayout::kOutputWindow).y +
+                                      Layout(ThemeLayout::kOutputStartButton).y + 20);
 }

@@ -114,8 +114,6 @@ TEST(TextHelpers, SplitEraseReplaceStrip) {
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 
   std::string out;
-  EXPECT_EQ(StripFileNameChars("a\\b/c:d*e?f\"g<h>i|j", out), 1);
-  EXPECT_EQ(out, "abcdefghij");
   EXPECT_EQ(RemoveChar("banana", 'a', out), 1);
   EXPECT_EQ(out, "bnn");
 

@@ -7,6 +7,7 @@
 #include <wx/settings.h>
 
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "control_test_support.h"
 #include "domain/skin_layout.h"
 #include "main_frame_fixture.h"
@@ -59,7 +60,7 @@ TEST_F(GuideTest, IconsAreTwentyFourPixelsHighAndKeepTheirProportions) {
   ASSERT_TRUE(frame_->GetStartIcon().IsOk());
   EXPECT_EQ(frame_->GetStartIcon().GetSize(),
             wxSize(start.GetWidth() * 24 / start.GetHeight(), 24));
-  const int cap = Layout("/face/toolbar/add-file-image").x;
+  const int cap = Layout(ThemeLayout::kAddFileSlices).x;
   const wxSize button = PictureSize("image/toolbar/add-file-normal.png");
   ASSERT_TRUE(frame_->GetAddFileIcon().IsOk());
   EXPECT_EQ(frame_->GetAddFileIcon().GetSize(), wxSize((cap - 4) * 24 / button.y, 24));
@@ -68,9 +69,9 @@ TEST_F(GuideTest, IconsAreTwentyFourPixelsHighAndKeepTheirProportions) {
 TEST_F(GuideTest, HeadingAndThreeLinesWithTheIconsInLinesOneAndThree) {
   ASSERT_TRUE(BuildFrame());
   const wxBitmap drawn = DrawGuide();
-  const wxPoint guide = Layout("/face/selectwidow/guide").GetPosition();
-  const wxFont title = Font(Layout("/face/selectwidow/guide/title-font").height);
-  const wxFont content = Font(Layout("/face/selectwidow/guide/content-font").height);
+  const wxPoint guide = Layout(ThemeLayout::kGuide).GetPosition();
+  const wxFont title = Font(Layout(ThemeLayout::kGuideTitleFont).height);
+  const wxFont content = Font(Layout(ThemeLayout::kGuideContentFont).height);
   const int line_x = guide.x + 10;
   const int line1 = guide.y + Extent("Getting Started", title).y + 20;
   const wxSize click1 = Extent("1.Click", content);
@@ -84,7 +85,7 @@ TEST_F(GuideTest, HeadingAndThreeLinesWithTheIconsInLinesOneAndThree) {
   EXPECT_EQ(PixelAt(drawn, face.GetWidth() - 1, face.GetHeight() - 1),
             PixelAt(face, face.GetWidth() - 1, face.GetHeight() - 1));
   // Text in the guide's colour at the heading.
-  const wxColour colour = GetSkinColour("/face/selectwidow/guide/text-colour");
+  const wxColour colour = GetSkinColour(ThemeLayout::kGuideTextColour);
   const wxImage image = drawn.ConvertToImage();
   bool inked = false;
   const wxSize heading = Extent("Getting Started", title);
@@ -98,7 +99,7 @@ TEST_F(GuideTest, HeadingAndThreeLinesWithTheIconsInLinesOneAndThree) {
 
 TEST_F(GuideTest, MissingAddFilePictureLeavesTheIconOutWithALogLine) {
   // A left cap of 4 pixels or less leaves nothing to cut.
-  (*TheSkinLayout)["/face/toolbar/add-file-image"]->x = 3;
+  (*TheSkinLayout)[ThemeLayout::kAddFileSlices]->x = 3;
   ASSERT_TRUE(BuildFrame());
   EXPECT_FALSE(frame_->GetAddFileIcon().IsOk());
   EXPECT_TRUE(frame_->GetStartIcon().IsOk());
@@ -109,13 +110,13 @@ TEST_F(GuideTest, MissingAddFilePictureLeavesTheIconOutWithALogLine) {
 TEST_F(GuideTest, FontHeightOfZeroKeepsTheDefaultSize) {
   const int default_points = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetPointSize();
   ASSERT_TRUE(BuildFrame());
-  (*TheSkinLayout)["/face/selectwidow/guide/title-font"]->height = default_points;
-  (*TheSkinLayout)["/face/selectwidow/guide/content-font"]->height = default_points;
+  (*TheSkinLayout)[ThemeLayout::kGuideTitleFont]->height = default_points;
+  (*TheSkinLayout)[ThemeLayout::kGuideContentFont]->height = default_points;
   DestroyFrame();
   ASSERT_TRUE(BuildFrame());
   const wxImage explicit_size = DrawGuide().ConvertToImage();
   DestroyFrame();
-  for (const char* key : {"/face/selectwidow/guide/title-font", "/face/selectwidow/guide/content-font"}) {
+  for (const char* key : {ThemeLayout::kGuideTitleFont, ThemeLayout::kGuideContentFont}) {
     (*TheSkinLayout)[key]->height = 0;
   }
   ASSERT_TRUE(BuildFrame());

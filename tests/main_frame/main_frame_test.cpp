@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include "common/product_info.h"
+#include "common/theme_names.h"
 #include "control_test_support.h"
 #include "domain/domain_config.h"
 #include "domain/skin_layout.h"
@@ -74,13 +75,13 @@ TEST_F(MainFrameBuildTest, PanelsStandWhereTheirLayoutKeysPutThem) {
     int id;
     wxRect rect;
   } panels[] = {
-      {2001, Strip("/face/titlebar", true)},
-      {2002, Strip("/face/menubar", false)},
-      {2003, Strip("/face/toolbar", false)},
-      {2006, Layout("/face/selectwidow")},
+      {2001, Strip(ThemeLayout::kTitleBar, true)},
+      {2002, Strip(ThemeLayout::kMenuBar, false)},
+      {2003, Strip(ThemeLayout::kToolBar, false)},
+      {2006, Layout(ThemeLayout::kSelectWindow)},
       // The output panel reaches the bottom edge and the full width.
-      {2007, wxRect(0, Layout("/face/outputwindow").y, Screen().x,
-                    Screen().y - Layout("/face/outputwindow").y)},
+      {2007, wxRect(0, Layout(ThemeLayout::kOutputWindow).y, Screen().x,
+                    Screen().y - Layout(ThemeLayout::kOutputWindow).y)},
   };
   for (const auto& panel : panels) {
     SCOPED_TRACE(panel.id);
@@ -137,8 +138,8 @@ TEST_F(MainFrameBuildTest, TitleBarButtonsStandAtTheFramesRightEdge) {
   ASSERT_TRUE(BuildFrame());
   const wxSize close = PictureSize("image/base/close-normal.png");
   const wxSize minimize = PictureSize("image/titlebar/minimize-normal.png");
-  const int top = Layout("/face/titlebar/logo").y;
-  const wxRect close_rect(Screen().x + Layout("/face/titlebar/closebutton").x - close.x, top,
+  const int top = Layout(ThemeLayout::kTitleLogo).y;
+  const wxRect close_rect(Screen().x + Layout(ThemeLayout::kTitleCloseButton).x - close.x, top,
                           close.x, close.y);
   wxWindow* bar = Panel(2001);
   ASSERT_TRUE(bar->FindWindow(0));

@@ -9,8 +9,8 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/theme_check.h"
 #include "test_files_wx.h"
+#include "window/theme_check.h"
 #include "theme_fixture.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "common/launcher.h"
 #include "common/product_info.h"
 #include "common/string_util.h"
+#include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
@@ -90,8 +91,8 @@ class MenuBarPanelTest : public BarsTest {
     });
     auto* bar = new TmMenuBar;
     bar->SetLanguage(language);
-    EXPECT_TRUE(bar->Create(CutStrip(root, "/face/menubar", false), root, 2002,
-                            StripPosition("/face/menubar", false)));
+    EXPECT_TRUE(bar->Create(CutStrip(root, ThemeLayout::kMenuBar, false), root, 2002,
+                            StripPosition(ThemeLayout::kMenuBar, false)));
     bar->Attach(&recorder_);
     Settle();
     return bar;
@@ -133,8 +134,8 @@ class MenuBarPanelTest : public BarsTest {
     if (!title) return false;
     wxMenu menu;
     auto* reference = new RkMenuButton(&menu, label, control->GetBackground(), bar, 999,
-                                       GetSkinColour("/face/menu/text-normal-colour"),
-                                       GetSkinColour("/face/menu/text-current-colour"),
+                                       GetSkinColour(ThemeLayout::kMenuTextNormalColour),
+                                       GetSkinColour(ThemeLayout::kMenuTextCurrentColour),
                                        wxPoint(0, 0));
     reference->Hide();
     const bool same = SameImage(title->GetBitmap(RkMenuButton::BITMAP_NORMAL),

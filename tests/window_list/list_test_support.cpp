@@ -1,3 +1,4 @@
+#include "common/theme_names.h"
 #include "list_test_support.h"
 
 #include <cstdlib>
@@ -86,12 +87,12 @@ void ListFixture::SetUp() {
     frame_->SetClientSize(size);
     auto* root = new TmPieceWindow(frame_, new wxBitmap(screen), 2005, wxPoint(0, 0), size,
                                    wxTAB_TRAVERSAL | wxBORDER_NONE);
-    const wxRect out = GetSkinRect("/face/outputwindow");
+    const wxRect out = GetSkinRect(ThemeLayout::kOutputWindow);
     output_ = new OutputWindow(
         ImageUtil::NewCroppedBitmap(screen, 0, out.y, size.x, size.y - out.y), root, 2007,
         wxPoint(0, out.y), wxSize(size.x, size.y - out.y));
     output_->ShowMerge(false);
-    const wxRect area = GetSkinRect("/face/selectwidow");
+    const wxRect area = GetSkinRect(ThemeLayout::kSelectWindow);
     ASSERT_TRUE(list_->Create(
         ImageUtil::NewCroppedBitmap(screen, area.x, area.y, area.width, area.height), root, 2006,
         area.GetPosition(), area.GetSize()));
