@@ -16,6 +16,8 @@
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/http_client.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
 #include "window/main_frame_quillbox.h"
@@ -58,11 +60,7 @@ bool MainApp::OnInit() {
   wxFileSystem::AddHandler(new wxArchiveFSHandler);
   wxInitAllImageHandlers();
 
-  SkinLayoutReader::Load(GetSkinLayoutFilePath());
-  if (!ThemeCheck::Verify()) {
-    FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
-    return false;
-  }
+  if (!LoadLanguageAndTheme()) return false;
 
   MainFrame* frame =
       MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
@@ -71,6 +69,16 @@ bool MainApp::OnInit() {
   frame->Show(true);
   for (int signal : kClosingSignals) SetSignalHandler(signal, &MainApp::OnSignal);
   return true;
+}
+
+bool MainApp::LoadLanguageAndTheme() {
+  // The main window loads the language again with its converter; a message about the
+  // theme comes before it and must already speak the user's language.
+  LanguageUtil::SetLanguage(ReadLanguageSetting(), nullptr);
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
+  if (ThemeCheck::Verify()) return true;
+  FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
+  return false;
 }
 
 int MainApp::OnExit() {

@@ -19,6 +19,10 @@ class MainApp : public wxApp {
   // one message and returns null; nothing of the frame is left.
   static MainFrame* MakeMainFrame(const wxString& class_name, int id, const wxString& title);
 
+  // Makes the stored language current, reads the theme layout and checks the theme:
+  // false after one message (in that language) and a log line when it is damaged.
+  static bool LoadLanguageAndTheme();
+
  private:
   // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
   // are saved. Called from the event loop, never inside the signal itself.

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
 
+#include <filesystem>
+
 #include "control_test_support.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "main_app.h"
 #include "main_frame_fixture.h"
 #include "modal_dialog_recorder.h"
@@ -66,6 +70,27 @@ TEST_F(StartUpTest, ProductFrameIsMadeByItsClassName) {
   ASSERT_TRUE(BuildFrame());
   EXPECT_EQ(dialogs.count(), 0);
   EXPECT_STREQ(frame_->GetClassInfo()->GetClassName(), L"MainFrameQUILLBOX");
+}
+
+// The message about a damaged theme comes before the main window and speaks the
+// stored language all the same.
+TEST_F(StartUpTest, DamagedThemeIsReportedInTheStoredLanguage) {
+  ThemeFixture theme;
+  theme.AddPicture("image/screen1.png", PatternImage(16, 16));
+  UseMadeTheme(&theme);
+  std::filesystem::create_directory_symlink(std::string(QBX_STAGE_DIR) + "/Language",
+                                            theme.folder().ToStdString() + "/Language");
+  WriteLanguageSetting(kLanguageGerman);
+  ModalDialogRecorder dialogs;
+  EXPECT_FALSE(MainApp::LoadLanguageAndTheme());
+  WriteLanguageSetting(kLanguageEnglish);
+  LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
+  ASSERT_EQ(dialogs.count(), 1);
+  EXPECT_EQ(dialogs.LastMessage().utf8_string(),
+            "Der Designdatei „" + theme.folder().utf8_string() +
+                "/Themes/default.zip“ fehlt das Bild „application/application.png“, oder es "
+                "kann nicht gelesen werden.\n\nBitte installieren Sie das Programm neu.");
+  EXPECT_THAT(ReadLog(), HasSubstr("the theme is damaged"));
 }
 
 }  // namespace
