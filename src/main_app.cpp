@@ -27,6 +27,14 @@ namespace {
 const char kMainFrameClass[] = "MainFrameQUILLBOX";
 constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
 
+// A hang-up or interrupt ignored by whoever started the program (nohup, a background
+// job) stays ignored; a terminate request is always honoured.
+bool KeepsInheritedIgnore(int signal) {
+  if (signal == SIGTERM) return false;
+  struct sigaction current = {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
+
 // The per-user folders are made one level at a time below the Documents folder, which
 // an account that never ran a desktop session lacks: without it nothing would be saved.
 void MakeDocumentsDir() {
@@ -67,7 +75,7 @@ bool MainApp::OnInit() {
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);
-  for (int signal : kClosingSignals) SetSignalHandler(signal, &MainApp::OnSignal);
+  RouteClosingSignals(this);
   return true;
 }
 
@@ -106,6 +114,12 @@ MainFrame* MainApp::MakeMainFrame(const wxString& class_name, int id, const wxSt
     return NoFrame("Start-up: the main window " + class_name + " could not be built\n");
   }
   return frame;
+}
+
+void MainApp::RouteClosingSignals(wxAppConsole* app) {
+  for (int signal : kClosingSignals) {
+    if (!KeepsInheritedIgnore(signal)) app->SetSignalHandler(signal, &MainApp::OnSignal);
+  }
 }
 
 void MainApp::OnSignal(int) {

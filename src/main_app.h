@@ -23,9 +23,13 @@ class MainApp : public wxApp {
   // false after one message (in that language) and a log line when it is damaged.
   static bool LoadLanguageAndTheme();
 
- private:
   // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
-  // are saved. Called from the event loop, never inside the signal itself.
+  // are saved. SIGHUP and SIGINT are left alone when the program was started with them
+  // ignored (nohup, a background job), so that protection holds.
+  static void RouteClosingSignals(wxAppConsole* app);
+
+ private:
+  // Called from the event loop, never inside the signal itself.
   static void OnSignal(int signal);
 };
 

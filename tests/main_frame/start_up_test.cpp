@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "control_test_support.h"
@@ -91,6 +92,43 @@ TEST_F(StartUpTest, DamagedThemeIsReportedInTheStoredLanguage) {
                 "/Themes/default.zip“ fehlt das Bild „application/application.png“, oder es "
                 "kann nicht gelesen werden.\n\nBitte installieren Sie das Programm neu.");
   EXPECT_THAT(ReadLog(), HasSubstr("the theme is damaged"));
+}
+
+// The closing signals reach the application unless the one who started it ignored
+// them; SIGTERM always does.
+TEST_F(StartUpTest, ClosingSignalsKeepAnInheritedIgnore) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  struct sigaction saved[3];
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
+  auto handler = [](int signal) {
+    struct sigaction current = {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+  };
+  const struct {
+    const char* what;
+    bool ignored[3];  // SIGTERM, SIGHUP, SIGINT at start
+  } cases[] = {
+      {"nothing ignored", {false, false, false}},
+      {"nohup", {false, true, false}},
+      {"background job", {false, false, true}},
+      {"all ignored", {true, true, true}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) std::signal(signals[i], c.ignored[i] ? SIG_IGN : SIG_DFL);
+    MainApp::RouteClosingSignals(wxTheApp);
+    EXPECT_NE(handler(SIGTERM), SIG_IGN) << c.what;
+    EXPECT_NE(handler(SIGTERM), SIG_DFL) << c.what;
+    for (int i = 1; i < 3; ++i) {
+      if (c.ignored[i]) {
+        EXPECT_EQ(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
+      } else {
+        EXPECT_NE(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
+        EXPECT_NE(handler(signals[i]), SIG_DFL) << c.what << " " << signals[i];
+      }
+    }
+  }
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
 }
 
 }  // namespace
