@@ -77,20 +77,55 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(panel, 1, wxEXPAND);
   SetSizer(outer);
+  frame_size_ = GetSize();
   FitToTexts();
 
   Bind(wxEVT_TIMER, &GvuProgressDialog::OnPulse, this, pulse_timer_.GetId());
   pulse_timer_.Start(kPulseMs);
   Bind(wxEVT_IDLE, &GvuProgressDialog::OnFirstIdle, this);
+  Bind(wxEVT_SHOW, &GvuProgressDialog::OnShown, this);
+  Bind(wxEVT_SIZE, &GvuProgressDialog::OnSized, this);
   return true;
 }
 
-void GvuProgressDialog::FitToTexts() {
+wxSize GvuProgressDialog::FittingClientSize(const wxSize& client) const {
   const wxSize needed = GetSizer()->CalcMin();
-  const wxSize client = GetClientSize();
-  if (needed.x > client.x || needed.y > client.y)
-    SetClientSize(std::max(needed.x, client.x), std::max(needed.y, client.y));
+  return wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y));
+}
+
+void GvuProgressDialog::FitToTexts() {
+  // While placing_ the window's size is a placeholder; PlaceOnParent fits it.
+  if (!placing_) {
+    const wxSize client = GetClientSize();
+    const wxSize fitting = FittingClientSize(client);
+    if (fitting != client) SetClientSize(fitting);
+  }
   Layout();
+}
+
+void GvuProgressDialog::OnShown(wxShowEvent& event) {
+  event.Skip();
+  placing_ = event.IsShown();
+  PlaceOnParent();
+}
+
+void GvuProgressDialog::OnSized(wxSizeEvent& event) {
+  event.Skip();
+  PlaceOnParent();
+}
+
+void GvuProgressDialog::PlaceOnParent() {
+  if (!placing_ || !IsShown()) return;
+  const wxSize client = GetClientSize();
+  // The toolkit's placeholder size, before the window manager has told the frame's
+  // extents: the final size comes with a later size event.
+  if (client.x < GetSizer()->CalcMin().x) return;
+  placing_ = false;
+  // Now that the frame's extents are known: the size asked for, or more for the texts.
+  const wxSize fitting = FittingClientSize(frame_size_ - (GetSize() - client));
+  if (fitting != client) SetClientSize(fitting);
+  Layout();
+  CentreOnParent();
 }
 
 void GvuProgressDialog::StartUpdateCheck() {
