@@ -25,6 +25,19 @@ constexpr int kGap = 30;
 constexpr int kPulseMs = 100;
 const wxSize kGaugeSize(330, 16);
 const wxSize kButtonSize(70, 26);
+const wxSize kButtonPadding(12, 3);  // each side of a button's label
+
+// A button as wide as its label and the usual padding, never smaller than kButtonSize:
+// a longer translation ("Abbrechen", "キャンセル") must not fill it edge to edge.
+wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
+  auto* button = new wxButton(parent, id, label);
+  const wxSize text = button->GetTextExtent(label);
+  const wxSize size(std::max(text.x + 2 * kButtonPadding.x, kButtonSize.x),
+                    std::max(text.y + 2 * kButtonPadding.y, kButtonSize.y));
+  button->SetMinSize(size);
+  button->SetSize(size);
+  return button;
+}
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(GvuProgressDialog, wxDialog);
@@ -55,9 +68,9 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
   detail_text_->Hide();
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, kGaugeSize, wxGA_HORIZONTAL);
   gauge_->Pulse();
-  ok_button_ = new wxButton(panel, kOkId, _("Ok"), wxDefaultPosition, kButtonSize);
+  ok_button_ = NewButton(panel, kOkId, _("Ok"));
   ok_button_->Hide();
-  cancel_button_ = new wxButton(panel, kCancelId, _("Cancel"), wxDefaultPosition, kButtonSize);
+  cancel_button_ = NewButton(panel, kCancelId, _("Cancel"));
   SetEscapeId(kCancelId);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -98,7 +111,12 @@ void GvuProgressDialog::FitToTexts() {
   if (!placing_) {
     const wxSize client = GetClientSize();
     const wxSize fitting = FittingClientSize(client);
-    if (fitting != client) SetClientSize(fitting);
+    if (fitting != client) {
+      // Grown around its centre, so a centred dialog stays centred.
+      const wxRect before = GetRect();
+      SetClientSize(fitting);
+      if (IsShown()) Move(before.GetPosition() - (GetSize() - before.GetSize()) / 2);
+    }
   }
   Layout();
 }
