@@ -1,37 +1,54 @@
-// What the engine and its renderer process say to each other over one socket.
+// What the engine and its renderer processes say to each other, one socket per renderer.
 //
-// The engine starts the renderer with the socket on kChannelFd and writes the job: a list
-// of NUL-terminated fields, each record a tag followed by its values, then closes its
-// writing side. The renderer answers with one line per report:
-//   "<n>"   progress of the running phase (0..100): four phases, the k-th covering the
-//           k-th quarter of the page list, each rising and ending with exactly one 100;
-//   "."     a page finished without changing the progress value;
+// The engine starts each renderer with its socket on kChannelFd and writes the job: a
+// list of NUL-terminated fields, each record a tag followed by its values, then closes its
+// writing side. The renderers of one book share its page list as a queue (kQueueFd): each
+// takes the next page nobody has taken, renders it into its own page PDF and takes the
+// next; the one that finishes the book's last page joins every page PDF, in page-list
+// order, into the output. A renderer answers with one line per report:
+//   "."     one page of the book is finished (rendered, or a folder left out);
 //   "done"  the PDF is written.
-// Anything else, or the end of the stream without "done", is a failure.
+// A renderer that ends without "done" found no page left to take. Anything else, or a
+// renderer that ends with another status than 0, is a failure.
 #pragma once
+
+#include <cstddef>
+#include <string>
 
 namespace render_protocol {
 
 constexpr int kChannelFd = 3;
 // Where a renderer that starts itself over (see kResume) finds its job.
 constexpr int kJobFd = 4;
+// The shared page queue: a memory file of kQueueBytes, zero-filled at the start.
+constexpr int kQueueFd = 5;
+constexpr size_t kQueueBytes = 16;
 
 // Job records.
 constexpr char kSetting[] = "set";  // name, value: a global setting, in the order to apply
 constexpr char kScriptTime[] = "scripttime";  // seconds a page's scripts may run (0: no end)
 constexpr char kAllow[] = "allow";  // folder: the only one pages may read local files from
 constexpr char kPage[] = "page";    // path: the next page, in print order
+// kQueueShared: the page queue is on kQueueFd, shared with the book's other renderers.
+// Without it the renderer makes a queue of its own and renders the whole book.
+constexpr char kQueue[] = "queue";
+constexpr char kQueueShared[] = "shared";
 
 // Report lines.
-constexpr char kAlive[] = ".";
+constexpr char kPageDone[] = ".";
 constexpr char kDone[] = "done";
 
 // The renderer's argument, followed by a page index, when it starts itself over after a
-// page's scripts ran too long: pages before it are already rendered, it prints without
-// scripts, the reports go on where they were.
+// page's scripts ran too long: that page prints without scripts, then the renderer goes
+// on taking pages from the queue.
 constexpr char kResume[] = "--resume";
 
 // The renderer executable, installed beside the engine library.
 constexpr char kRendererName[] = "qbx_renderer";
+
+// The PDF of the page at index in the page list, beside the book's output.
+inline std::string PartPath(const std::string& out, size_t index) {
+  return out + "." + std::to_string(index) + ".pdf";
+}
 
 }  // namespace render_protocol

@@ -57,6 +57,9 @@ bool RenderJob::Parse(const std::string& fields) {
       allowed_folder_ = items[i + 1];
     } else if (tag == render_protocol::kPage) {
       pages_.push_back(items[i + 1]);
+    } else if (tag == render_protocol::kQueue) {
+      if (items[i + 1] != render_protocol::kQueueShared) return false;
+      shared_queue_ = true;
     } else {
       return false;
     }

@@ -1,5 +1,5 @@
 // The job the engine sends: global settings in order, the script time, the readable
-// folder, the pages.
+// folder, the pages, whether the page queue is shared.
 #pragma once
 
 #include <string>
@@ -20,6 +20,8 @@ class RenderJob {
   // Seconds a page's scripts may hold it; 0 when the job sets no end.
   int script_seconds() const { return script_seconds_; }
   const std::vector<std::string>& pages() const { return pages_; }
+  // Whether the page queue is shared with other renderers (else the renderer makes its own).
+  bool shared_queue() const { return shared_queue_; }
 
   // The value of a global setting, or null when the job does not give it.
   const std::string* Find(const std::string& name) const;
@@ -29,6 +31,7 @@ class RenderJob {
  private:
   std::string fields_;
   int script_seconds_ = 0;
+  bool shared_queue_ = false;
   std::vector<Setting> settings_;
   std::string allowed_folder_;
   std::vector<std::string> pages_;

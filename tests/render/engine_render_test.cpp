@@ -306,14 +306,6 @@ void RecordOnThread(void* context, double done, double) {
   reports->values.push_back(done);
 }
 
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Waits up to seconds for the child to end; its wait status, or -1.
 int WaitFor(pid_t child, int seconds) {
   for (int i = 0; i < seconds * 50; ++i) {
@@ -358,7 +350,7 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
     EXPECT_NE(PdfText(books[i] + ".pdf").find("Shared page 29"), std::string::npos);
   }
   EXPECT_NE(toolOutput.find("status 0"), std::string::npos) << toolOutput;
-  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+  EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
 // The program killed in the middle of a book: its renderer ends with it, and the run
@@ -391,11 +383,11 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
   EXPECT_NE(WaitFor(renderers.front(), 10), -1) << "the renderer outlived its caller";
   prctl(PR_SET_CHILD_SUBREAPER, 0);
 
-  ASSERT_EQ(Names(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
+  ASSERT_EQ(EntryNames(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
   Reports reports;
   const std::string next = Book("next.epub", EpubBuilder::SimpleBook({"Next"}));
   EXPECT_EQ(ConvertOnce(next, next + ".pdf", work, nullptr, &reports), 0);
-  EXPECT_TRUE(Names(work + "/qbx_temp_dir").empty());
+  EXPECT_TRUE(EntryNames(work + "/qbx_temp_dir").empty());
 }
 
 // The renderer keeps its caches, runtime and temporary files inside the run folder: a
@@ -410,7 +402,7 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
            EpubBuilder::Page("<p>Media</p><audio src=\"a.ogg\" controls=\"controls\"></audio>"
                              "<video src=\"v.webm\" controls=\"controls\"></video>"));
   const std::string epub = Book("media.epub", book);
-  const std::set<std::string> homeBefore = Names(home);
+  const std::set<std::string> homeBefore = EntryNames(home);
 
   const char* saved[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
   std::vector<std::pair<std::string, std::string>> restore;
@@ -426,9 +418,9 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   for (const auto& entry : restore) setenv(entry.first.c_str(), entry.second.c_str(), 1);
 
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Names(home), homeBefore);
-  EXPECT_EQ(Names(temp), std::set<std::string>());
-  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+  EXPECT_EQ(EntryNames(home), homeBefore);
+  EXPECT_EQ(EntryNames(temp), std::set<std::string>());
+  EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
 // Some generators write the package with a prefix on every element.

@@ -285,6 +285,9 @@ TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
   }
 }
 
+// With one renderer the reports stop where the book failed; with several, pages after
+// the failing one may finish first, so only the shape of the reports is fixed. Either way
+// nothing is left at or beside the output path, not even an earlier PDF.
 TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
   const std::string good = Page("good.xhtml", "<p>Fine</p>");
   const struct {
@@ -296,40 +299,67 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
       {{}, {}},
       {{book_}, {37}},  // a folder has nothing to print
   };
-  for (const auto& c : cases) {
-    progress_.values.clear();
-    EXPECT_EQ(Render(c.pages), 5);
-    EXPECT_EQ(stderr_, "Convertion failed!");
-    EXPECT_EQ(progress_.values, c.progress);
-    EXPECT_TRUE(NoChildLeft());
+  for (unsigned renderers : {1u, 4u}) {
+    RendererLimits limits;
+    limits.renderers = renderers;
+    LimitsFor scoped(limits);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(renderers) + " renderers, " + std::to_string(c.pages.size()) +
+                   " pages");
+      ASSERT_EQ(Render({good}), 0);
+      progress_.values.clear();
+      EXPECT_EQ(Render(c.pages), 5);
+      EXPECT_EQ(stderr_, "Convertion failed!");
+      if (renderers == 1) {
+        EXPECT_EQ(progress_.values, c.progress);
+      } else {
+        EXPECT_TRUE(Rising(progress_.values));
+        EXPECT_LE(progress_.values.size(), 1u);
+      }
+      EXPECT_TRUE(NoChildLeft());
+      EXPECT_EQ(EntryNames(scratch_.path()), std::set<std::string>{"book"});
+    }
   }
 }
 
 namespace {
-void SignalRenderer(int signal) {
-  for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, signal);
+// Signals one renderer (the last found) or all of them.
+void SignalRenderers(int signal, bool all) {
+  std::vector<pid_t> renderers = ChildrenNamed("qbx_renderer");
+  if (!all && renderers.size() > 1) renderers.resize(1);
+  for (pid_t pid : renderers) kill(pid, signal);
 }
-void KillRenderer() { SignalRenderer(SIGKILL); }
-void StopRenderer() { SignalRenderer(SIGSTOP); }
+void KillOne() { SignalRenderers(SIGKILL, false); }
+void StopOne() { SignalRenderers(SIGSTOP, false); }
+void KillAll() { SignalRenderers(SIGKILL, true); }
+void StopAll() { SignalRenderers(SIGSTOP, true); }
 }  // namespace
 
+// A renderer killed or stalled in the middle of the book, alone or among others: the book
+// fails, every renderer is stopped and reaped, nothing is left beside the output.
 TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
   std::vector<std::string> pages;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 24; ++i) {
     pages.push_back(Page("p" + std::to_string(i) + ".xhtml", "<p>Page " + std::to_string(i) + "</p>"));
   }
-  HtmlToPdf::SetPageTimeLimit(2);
-  for (void (*act)() : {&KillRenderer, &StopRenderer}) {
-    progress_ = Progress();
-    progress_.on_first = act;
-    EXPECT_EQ(Render(pages), 5);
-    EXPECT_EQ(stderr_, "Convertion failed!");
-    ASSERT_FALSE(progress_.values.empty());
-    EXPECT_LT(progress_.values.back(), 88.0);
-    EXPECT_TRUE(Rising(progress_.values));
-    EXPECT_TRUE(NoChildLeft());
+  RendererLimits limits;
+  limits.page_seconds = 2;
+  for (unsigned renderers : {1u, 4u}) {
+    limits.renderers = renderers;
+    LimitsFor scoped(limits);
+    for (void (*act)() : {&KillOne, &StopOne, &KillAll, &StopAll}) {
+      SCOPED_TRACE(std::to_string(renderers) + " renderers");
+      progress_ = Progress();
+      progress_.on_first = act;
+      EXPECT_EQ(Render(pages), 5);
+      EXPECT_EQ(stderr_, "Convertion failed!");
+      ASSERT_FALSE(progress_.values.empty());
+      EXPECT_LT(progress_.values.back(), 88.0);
+      EXPECT_TRUE(Rising(progress_.values));
+      EXPECT_TRUE(NoChildLeft());
+      EXPECT_EQ(EntryNames(scratch_.path()), std::set<std::string>{"book"});
+    }
   }
-  HtmlToPdf::SetPageTimeLimit(HtmlToPdf::kDefaultPageTimeLimitSeconds);
 }
 
 TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
