@@ -113,13 +113,14 @@ RendererLimits HtmlToPdf::Limits() {
   return limits;
 }
 
-bool HtmlToPdf::Render(const std::string& job, size_t pages, const std::string& privateRoot) {
+bool HtmlToPdf::Render(std::string job, size_t pages, const std::string& privateRoot) {
   const RendererLimits limits = Limits();
+  const size_t renderers = RendererPool::CountFor(pages, limits.renderers);
+  AddField(&job, render_protocol::kQueue);
+  AddField(&job, std::to_string(renderers));
   PhaseProgress progress(pages, [this](int value) { OnProgressChanged(value); });
   RendererPool pool(RendererPath(), limits, privateRoot);
-  if (!pool.Run(RendererPool::CountFor(pages, limits.renderers), job, pages,
-                [&progress] { progress.PageDone(); }))
-    return false;
+  if (!pool.Run(renderers, job, pages, [&progress] { progress.PageDone(); })) return false;
   progress.Finish();
   return true;
 }
@@ -128,10 +129,8 @@ int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string&
                        const char* const* title, const PdfSettings* settings,
                        const std::string& allowedFolder) {
   const std::string privateRoot = outputPath + ".renderer/";
-  std::string job = BuildJob(pages, outputPath, title, settings, allowedFolder);
-  AddField(&job, render_protocol::kQueue);
-  AddField(&job, render_protocol::kQueueShared);
-  const bool rendered = Render(job, pages.size(), privateRoot);
+  const bool rendered =
+      Render(BuildJob(pages, outputPath, title, settings, allowedFolder), pages.size(), privateRoot);
   KVDeleteDir(privateRoot.c_str());
   if (rendered) return 0;
   RemoveRendering(outputPath, pages.size());

@@ -70,7 +70,8 @@ class HtmlToPdf {
   static RendererLimits Limits();
 
  private:
-  bool Render(const std::string& job, size_t pages, const std::string& privateRoot);
+  // Renders the job (fields of BuildJob) with the shared page queue added.
+  bool Render(std::string job, size_t pages, const std::string& privateRoot);
 
   RendererProgressState progress_;
 };

@@ -29,10 +29,11 @@ constexpr char kSetting[] = "set";  // name, value: a global setting, in the ord
 constexpr char kScriptTime[] = "scripttime";  // seconds a page's scripts may run (0: no end)
 constexpr char kAllow[] = "allow";  // folder: the only one pages may read local files from
 constexpr char kPage[] = "page";    // path: the next page, in print order
-// kQueueShared: the page queue is on kQueueFd, shared with the book's other renderers.
-// Without it the renderer makes a queue of its own and renders the whole book.
+// renderers: the page queue is on kQueueFd, shared by this many renderers (1 to
+// kQueueMostRenderers); the one that joins the pages may use as many threads. Without it
+// the renderer makes a queue of its own and renders the whole book alone.
 constexpr char kQueue[] = "queue";
-constexpr char kQueueShared[] = "shared";
+constexpr unsigned kQueueMostRenderers = 64;
 
 // Report lines.
 constexpr char kPageDone[] = ".";

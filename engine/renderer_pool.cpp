@@ -97,7 +97,7 @@ size_t RendererPool::CountFor(size_t pages, unsigned wanted) {
 
 size_t RendererPool::CountFor(size_t pages, unsigned wanted, unsigned cores,
                               std::uint64_t availableBytes) {
-  size_t count = wanted;
+  size_t count = std::min<size_t>(wanted, render_protocol::kQueueMostRenderers);
   if (count == 0) {
     count = std::min<size_t>(cores, kMostRenderers);
     count = static_cast<size_t>(std::min<std::uint64_t>(count, availableBytes / kRendererBytes));

@@ -32,9 +32,9 @@ class RendererPool {
   bool Run(size_t count, const std::string& job, size_t pages,
            const std::function<void()>& pageDone);
 
-  // How many renderers a book of pages pages gets: wanted when it is not 0, else one per
-  // core up to kMostRenderers, fewer when the available memory does not hold that many;
-  // never more than the pages, never none.
+  // How many renderers a book of pages pages gets: wanted when it is not 0 (within what
+  // the protocol allows), else one per core up to kMostRenderers, fewer when the available
+  // memory does not hold that many; never more than the pages, never none.
   static size_t CountFor(size_t pages, unsigned wanted);
   static size_t CountFor(size_t pages, unsigned wanted, unsigned cores,
                          std::uint64_t availableBytes);

@@ -8,7 +8,8 @@
 class PdfMerger {
  public:
   // Writes every page of the inputs, in order, to outputPath. The document information
-  // of the first input is kept; title, when given, becomes the Title. False on any error.
+  // of the first input is kept; title, when given, becomes the Title. The inputs are read
+  // and mended on up to threads threads. False on any error.
   bool Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
-             const std::string* title);
+             const std::string* title, unsigned threads = 1);
 };

@@ -21,7 +21,9 @@ class RenderJob {
   int script_seconds() const { return script_seconds_; }
   const std::vector<std::string>& pages() const { return pages_; }
   // Whether the page queue is shared with other renderers (else the renderer makes its own).
-  bool shared_queue() const { return shared_queue_; }
+  bool shared_queue() const { return renderers_ > 0; }
+  // How many renderers share the page queue; 1 when the renderer has its own.
+  unsigned renderers() const { return renderers_ > 0 ? renderers_ : 1; }
 
   // The value of a global setting, or null when the job does not give it.
   const std::string* Find(const std::string& name) const;
@@ -31,7 +33,7 @@ class RenderJob {
  private:
   std::string fields_;
   int script_seconds_ = 0;
-  bool shared_queue_ = false;
+  unsigned renderers_ = 0;
   std::vector<Setting> settings_;
   std::string allowed_folder_;
   std::vector<std::string> pages_;

@@ -212,12 +212,18 @@ TEST(RenderJob, CarriesTheScriptTime) {
   EXPECT_EQ(Parsed(Fields("page\0/p.xhtml\0")).script_seconds(), 0);  // no end given
 }
 
-TEST(RenderJob, TellsWhetherThePageQueueIsShared) {
+TEST(RenderJob, TellsWhetherThePageQueueIsSharedAndByHowMany) {
   const std::string job = HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/");
   EXPECT_FALSE(Parsed(job).shared_queue());
-  EXPECT_TRUE(Parsed(job + Fields("queue\0shared\0")).shared_queue());
-  RenderJob other;
-  EXPECT_FALSE(other.Parse(job + Fields("queue\0own\0")));
+  EXPECT_EQ(Parsed(job).renderers(), 1u);
+  const RenderJob shared = Parsed(job + Fields("queue\0" "8\0"));
+  EXPECT_TRUE(shared.shared_queue());
+  EXPECT_EQ(shared.renderers(), 8u);
+  for (const std::string& bad : {Fields("queue\0shared\0"), Fields("queue\0" "0\0"),
+                                 Fields("queue\0" "65\0"), Fields("queue\0-1\0")}) {
+    RenderJob other;
+    EXPECT_FALSE(other.Parse(job + bad));
+  }
 }
 
 // Renderers in several processes take every page exactly once, in list order each, and
