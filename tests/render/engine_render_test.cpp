@@ -353,14 +353,17 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
-// The program killed in the middle of a book: its renderer ends with it, and the run
+// The program killed in the middle of a book: its renderers end with it, and the run
 // folder it left goes with the next conversion.
-TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
+TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   // Orphans become this process's children, so their end can be seen.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  EpubBuilder book = EpubBuilder::SimpleBook({"Before"});
-  book.Add("OEBPS/page1.xhtml",
-           EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>"));
+  // Every page holds its renderer, however many share the book.
+  EpubBuilder book = EpubBuilder::SimpleBook({"1", "2", "3", "4"});
+  for (int i = 1; i <= 4; ++i) {
+    book.Add("OEBPS/page" + std::to_string(i) + ".xhtml",
+             EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>"));
+  }
   const std::string epub = Book("killed.epub", book);
   const std::string work = scratch_.path() + "/killed-work";
   std::filesystem::create_directories(work);
@@ -377,10 +380,15 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     renderers = ChildrenNamed("qbx_renderer", tool);
   }
-  ASSERT_EQ(renderers.size(), 1u);
+  // The others start within a moment of the first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  renderers = ChildrenNamed("qbx_renderer", tool);
+  ASSERT_GE(renderers.size(), 1u);
   ASSERT_EQ(kill(tool, SIGKILL), 0);
   ASSERT_NE(WaitFor(tool, 10), -1);
-  EXPECT_NE(WaitFor(renderers.front(), 10), -1) << "the renderer outlived its caller";
+  for (pid_t renderer : renderers) {
+    EXPECT_NE(WaitFor(renderer, 10), -1) << "a renderer outlived its caller";
+  }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
 
   ASSERT_EQ(EntryNames(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
