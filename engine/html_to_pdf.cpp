@@ -17,10 +17,7 @@ namespace {
 std::mutex limits_mutex;
 RendererLimits limits;
 
-void AddField(std::string* job, const std::string& value) {
-  job->append(value);
-  job->push_back('\0');
-}
+using render_protocol::AddField;
 
 void AddSetting(std::string* job, const char* name, const char* value) {
   if (value == nullptr) return;

@@ -99,15 +99,17 @@ size_t RendererPool::CountFor(size_t pages, unsigned wanted, unsigned cores,
                               std::uint64_t availableBytes) {
   size_t count = std::min<size_t>(wanted, render_protocol::kQueueMostRenderers);
   if (count == 0) {
+    // Several renderers come with a joiner, which holds about as much as one of them.
+    const std::uint64_t fit = availableBytes / kRendererBytes;
     count = std::min<size_t>(cores, kMostRenderers);
-    count = static_cast<size_t>(std::min<std::uint64_t>(count, availableBytes / kRendererBytes));
+    count = static_cast<size_t>(std::min<std::uint64_t>(count, fit > 2 ? fit - 1 : 1));
   }
   return std::max<size_t>(1, std::min(count, pages));
 }
 
 bool RendererPool::Run(size_t count, const std::string& job, size_t pages,
                        const std::function<void()>& pageDone) {
-  const int queue = PageQueue::MakeFile();
+  const int queue = PageQueue::MakeFile(pages);
   bool ok = queue >= 0 && Start(count, job, queue);
   if (queue >= 0) close(queue);  // the renderers hold it now
   ok = ok && Watch(pages, pageDone);
@@ -117,22 +119,38 @@ bool RendererPool::Run(size_t count, const std::string& job, size_t pages,
 
 bool RendererPool::Start(size_t count, const std::string& job, int queue) {
   if (!MakeFolder(private_root_)) return false;
-  for (size_t k = 0; k < count; ++k) {
-    PrivateFolders folders;
-    if (!MakePrivateFolders(private_root_ + std::to_string(k) + "/", &folders)) return false;
-    Member member;
-    member.process = std::make_unique<RendererProcess>(
-        executable_, RendererSandbox(limits_.address_space_bytes, limits_.network_namespace),
-        RendererEnvironment(folders), folders.temp, queue);
-    if (!member.process->Start()) return false;
-    members_.push_back(std::move(member));
+  const size_t processes = count > 1 ? count + 1 : count;
+  for (size_t k = 0; k < processes; ++k) {
+    if (!StartOne(private_root_ + std::to_string(k) + "/", queue, k == count)) return false;
   }
+  std::string joinerJob = job;
+  render_protocol::AddField(&joinerJob, render_protocol::kRole);
+  render_protocol::AddField(&joinerJob, render_protocol::kJoiner);
   // All are started before any job is sent: they load their libraries meanwhile.
   for (Member& member : members_) {
-    if (!member.process->SendJob(job, limits_.page_seconds)) return false;
-    member.deadline_ms = NowMs() + std::int64_t(limits_.page_seconds) * 1000;
+    if (!member.process->SendJob(member.joiner ? joinerJob : job, limits_.page_seconds))
+      return false;
+    member.deadline_ms = NowMs() + PageMs();
   }
   return true;
+}
+
+bool RendererPool::StartOne(const std::string& folder, int queue, bool joiner) {
+  PrivateFolders folders;
+  if (!MakePrivateFolders(folder, &folders)) return false;
+  Member member;
+  member.joiner = joiner;
+  member.process = std::make_unique<RendererProcess>(
+      executable_, RendererSandbox(limits_.address_space_bytes, limits_.network_namespace),
+      RendererEnvironment(folders), folders.temp, queue);
+  if (!member.process->Start()) return false;
+  members_.push_back(std::move(member));
+  return true;
+}
+
+std::int64_t RendererPool::Deadline(const Member& member, size_t pages) const {
+  return member.joiner && finished_ < pages ? std::numeric_limits<std::int64_t>::max()
+                                            : member.deadline_ms;
 }
 
 bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
@@ -140,17 +158,23 @@ bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
     std::vector<pollfd> entries;
     std::vector<Member*> polled;
     std::int64_t next = std::numeric_limits<std::int64_t>::max();
+    bool rendering = false;
     for (Member& member : members_) {
       if (!member.reading) continue;
       entries.push_back({member.process->channel(), POLLIN, 0});
       polled.push_back(&member);
-      next = std::min(next, member.deadline_ms);
+      next = std::min(next, Deadline(member, pages));
+      rendering = rendering || !member.joiner;
     }
-    if (entries.empty()) return written_;
-    const std::int64_t wait = next - NowMs();
-    if (wait <= 0) return false;  // a renderer went silent for too long
-    const int ready = poll(entries.data(), entries.size(),
-                           static_cast<int>(std::min<std::int64_t>(wait, INT_MAX)));
+    if (entries.empty()) return written_ && finished_ == pages;
+    if (!rendering && finished_ < pages) return false;  // pages nobody will finish
+    int timeout = -1;  // only the joiner, waiting for pages
+    if (next != std::numeric_limits<std::int64_t>::max()) {
+      const std::int64_t left = next - NowMs();
+      if (left <= 0) return false;  // a renderer went silent for too long
+      timeout = static_cast<int>(std::min<std::int64_t>(left, INT_MAX));
+    }
+    const int ready = poll(entries.data(), entries.size(), timeout);
     if (ready < 0 && errno != EINTR) return false;
     for (size_t i = 0; ready > 0 && i < entries.size(); ++i) {
       if (entries[i].revents == 0) continue;
@@ -164,7 +188,7 @@ bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
         member.reading = false;
         if (!member.process->Wait()) return false;
       } else {
-        member.deadline_ms = NowMs() + std::int64_t(limits_.page_seconds) * 1000;
+        member.deadline_ms = NowMs() + PageMs();
       }
     }
   }
@@ -174,13 +198,19 @@ bool RendererPool::TakeReports(Member& member, size_t pages,
                                const std::function<void()>& pageDone) {
   std::string line;
   while (member.process->NextLine(&line)) {
-    // Once the PDF is written every page is finished: nothing more may come.
-    if (written_) return false;
-    if (line == render_protocol::kPageDone) {
+    if (member.wrote) return false;  // nothing follows the finished PDF
+    if (line == render_protocol::kPageDone && !member.joiner) {
       if (++finished_ > pages) return false;
       pageDone();
-    } else if (line == render_protocol::kDone && finished_ == pages) {
-      written_ = true;
+      // The joiner's own time starts with the last page.
+      if (finished_ == pages) {
+        for (Member& other : members_) {
+          if (other.joiner) other.deadline_ms = NowMs() + PageMs();
+        }
+      }
+    } else if (line == render_protocol::kDone && !written_) {
+      // Its last page may still be on its way from another renderer.
+      written_ = member.wrote = true;
     } else {
       return false;
     }

@@ -61,6 +61,9 @@ bool RenderJob::Parse(const std::string& fields) {
       const long renderers = ParseNumber(items[i + 1], render_protocol::kQueueMostRenderers);
       if (renderers < 1) return false;
       renderers_ = static_cast<unsigned>(renderers);
+    } else if (tag == render_protocol::kRole) {
+      if (items[i + 1] != render_protocol::kJoiner) return false;
+      joiner_ = true;
     } else {
       return false;
     }

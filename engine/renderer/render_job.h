@@ -1,5 +1,5 @@
 // The job the engine sends: global settings in order, the script time, the readable
-// folder, the pages, whether the page queue is shared.
+// folder, the pages, whether the page queue is shared and whether this process joins.
 #pragma once
 
 #include <string>
@@ -24,6 +24,8 @@ class RenderJob {
   bool shared_queue() const { return renderers_ > 0; }
   // How many renderers share the page queue; 1 when the renderer has its own.
   unsigned renderers() const { return renderers_ > 0 ? renderers_ : 1; }
+  // Whether this process is the book's joiner rather than a renderer.
+  bool joiner() const { return joiner_; }
 
   // The value of a global setting, or null when the job does not give it.
   const std::string* Find(const std::string& name) const;
@@ -34,6 +36,7 @@ class RenderJob {
   std::string fields_;
   int script_seconds_ = 0;
   unsigned renderers_ = 0;
+  bool joiner_ = false;
   std::vector<Setting> settings_;
   std::string allowed_folder_;
   std::vector<std::string> pages_;

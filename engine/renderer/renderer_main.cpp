@@ -1,8 +1,9 @@
 // The engine's renderer process: reads one job from the engine, takes pages from the
 // book's page queue one at a time and renders each with its own wkhtmltox converter into
-// a page PDF beside the output, reporting every finished page. The renderer that
-// finishes the book's last page joins all page PDFs into the output. Its own stderr
-// never reaches the engine's caller.
+// a page PDF beside the output, reporting every finished page. Started as the book's
+// joiner, it renders nothing and joins the page PDFs into the output as they are
+// finished; a renderer alone joins them after its last page. Its own stderr never
+// reaches the engine's caller.
 //
 // A page whose scripts run past the job's script time cannot be stopped from inside (the
 // script holds the rendering thread), so the process starts itself over at that page,
@@ -52,8 +53,8 @@ bool KeepJob(const std::string& fields) {
 }
 
 // A queue of this renderer's own on kQueueFd, when the engine shares none.
-bool MakeOwnQueue() {
-  const int fd = PageQueue::MakeFile();
+bool MakeOwnQueue(size_t pages) {
+  const int fd = PageQueue::MakeFile(pages);
   return fd >= 0 && MoveTo(fd, render_protocol::kQueueFd);
 }
 
@@ -86,26 +87,33 @@ bool IsFolder(const std::string& page) {
   return std::filesystem::is_directory(page, error);
 }
 
-// Joins every page PDF, in page-list order, into the output.
-bool MergeParts(const RenderJob& job, const std::string& out) {
+// Joins the page PDFs into the output in page-list order, reading each as soon as its
+// page is finished on as many threads as there are renderers (they wait meanwhile).
+bool JoinPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue) {
+  const std::string* out = job.Find("out");
+  if (out == nullptr) return false;
   std::vector<std::string> parts;
+  std::vector<size_t> partPages;
   for (size_t i = 0; i < job.pages().size(); ++i) {
-    if (!IsFolder(job.pages()[i])) parts.push_back(PartPath(out, i));
+    if (IsFolder(job.pages()[i])) continue;
+    parts.push_back(PartPath(*out, i));
+    partPages.push_back(i);
   }
-  const bool ok = !parts.empty() && PdfMerger().Merge(parts, out, job.Find("documentTitle"));
+  // A short wait at a time, so that a reader that stops is not held up.
+  const auto finished = [&](size_t part) { return queue.WaitFinished(partPages[part], 50); };
+  const bool ok = !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"),
+                                                      job.renderers(), finished);
   for (const std::string& part : parts) std::remove(part.c_str());
-  return ok;
+  return ok && channel.Send(render_protocol::kDone);
 }
 
 // Renders pages taken from the queue until none is left, from resumeAt on (that page
-// without scripts) when this run took over from one whose scripts ran too long. The run
-// that finishes the book's last page joins the pages.
+// without scripts) when this run took over from one whose scripts ran too long. A
+// renderer alone joins the pages after the last one.
 bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue, long resumeAt) {
   const std::string* out = job.Find("out");
   const size_t pages = job.pages().size();
-  // A converter without any page crashes this wkhtmltox build: that is a failure.
-  if (out == nullptr || pages == 0 || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages))
-    return false;
+  if (out == nullptr || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages)) return false;
   // Made with the first page to print: a renderer that finds no page left loads nothing.
   std::optional<PageRenderer> renderer;
   ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
@@ -121,7 +129,7 @@ bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue,
       if (!ok) return false;
     }
     if (!channel.Send(render_protocol::kPageDone)) return false;
-    if (queue.Finish(pages)) return MergeParts(job, *out) && channel.Send(render_protocol::kDone);
+    if (queue.Finish(i) && job.renderers() == 1) return JoinPages(job, channel, queue);
   }
   return true;
 }
@@ -165,10 +173,14 @@ bool Run(int argc, char** argv) {
     return false;
   } else if (!job.shared_queue()) {
     close(render_protocol::kQueueFd);
-    if (!MakeOwnQueue()) return false;
+    if (!MakeOwnQueue(job.pages().size())) return false;
   }
+  // A converter without any page crashes this wkhtmltox build: that is a failure.
   PageQueue queue;
-  return queue.Open(render_protocol::kQueueFd) && RenderPages(job, channel, queue, resumeAt);
+  if (job.pages().empty() || !queue.Open(render_protocol::kQueueFd, job.pages().size()))
+    return false;
+  return job.joiner() ? JoinPages(job, channel, queue)
+                      : RenderPages(job, channel, queue, resumeAt);
 }
 }  // namespace
 

@@ -323,20 +323,37 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
 }
 
 namespace {
-// Signals one renderer (the last found) or all of them.
-void SignalRenderers(int signal, bool all) {
-  std::vector<pid_t> renderers = ChildrenNamed("qbx_renderer");
-  if (!all && renderers.size() > 1) renderers.resize(1);
-  for (pid_t pid : renderers) kill(pid, signal);
+constexpr unsigned kSharingRenderers = 4;
+
+// The joiner works in the private folder after the renderers' ones.
+bool IsJoiner(pid_t pid) {
+  const std::string folder = RunTool({"readlink", "/proc/" + std::to_string(pid) + "/cwd"});
+  const std::string joiners = ".renderer/" + std::to_string(kSharingRenderers) + "/tmp\n";
+  return folder.size() > joiners.size() &&
+         folder.compare(folder.size() - joiners.size(), joiners.size(), joiners) == 0;
 }
-void KillOne() { SignalRenderers(SIGKILL, false); }
-void StopOne() { SignalRenderers(SIGSTOP, false); }
-void KillAll() { SignalRenderers(SIGKILL, true); }
-void StopAll() { SignalRenderers(SIGSTOP, true); }
+
+enum class Target { kOneRenderer, kJoiner, kAll };
+
+void SignalRenderers(int signal, Target target) {
+  for (pid_t pid : ChildrenNamed("qbx_renderer")) {
+    if (target == Target::kAll || IsJoiner(pid) == (target == Target::kJoiner)) {
+      kill(pid, signal);
+      if (target != Target::kAll) return;
+    }
+  }
+}
+void KillOne() { SignalRenderers(SIGKILL, Target::kOneRenderer); }
+void StopOne() { SignalRenderers(SIGSTOP, Target::kOneRenderer); }
+void KillAll() { SignalRenderers(SIGKILL, Target::kAll); }
+void StopAll() { SignalRenderers(SIGSTOP, Target::kAll); }
+void KillJoiner() { SignalRenderers(SIGKILL, Target::kJoiner); }
+void StopJoiner() { SignalRenderers(SIGSTOP, Target::kJoiner); }
 }  // namespace
 
-// A renderer killed or stalled in the middle of the book, alone or among others: the book
-// fails, every renderer is stopped and reaped, nothing is left beside the output.
+// A renderer or the joiner killed or stalled in the middle of the book, alone or among
+// others: the book fails, every process is stopped and reaped, nothing is left beside
+// the output. A stalled joiner is given up once the last page is done.
 TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
   std::vector<std::string> pages;
   for (int i = 0; i < 24; ++i) {
@@ -344,17 +361,24 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
   }
   RendererLimits limits;
   limits.page_seconds = 2;
-  for (unsigned renderers : {1u, 4u}) {
-    limits.renderers = renderers;
+  const struct {
+    unsigned renderers;
+    std::vector<void (*)()> acts;
+  } cases[] = {
+      {1, {&KillOne, &StopOne}},
+      {kSharingRenderers, {&KillOne, &StopOne, &KillAll, &StopAll, &KillJoiner, &StopJoiner}},
+  };
+  for (const auto& c : cases) {
+    limits.renderers = c.renderers;
     LimitsFor scoped(limits);
-    for (void (*act)() : {&KillOne, &StopOne, &KillAll, &StopAll}) {
-      SCOPED_TRACE(std::to_string(renderers) + " renderers");
+    for (size_t act = 0; act < c.acts.size(); ++act) {
+      SCOPED_TRACE(std::to_string(c.renderers) + " renderers, act " + std::to_string(act));
       progress_ = Progress();
-      progress_.on_first = act;
+      progress_.on_first = c.acts[act];
       EXPECT_EQ(Render(pages), 5);
       EXPECT_EQ(stderr_, "Convertion failed!");
       ASSERT_FALSE(progress_.values.empty());
-      EXPECT_LT(progress_.values.back(), 88.0);
+      EXPECT_LT(progress_.values.back(), 88.0);  // 88 only comes with the joined PDF
       EXPECT_TRUE(Rising(progress_.values));
       EXPECT_TRUE(NoChildLeft());
       EXPECT_EQ(EntryNames(scratch_.path()), std::set<std::string>{"book"});
