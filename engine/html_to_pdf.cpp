@@ -126,8 +126,8 @@ int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string&
                        const char* const* title, const PdfSettings* settings,
                        const std::string& allowedFolder) {
   const std::string privateRoot = outputPath + ".renderer/";
-  const bool rendered =
-      Render(BuildJob(pages, outputPath, title, settings, allowedFolder), pages.size(), privateRoot);
+  const std::string job = BuildJob(pages, outputPath, title, settings, allowedFolder);
+  const bool rendered = Render(job, pages.size(), privateRoot);
   KVDeleteDir(privateRoot.c_str());
   if (rendered) return 0;
   RemoveRendering(outputPath, pages.size());

@@ -17,7 +17,7 @@
 
 class RendererPool {
  public:
-  // A renderer's memory as the count of renderers allows for it.
+  // What a renderer (or the joiner) holds, as the count of renderers reckons it.
   static constexpr std::uint64_t kRendererBytes = std::uint64_t(250) << 20;
   static constexpr size_t kMostRenderers = 8;
 

@@ -153,13 +153,15 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
   std::printf("book:   %s\n", epub.c_str());
   std::printf("        %zu pages in, %s PDF pages; %d rounds, medians; load %s, then %s\n", pages,
               PdfPages(pdf).c_str(), rounds, loadBefore.c_str(), LoadAverage().c_str());
-  std::printf("                   1 renderer   %zu renderers   ratio\n", renderers);
-  std::printf("  rendering        %7.3f s    %7.3f s     %.2fx\n", Median(oneRendering),
-              Median(allRendering), Median(allRendering) / Median(oneRendering));
-  std::printf("  whole book       %7.3f s    %7.3f s     %.2fx\n", Median(oneBook),
-              Median(allBook), Median(allBook) / Median(oneBook));
-  std::printf("  through library                %7.3f s     (dlopen, convert, dlclose)\n\n",
-              Median(library));
+  std::printf("                   1 renderer   %zu renderers%s   ratio\n", renderers,
+              renderers > 1 ? " + joiner" : "");
+  const char* const row = "  %-16s %7.3f s    %7.3f s               %.2fx\n";
+  std::printf(row, "rendering", Median(oneRendering), Median(allRendering),
+              Median(allRendering) / Median(oneRendering));
+  std::printf(row, "whole book", Median(oneBook), Median(allBook),
+              Median(allBook) / Median(oneBook));
+  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n\n",
+              "through library", Median(library));
   return true;
 }
 }  // namespace

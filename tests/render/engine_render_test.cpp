@@ -360,10 +360,9 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
   // Every page holds its renderer, however many share the book.
   EpubBuilder book = EpubBuilder::SimpleBook({"1", "2", "3", "4"});
-  for (int i = 1; i <= 4; ++i) {
-    book.Add("OEBPS/page" + std::to_string(i) + ".xhtml",
-             EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>"));
-  }
+  const std::string looping =
+      EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>");
+  for (int i = 1; i <= 4; ++i) book.Add("OEBPS/page" + std::to_string(i) + ".xhtml", looping);
   const std::string epub = Book("killed.epub", book);
   const std::string work = scratch_.path() + "/killed-work";
   std::filesystem::create_directories(work);

@@ -357,7 +357,8 @@ void StopJoiner() { SignalRenderers(SIGSTOP, Target::kJoiner); }
 TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
   std::vector<std::string> pages;
   for (int i = 0; i < 24; ++i) {
-    pages.push_back(Page("p" + std::to_string(i) + ".xhtml", "<p>Page " + std::to_string(i) + "</p>"));
+    const std::string number = std::to_string(i);
+    pages.push_back(Page("p" + number + ".xhtml", "<p>Page " + number + "</p>"));
   }
   RendererLimits limits;
   limits.page_seconds = 2;
