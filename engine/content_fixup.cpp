@@ -12,9 +12,9 @@
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "atomic_file.h"
 #include "engine_util.h"
 #include "kv_png.h"
 #include "kv_tool.h"
@@ -34,41 +34,6 @@ bool IsFixableFile(const std::string& path) {
   if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
   const std::uintmax_t size = fs::file_size(file, ec);
   return !ec && size <= kMaxBookTextBytes;
-}
-
-// Creates an empty file with a unique name in folder (which is "" or ends with "/").
-// Its name has no ".gif"/".jpg" extension, so the image walk never takes it for an image.
-std::string MakeTempFileIn(const std::string& folder) {
-  std::vector<char> name(folder.begin(), folder.end());
-  const std::string pattern = ".qbx-fixup-XXXXXX";
-  name.insert(name.end(), pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = mkstemp(name.data());
-  if (fd < 0) return std::string();
-  fchmod(fd, 0644);
-  close(fd);
-  return std::string(name.data());
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// Replaces path's content through a new file renamed over it, so a failed write never
-// leaves the file cut short.
-bool ReplaceFileContent(const std::string& path, const std::string& text) {
-  const std::string temp = MakeTempFileIn(FolderOf(path));
-  if (temp.empty()) return false;
-  FILE* file = std::fopen(temp.c_str(), "w");
-  bool ok = file != nullptr;
-  if (ok) {
-    ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    ok = std::fclose(file) == 0 && ok;
-  }
-  ok = ok && std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
-  return ok;
 }
 
 // The index just after the comment that starts at from ("/*"): after its "*/", or the
@@ -219,15 +184,10 @@ bool IsConvertibleImageName(const std::string& name) {
 void ConvertImageInPlace(const std::string& folder, const std::string& name,
                          std::uint64_t& pixelsLeft) {
   if (pixelsLeft == 0) return;
+  // The rendition replaces the image only once it is complete.
   const std::string source = folder + name;
-  const std::string temp = MakeTempFileIn(folder);
-  if (temp.empty()) return;
   std::uint64_t pixels = 0;
-  if (jpg2pngWithin(source.c_str(), temp.c_str(), pixelsLeft, &pixels) != 0 ||
-      std::rename(temp.c_str(), source.c_str()) != 0) {
-    std::remove(temp.c_str());
-    return;
-  }
+  if (jpg2pngWithin(source.c_str(), source.c_str(), pixelsLeft, &pixels) != 0) return;
   pixelsLeft -= std::min(pixels, pixelsLeft);
 }
 
@@ -257,7 +217,8 @@ int StripFontFamilyInFile(const std::string& path) {
   std::fclose(file);
   if (!readAll) return 0;  // a file we could not read whole is left as it is
   StripFontFamily(text);
-  ReplaceFileContent(path, text);
+  // Through a new file renamed over the old one: a failed write never cuts it short.
+  AtomicFile::Write(path, text, 0644);
   return 0;
 }
 

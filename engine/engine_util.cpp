@@ -49,17 +49,20 @@ int CopyFile(const std::string& source, const std::string& destination) {
   File in(KVfopen(source.c_str(), "rb"));
   if (!in) return 1;
   File out(KVfopen(destination.c_str(), "wb"));
-  if (!out) return 1;
-  std::vector<char> buffer(1048576);
-  for (;;) {
-    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in.get());
-    if (got == 0) break;
-    if (std::fwrite(buffer.data(), 1, got, out.get()) < got) return 1;
-  }
-  // A read error would otherwise pass a truncated file off as a copy.
-  if (std::ferror(in.get())) return 1;
+  if (!out || !CopyStream(in.get(), out.get())) return 1;
   // Buffered data that cannot be flushed is a short write too.
   return std::fclose(out.release()) == 0 ? 0 : 1;
+}
+
+bool CopyStream(FILE* in, FILE* out) {
+  std::vector<char> buffer(1048576);
+  for (;;) {
+    const size_t got = std::fread(buffer.data(), 1, buffer.size(), in);
+    if (got == 0) break;
+    if (std::fwrite(buffer.data(), 1, got, out) < got) return false;
+  }
+  // A read error would otherwise pass a truncated file off as a copy.
+  return std::ferror(in) == 0;
 }
 
 std::string PercentDecode(const std::string& text) {
@@ -109,14 +112,6 @@ std::uint64_t GetFileSizeUtf8(const std::string& path) {
 int FormatUInt64Prefix(char* buffer, std::size_t size, std::uint64_t value) {
   if (buffer != nullptr && size > 0) std::snprintf(buffer, size, "%" PRIu64 "-", value);
   return 0;
-}
-
-int StripFileNameChars(const std::string& text, std::string& out) {
-  static const std::string kForbidden = "\\/:*?\"<>|";
-  out.clear();
-  for (char c : text)
-    if (kForbidden.find(c) == std::string::npos) out.push_back(c);
-  return 1;
 }
 
 int EraseAll(std::string& text, const std::string& erase) {

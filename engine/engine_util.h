@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -20,6 +21,8 @@ std::string FormatTimestampName(const std::tm& local, long milliseconds);
 // Copies source to destination in 1 MiB chunks (an existing destination is truncated).
 // 0 when the whole file was copied, 1 on any failure.
 int CopyFile(const std::string& source, const std::string& destination);
+// Copies the rest of in to out in 1 MiB chunks. False on a read or write failure.
+bool CopyStream(FILE* in, FILE* out);
 
 // Replaces every "%" followed by two hexadecimal digits with the byte they encode. Any
 // other "%" (and "%00", which would cut a path short) is kept as written.
@@ -36,8 +39,6 @@ std::uint64_t GetFileSizeUtf8(const std::string& path);
 // Writes value in decimal followed by "-" into buffer (at most size bytes with the NUL);
 // always 0.
 int FormatUInt64Prefix(char* buffer, std::size_t size, std::uint64_t value);
-// out = text without the characters file names may not hold (\ / : * ? " < > |); 1.
-int StripFileNameChars(const std::string& text, std::string& out);
 // Removes every occurrence of erase from text; the number removed.
 int EraseAll(std::string& text, const std::string& erase);
 // out = text without any copy of c; 1.

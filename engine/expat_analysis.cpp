@@ -9,6 +9,7 @@
 
 #include "engine_util.h"
 #include "kv_tool.h"
+#include "path_util.h"
 
 namespace {
 
@@ -76,10 +77,9 @@ int ExpatAnalysis::Analyse() {
     package_->base_path.clear();
     return 5;
   }
-  const size_t slash = fullPath.rfind('/');
-  package_->base_path =
-      root_folder_ + (slash == std::string::npos ? std::string() : fullPath.substr(0, slash + 1));
   const std::string packageFile = root_folder_ + fullPath;
+  // The unzip folder itself when the path has no folder part.
+  package_->base_path = PathUtil::FolderOf(packageFile) + "/";
   if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return 5;
   ParseFile(packageFile);
   return 0;

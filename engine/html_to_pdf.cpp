@@ -9,6 +9,7 @@
 #include <mutex>
 
 #include "kv_tool.h"
+#include "path_util.h"
 #include "phase_progress.h"
 #include "render_protocol.h"
 #include "renderer_pool.h"
@@ -24,11 +25,6 @@ void AddSetting(std::string* job, const char* name, const char* value) {
   AddField(job, render_protocol::kSetting);
   AddField(job, name);
   AddField(job, value);
-}
-
-std::string FolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
 // What a failed rendering may have left beside the output: page PDFs, a partial PDF.
@@ -89,13 +85,13 @@ std::string HtmlToPdf::RendererPath() {
   if (dladdr1(reinterpret_cast<void*>(&HtmlToPdf::RendererPath), &info,
               reinterpret_cast<void**>(&module), RTLD_DL_LINKMAP) != 0 &&
       module != nullptr && module->l_name != nullptr && module->l_name[0] == '/') {
-    folder = FolderOf(module->l_name);
+    folder = PathUtil::FolderOf(std::string(module->l_name));
   } else {
     // Linked into the program itself: its own file.
     char exe[PATH_MAX];
     const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
     if (n <= 0) return {};
-    folder = FolderOf(std::string(exe, static_cast<size_t>(n)));
+    folder = PathUtil::FolderOf(std::string(exe, static_cast<size_t>(n)));
   }
   return folder + "/" + render_protocol::kRendererName;
 }

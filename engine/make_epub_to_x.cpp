@@ -1,14 +1,11 @@
 #include "make_epub_to_x.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <unordered_set>
 
+#include "atomic_file.h"
 #include "content_fixup.h"
 #include "engine_util.h"
 #include "expat_analysis.h"
@@ -46,23 +43,6 @@ bool ResolvePagePath(const std::string& unzipFolder, const std::string& packageF
   const std::string file = href.substr(0, href.find('#'));
   return !file.empty() && ResolveBookPath(unzipFolder, packageFolder, file, path) &&
          path.back() != '/';
-}
-
-// Creates a new empty file beside target, for writing target's content before it is
-// renamed into place. False when none can be made there.
-bool ReserveSiblingFile(const std::string& target, std::string& sibling) {
-  const size_t slash = target.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    sibling = folder + ".qbx-" + std::to_string(getpid()) + "-" + std::to_string(attempt) + ".tmp";
-    const int fd = open(sibling.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      close(fd);
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  return false;
 }
 
 }  // namespace
@@ -193,11 +173,10 @@ int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings
 
 int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath) {
   // An earlier PDF at pdfPath survives every failure: it is replaced only by rename.
-  std::string partial;
-  if (!ReserveSiblingFile(pdfPath, partial)) return 5;
-  if (CopyFile(tempPdfPath, partial) != 0 || std::rename(partial.c_str(), pdfPath.c_str()) != 0) {
-    std::remove(partial.c_str());
-    return 5;
-  }
-  return 0;
+  FILE* rendered = KVfopen(tempPdfPath.c_str(), "rb");
+  if (rendered == nullptr) return 5;
+  const bool published =
+      AtomicFile::Write(pdfPath, [rendered](FILE* out) { return CopyStream(rendered, out); });
+  std::fclose(rendered);
+  return published ? 0 : 5;
 }

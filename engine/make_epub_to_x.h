@@ -52,7 +52,7 @@ class MakeEpubToX {
   const std::vector<std::string>& Stylesheets() const { return stylesheets_; }
 
  private:
-  // Copies the rendered PDF next to pdfPath, then renames it over pdfPath. 0 or 5.
+  // Copies the rendered PDF to pdfPath atomically (AtomicFile). 0 or 5.
   int PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath);
 
   std::vector<std::string> pages_;

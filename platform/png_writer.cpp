@@ -2,11 +2,10 @@
 
 #include <csetjmp>
 #include <cstdio>
-#include <vector>
 
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "atomic_file.h"
 
 namespace {
 
@@ -43,25 +42,7 @@ bool PngWriter::Encode(const RasterImage& image, FILE* file) {
 }
 
 bool PngWriter::WriteFile(const RasterImage& image, const std::string& path) {
-  if (image.width() == 0 || path.empty()) return false;
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-  std::vector<char> temp(folder.begin(), folder.end());
-  const std::string pattern = ".kvpng-XXXXXX";
-  temp.insert(temp.end(), pattern.begin(), pattern.end());
-  temp.push_back('\0');
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  fchmod(fd, 0644);  // mkstemp's 0600 would carry over to the image
-  FILE* file = fdopen(fd, "wb");
-  if (file == nullptr) {
-    close(fd);
-    unlink(temp.data());
-    return false;
-  }
-  bool ok = Encode(image, file);
-  ok = (std::fclose(file) == 0) && ok;
-  ok = ok && std::rename(temp.data(), path.c_str()) == 0;
-  if (!ok) unlink(temp.data());
-  return ok;
+  if (image.width() == 0) return false;
+  return AtomicFile::Write(
+      path, [&image](FILE* file) { return Encode(image, file); }, 0644);
 }

@@ -7,8 +7,8 @@
 
 class PngWriter {
  public:
-  // Writes the image to a new file in path's folder and renames it to path, so path is
-  // either the complete PNG or left as it was. False on any failure.
+  // Writes the image to path atomically (AtomicFile): path is either the complete PNG
+  // or left as it was. False on any failure.
   static bool WriteFile(const RasterImage& image, const std::string& path);
 
  private:

@@ -7,9 +7,5 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="${QBX_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build" -j "$(nproc)"
-program="$build/stage/bin/quillbox"
-if [ ! -x "$program" ]; then
-  echo "The desktop program is not built yet: only the conversion engine and its tests exist." >&2
-  exit 1
-fi
-GDK_BACKEND=x11 exec "$program" "$@"
+# The program selects X11 itself (XWayland under a Wayland desktop) and takes no options.
+exec "$build/stage/bin/quillbox"

@@ -4,7 +4,6 @@
 // dlopen, as the program does. Rounds alternate the two, so a load change on the machine
 // hits both alike; the load average is printed with the figures.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -22,7 +21,7 @@
 
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
-#include "qbx_service.h"
+#include "qbx_engine_library.h"
 #include "renderer_pool.h"
 
 extern char** environ;
@@ -56,15 +55,11 @@ std::string LoadAverage() {
 // The whole book through the library, loaded and unloaded as the program does.
 double LibrarySeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
   const Clock::time_point start = Clock::now();
-  void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) return -1;
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
-  QboxService* service = create();
-  const int status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                                      &kSettings, nullptr, nullptr);
-  release(service);
-  dlclose(library);
+  QboxEngineLibrary engine;
+  if (!engine.Load(QBX_ENGINE_PATH)) return -1;
+  const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
+                                   nullptr, nullptr);
+  engine.Unload();
   return status == 0 ? Seconds(start) : -1;
 }
 

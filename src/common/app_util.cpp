@@ -10,6 +10,7 @@
 #include "common/file_util.h"
 #include "common/launcher.h"
 #include "common/product_info.h"
+#include "path_util.h"
 
 namespace {
 wxString& ExePathOverride() {
@@ -60,14 +61,12 @@ wxString DocumentsFromUserDirsFile() {
 }
 }  // namespace
 
-wxString AppUtil::GetDirOf(const wxString& path) { return path.BeforeLast('/'); }
-
 wxString AppUtil::GetExeDir() {
   const wxString& exe = ExePathOverride().empty() ? ReadExePath() : ExePathOverride();
-  return GetDirOf(exe);
+  return PathUtil::FolderOf(exe);
 }
 
-wxString AppUtil::GetAppRoot() { return GetDirOf(GetExeDir()); }
+wxString AppUtil::GetAppRoot() { return PathUtil::FolderOf(GetExeDir()); }
 
 void AppUtil::OpenFolder(const wxString& path) { Launcher::OpenPath(path); }
 

@@ -17,10 +17,6 @@ class AppUtil {
   // Path of a well-known user folder (5: the Documents folder), or the empty text.
   static wxString GetShellFolder(int folder_id);
 
-  // Pure forms of the two rules above, for any program path or folder: the text
-  // before the last "/" (empty when there is none).
-  static wxString GetDirOf(const wxString& path);
-
   // Lets tests stand the program file anywhere; the empty text restores the real one.
   static void SetExePathForTesting(const wxString& exe_path);
 };

@@ -5,32 +5,18 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
-#include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "common/product_info.h"
+#include "atomic_file.h"
 #include "common/string_util.h"
 
 namespace {
-constexpr int kFolderMode = 0777;
 
 std::string ToFsPath(const wxString& path) { return std::string(path.fn_str()); }
-
-bool WriteAll(int fd, const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<size_t>(n);
-  }
-  return true;
-}
 
 // The extension as the listing compares it: after the last ".", or the whole name.
 wxString ExtensionOf(const wxString& name) {
@@ -87,42 +73,8 @@ void FileUtil::ListFilesByExt(const wxString& folder, wxArrayString& list,
   }
 }
 
-wxString FileUtil::GetLogFilePath() {
-  wxString date = wxDateTime::Now().Format("%Y-%m-%d");
-  date.Replace("-", "");
-  const wxString folder = GetUserDir() + "/Log";
-  if (!wxDir::Exists(folder)) MakeDir(folder, kFolderMode);
-  return folder + "/" + date + ".log";
-}
-
-void FileUtil::WriteLog(const wxString& text) {
-  const wxString path = GetLogFilePath();
-  wxString record = "# ";
-  if (text.empty())
-    record += wxString('.', 45) + "\n";
-  else
-    record += wxDateTime::Now().Format("%H:%M:%S") + " " + text;
-  const wxScopedCharBuffer utf8 = record.utf8_str();
-  const int fd = open(ToFsPath(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return;
-  WriteAll(fd, std::string(utf8.data(), utf8.length()));
-  close(fd);
-}
-
 bool FileUtil::WriteFileAtomic(const wxString& path, const std::string& bytes) {
-  const std::string target = ToFsPath(path);
-  if (target.empty()) return false;
-  std::string temp = target + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
-  if (close(fd) != 0 || !written || rename(name.data(), target.c_str()) != 0) {
-    unlink(name.data());
-    return false;
-  }
-  return true;
+  return AtomicFile::Write(ToFsPath(path), bytes, 0600);
 }
 
 bool FileUtil::ReadFile(const wxString& path, std::string& bytes) {

@@ -1,4 +1,5 @@
-// File-system helpers and the daily log.
+// File-system helpers and the daily log (file_util_log.cpp: the log needs the user
+// folder of product_info, whose folders are made with MakeDir).
 #pragma once
 
 #include <cstdint>
@@ -34,8 +35,8 @@ class FileUtil {
   // empty text appends "# " and 45 dots and a line end. A failed write is dropped.
   static void WriteLog(const wxString& text);
 
-  // Replaces the file's content at once: a temporary file in the same folder,
-  // then a rename. The old content stays whole when anything fails.
+  // Replaces the file's content at once (AtomicFile, readable by the user alone): the
+  // old content stays whole when anything fails.
   static bool WriteFileAtomic(const wxString& path, const std::string& bytes);
   // Whole content of a file; false when it cannot be read.
   static bool ReadFile(const wxString& path, std::string& bytes);

@@ -2,21 +2,16 @@
 
 #include "common/app_util.h"
 #include "common/file_util.h"
+#include "common/product_facts.h"
 
 namespace {
 constexpr int kFolderMode = 0777;
 }
 
-wxString GetProductCode() { return "QUILLBOX"; }
-wxString GetMakerName() { return "Kestrova"; }
-
-wxString GetProductName() {
-  wxString name = "Kestrova+Quillbox";
-  name.Replace("+", " ");
-  return name;
-}
-
-wxString GetVersion() { return "2.1.33"; }
+wxString GetProductCode() { return ProductFacts::kProductCode; }
+wxString GetMakerName() { return ProductFacts::kMakerName; }
+wxString GetProductName() { return ProductFacts::kProductName; }
+wxString GetVersion() { return ProductFacts::kVersion; }
 
 wxString GetDocumentsDir() { return AppUtil::GetShellFolder(kDocumentsFolderId); }
 

@@ -8,6 +8,7 @@
 // Shell folder id of the user's Documents folder (AppUtil::GetShellFolder).
 constexpr int kDocumentsFolderId = 5;
 
+// The product's facts (product_facts.h, generated from the project).
 wxString GetProductCode();  // "QUILLBOX"
 wxString GetMakerName();    // "Kestrova"
 wxString GetProductName();  // "Kestrova Quillbox"

@@ -1,17 +1,18 @@
 #include "common/secret_text.h"
 
-#include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include <wx/utils.h>
 
+#include "atomic_file.h"
 #include "common/file_util.h"
 #include "common/product_info.h"
+#include "path_util.h"
 
 namespace {
 const char kMarker[] = "qbx-secret1:";
@@ -30,22 +31,18 @@ bool ReadKey(const std::string& path, unsigned char* key) {
   return true;
 }
 
-// A new key goes in under a temporary name and is linked into place, so a key that
-// another process made first is never replaced.
+// A new key goes in whole, and never over a key that another process made first.
 bool CreateKey(const std::string& path, unsigned char* key) {
-  std::string temp = path + ".XXXXXX";
-  std::vector<char> name(temp.begin(), temp.end());
-  name.push_back('\0');
-  const int fd = mkostemp(name.data(), O_CLOEXEC);  // mode 0600
-  if (fd < 0) return false;
-  randombytes_buf(key, crypto_secretbox_KEYBYTES);
-  const bool written = write(fd, key, crypto_secretbox_KEYBYTES) ==
-                           static_cast<ssize_t>(crypto_secretbox_KEYBYTES) &&
-                       fsync(fd) == 0;
-  close(fd);
-  if (written) link(name.data(), path.c_str());  // fails when a key is already in place
-  unlink(name.data());
-  sodium_memzero(key, crypto_secretbox_KEYBYTES);
+  constexpr size_t kSize = crypto_secretbox_KEYBYTES;
+  randombytes_buf(key, kSize);
+  AtomicFile::Write(
+      path,
+      [key](FILE* stream) {
+        setvbuf(stream, nullptr, _IONBF, 0);  // no copy of the key in a stdio buffer
+        return std::fwrite(key, 1, kSize, stream) == kSize;
+      },
+      0600, AtomicFile::Existing::kKeep);
+  sodium_memzero(key, kSize);
   return ReadKey(path, key);
 }
 
@@ -54,8 +51,8 @@ bool LoadKey(bool create, unsigned char* key) {
   const std::string path = Utf8(SecretText::GetKeyFilePath());
   if (ReadKey(path, key)) return true;
   if (!create) return false;
-  const std::string folder = path.substr(0, path.rfind('/'));
-  mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0700);
+  const std::string folder = PathUtil::FolderOf(path);
+  mkdir(PathUtil::FolderOf(folder).c_str(), 0700);
   mkdir(folder.c_str(), 0700);
   return CreateKey(path, key);
 }

@@ -12,8 +12,10 @@
 #include "domain/domain_option.h"
 #include "domain/engine_library.h"
 #include "domain/file_row_info.h"
+#include "domain/output_name.h"
 #include "domain/value_table.h"
-#include "qbx_service.h"
+#include "path_util.h"
+#include "qbx_engine_library.h"
 
 namespace {
 // Pixels of 1/72 inch per centimetre, as the page texts have always been made.
@@ -31,11 +33,6 @@ std::string PageLengthText(float pixels) {
 
 wxString Cell(const wxArrayString& cells, size_t index) {
   return index < cells.size() ? cells[index] : wxString();
-}
-
-// The output name is user-edited text: it must name a file inside the output folder.
-bool IsUsableOutputName(const wxString& name) {
-  return !name.empty() && name != "." && name != ".." && !name.Contains("/");
 }
 
 // The six page texts of the settings, alive as long as the record that points at them.
@@ -82,7 +79,8 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
                                        OutputClaims& claims) {
   const wxString source = Cell(cells, CELL_SOURCE_PATH);
   const wxString name = Cell(cells, CELL_OUTPUT_NAME);
-  if (!IsUsableOutputName(name)) {
+  // The output name is user-edited text: it must name a file inside the output folder.
+  if (!OutputName::IsUsable(name)) {
     Log(source, "unusable output name \"" + name + "\"", kBookNotStarted);
     return kBookNotStarted;
   }
@@ -93,16 +91,10 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
     return kBookNotStarted;
   }
 
-  EngineLibrary engine;
-  wxString why;
-  if (!engine.Load(GetEngineLibraryPath(), &why)) {
-    Log(source, why, kBookNotStarted);
-    return kBookNotStarted;
-  }
-  QboxService* service = engine.CreateService();
-  if (service == nullptr || service->convert == nullptr) {
-    Log(source, "the engine gave no service", kBookNotStarted);
-    engine.FreeService(service);
+  // Loaded for this book alone and released when it is done.
+  QboxEngineLibrary engine;
+  if (!engine.Load(ToUtf8(GetEngineLibraryPath()))) {
+    Log(source, wxString::FromUTF8(engine.Error()), kBookNotStarted);
     return kBookNotStarted;
   }
 
@@ -116,18 +108,21 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   const std::string epub_path = ToUtf8(source);
   const std::string pdf_path = ToUtf8(output);
   const std::string work_folder = ToUtf8(GetUserDir());
-  const int status = service->convert(service, epub_path.c_str(), pdf_path.c_str(),
-                                      work_folder.c_str(), nullptr, &settings, &context,
-                                      &DomainConvertQUILLBOX::OnEngineProgress);
+  const int status = engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(),
+                                   nullptr, &settings, &context,
+                                   &DomainConvertQUILLBOX::OnEngineProgress);
+  if (status == QboxEngineLibrary::kNoService) {
+    Log(source, "the engine gave no service", kBookNotStarted);
+    return kBookNotStarted;
+  }
   Log(source, output, status);
-  engine.FreeService(service);
   return status;
 }
 
 wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxString& output,
                                             OutputClaims& claims) const {
   // Checked before rendering, so a folder that went away fails the book at once.
-  const wxString folder = output.BeforeLast('/');
+  const wxString folder = PathUtil::FolderOf(output);
   if (!wxDirExists(folder) || !wxIsWritable(folder))
     return "output folder missing or not writable: " + folder;
   // Two different books must not end in one file: the later one would replace the

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include <wx/regex.h>
 #include <wx/tokenzr.h>
 
 #include "domain/domain_option.h"
+#include "domain/output_name.h"
 
 namespace {
 int ToInt(const wxString& text) { return std::atoi(text.utf8_str().data()); }
@@ -22,8 +22,7 @@ bool DomainProduct::IsValidFileName(wxString& name) {
   name.Trim(true);
   if (name.empty()) return false;
   name.Replace(" ", "");
-  static const wxRegEx forbidden("[\\\\|/:*?<>\"]", wxRE_EXTENDED);
-  return !forbidden.Matches(name);
+  return OutputName::IsPortable(name);
 }
 
 wxString DomainProduct::ExtractPageRange(const wxString& text) {

@@ -9,7 +9,8 @@ class DomainProduct {
 
   // The option file's support address.
   static wxString GetSupportUrl();
-  // Blanks are removed from the name; false when it is empty or holds \ | / : * ? < > ".
+  // Blanks are removed from the name; then the output-name rule for typed names
+  // (OutputName::IsPortable).
   static bool IsValidFileName(wxString& name);
   // The leading page-range expression of the text, or the empty text.
   static wxString ExtractPageRange(const wxString& text);

@@ -45,3 +45,10 @@ wxLanguage LanguageNumberToWx(int language) {
       return wxLANGUAGE_ENGLISH;
   }
 }
+
+bool IsOfferedLanguage(int language) {
+  for (const LanguageChoice& choice : kLanguageChoices) {
+    if (choice.number == language) return true;
+  }
+  return false;
+}

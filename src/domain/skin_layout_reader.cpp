@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "domain/skin_layout.h"
-#include "kv_tool.h"
 
 namespace {
 constexpr size_t kChunkSize = 1024;
@@ -31,7 +30,7 @@ void FreeNodes(SkinLayoutNode* node) {
 
 int SkinLayoutReader::Load(const wxString& path) {
   const wxScopedCharBuffer utf8_path = path.utf8_str();
-  std::unique_ptr<FILE, FileCloser> file(KVfopen(utf8_path.data(), "r"));
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.fn_str(), "re"));
   if (!file) return -1;
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) return 0;

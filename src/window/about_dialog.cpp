@@ -11,6 +11,7 @@
 #include "common/image_util.h"
 #include "common/product_info.h"
 #include "common/string_util.h"
+#include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/skin_layout.h"
 #include "window/base/pn_bitmap_button.h"
@@ -65,7 +66,7 @@ bool AboutDialog::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetSize(background_->GetSize());
 
-  const wxBitmap logo = ImageUtil::GetThemeBitmap("application/application.png", wxBITMAP_TYPE_PNG);
+  const wxBitmap logo = ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (logo.IsOk()) {
     const wxImage image = logo.ConvertToImage().Scale(kLogoSize, kLogoSize, wxIMAGE_QUALITY_HIGH);
     logo_ = new wxBitmap(image);
@@ -77,6 +78,11 @@ bool AboutDialog::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   SetRoundShape(background_->GetWidth(), background_->GetHeight());
   Centre(wxBOTH);
   return true;
+}
+
+bool AboutDialog::CreateFromTheme(wxWindow* parent) {
+  return Create(ImageUtil::LoadThemeBitmap(ThemePicture::kAboutBackground, wxBITMAP_TYPE_PNG),
+                parent, wxID_ANY, wxGetTranslation("About"));
 }
 
 int AboutDialog::ShowModal() {
@@ -93,23 +99,26 @@ wxString AboutDialog::GetNoticeText() {
 
 void AboutDialog::CreateTitleButtons() {
   const int close_x = background_->GetWidth() - 4;
-  CreateTitleButton(ID_CLOSE, "image/base/close", close_x);
+  CreateTitleButton(ID_CLOSE, ThemePicture::kCloseButton, close_x);
   wxWindow* close = FindWindow(ID_CLOSE);
-  CreateTitleButton(ID_MINIMIZE, "image/titlebar/minimize",
+  CreateTitleButton(ID_MINIMIZE, ThemePicture::kMinimizeButton,
                     close ? close->GetPosition().x - 1 : close_x);
 }
 
 // The button ends one pixel before `right`; a theme without its picture gives no button.
 void AboutDialog::CreateTitleButton(wxWindowID id, const wxString& image_prefix, int right) {
-  wxBitmap* normal = ImageUtil::LoadThemeBitmap(image_prefix + "-normal.png", wxBITMAP_TYPE_PNG);
+  wxBitmap* normal = ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kNormal),
+                                                wxBITMAP_TYPE_PNG);
   if (!normal) return;
   const wxRect rect(right - normal->GetWidth(), 2, normal->GetWidth(), normal->GetHeight());
   auto* button = new PnBitmapButton(this, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE);
   button->SetNormalBitmap(normal)
       ->SetPressedBitmap(
-          ImageUtil::LoadThemeBitmap(image_prefix + "-pressed.png", wxBITMAP_TYPE_PNG))
+          ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kPressed),
+                                     wxBITMAP_TYPE_PNG))
       ->SetCurrentBitmap(
-          ImageUtil::LoadThemeBitmap(image_prefix + "-current.png", wxBITMAP_TYPE_PNG));
+          ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kCurrent),
+                                     wxBITMAP_TYPE_PNG));
   button->SetBackgroundBitmap(
       ImageUtil::CropBitmap(*background_, rect.x, rect.y, rect.width, rect.height));
 }
@@ -133,11 +142,16 @@ void AboutDialog::CreateLink() {
 }
 
 void AboutDialog::CreateOkButton() {
-  const wxRect crop = GetSkinRect("/face/base-button/small-button-crop");
-  const wxColour colour = GetSkinColour("/face/base-button/small-button-crop/textcolour");
-  wxBitmap normal = ImageUtil::GetThemeBitmap("image/base/small-normal.png", wxBITMAP_TYPE_PNG);
-  wxBitmap current = ImageUtil::GetThemeBitmap("image/base/small-current.png", wxBITMAP_TYPE_PNG);
-  wxBitmap pressed = ImageUtil::GetThemeBitmap("image/base/small-pressed.png", wxBITMAP_TYPE_PNG);
+  const wxRect crop = GetSkinRect(ThemeLayout::kSmallButtonSlices);
+  const wxColour colour = GetSkinColour(ThemeLayout::TextColourOf(ThemeLayout::kSmallButtonSlices));
+  using ThemePicture::FaceOf;
+  using ThemePicture::kSmallButton;
+  wxBitmap normal = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kNormal),
+                                              wxBITMAP_TYPE_PNG);
+  wxBitmap current = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kCurrent),
+                                               wxBITMAP_TYPE_PNG);
+  wxBitmap pressed = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kPressed),
+                                               wxBITMAP_TYPE_PNG);
   // Without its picture or slices there is no OK button; the close button still closes.
   if (!normal.IsOk() || crop.x <= 0 || crop.width <= 0) return;
 

@@ -19,6 +19,9 @@ class AboutDialog : public wxDialog {
   virtual bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
                       const wxString& title, const wxPoint& pos = wxDefaultPosition);
 
+  // The box as the Help menu opens it: the theme's background, the title "About".
+  bool CreateFromTheme(wxWindow* parent);
+
   // A box that was never created does not open: the code is wxID_CANCEL.
   int ShowModal() override;
 

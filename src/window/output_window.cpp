@@ -9,6 +9,7 @@
 #include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/product_info.h"
+#include "common/theme_names.h"
 #include "domain/convert_state.h"
 #include "domain/skin_layout.h"
 #include "domain/value_table.h"
@@ -66,7 +67,7 @@ bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   if (!TmPieceWindow::Create(parent, background, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              wxPanelNameStr))
     return false;
-  const wxRect caption = GetSkinRect("/face/outputwindow/statictext");
+  const wxRect caption = GetSkinRect(ThemeLayout::kOutputCaption);
   caption_x_ = caption.x;
   caption_y_ = caption.y;
   radio_group_ = new PnRadioGroup;
@@ -89,22 +90,25 @@ bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   folder_text_ = new wxTextCtrl(this, ID_FOLDER_TEXT, TheValueTable[VALUE_OUTPUT_DIR],
                                 wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
   folder_text_->SetBackgroundColour(*wxWHITE);
-  CreateButtonPair("small", ID_BROWSE, &browse_button_, ID_OPEN, &open_button_);
+  CreateButtonPair(ThemePicture::kSmallButton, ThemeLayout::kSmallButtonSlices, ID_BROWSE, &browse_button_, ID_OPEN, &open_button_);
   CreateStartStop();
   SetLabels();
   return true;
 }
 
-void OutputWindow::CreateButtonPair(const wxString& size, wxWindowID first_id,
+void OutputWindow::CreateButtonPair(const char* pictures, const char* slices_path,
+                                    wxWindowID first_id,
                                     PnWordButton** first, wxWindowID second_id,
                                     PnWordButton** second) {
-  const wxString images = "image/base/" + size;
-  const wxString crop = "/face/base-button/" + size + "-button-crop";
-  const wxBitmap normal = ImageUtil::GetThemeBitmap(images + "-normal.png", wxBITMAP_TYPE_PNG);
-  const wxBitmap current = ImageUtil::GetThemeBitmap(images + "-current.png", wxBITMAP_TYPE_PNG);
-  const wxBitmap pressed = ImageUtil::GetThemeBitmap(images + "-pressed.png", wxBITMAP_TYPE_PNG);
-  const wxRect slices = GetSkinRect(crop);
-  const wxColour label = GetSkinColour(crop + "/textcolour");
+  using ThemePicture::FaceOf;
+  const wxBitmap normal =
+      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
+  const wxBitmap current =
+      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kCurrent), wxBITMAP_TYPE_PNG);
+  const wxBitmap pressed =
+      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kPressed), wxBITMAP_TYPE_PNG);
+  const wxRect slices = GetSkinRect(slices_path);
+  const wxColour label = GetSkinColour(ThemeLayout::TextColourOf(slices_path));
   const wxBitmap panel = GetBackground() != nullptr ? *GetBackground() : wxNullBitmap;
   for (const auto& made : {std::make_pair(first_id, first), std::make_pair(second_id, second)}) {
     auto* button = new PnWordButton;
@@ -120,7 +124,7 @@ void OutputWindow::CreateButtonPair(const wxString& size, wxWindowID first_id,
 }
 
 void OutputWindow::CreateStartStop() {
-  CreateButtonPair("big", ID_START, &start_button_, ID_STOP, &stop_button_);
+  CreateButtonPair(ThemePicture::kBigButton, ThemeLayout::kBigButtonSlices, ID_START, &start_button_, ID_STOP, &stop_button_);
   stop_button_->Hide();
 }
 
@@ -152,7 +156,7 @@ bool OutputWindow::Layout() {
   const wxRect custom = custom_radio_->GetRect();
 
   const wxPoint start(width - start_button_->GetSize().x - 20,
-                      GetSkinRect("/face/outputwindow/start-button").y);
+                      GetSkinRect(ThemeLayout::kOutputStartButton).y);
   start_button_->Move(start);
   stop_button_->Move(start);
   open_button_->Move(start.x - 40 - open_button_->GetSize().x, custom.y);
@@ -161,7 +165,7 @@ bool OutputWindow::Layout() {
 
   const int text_x = custom.x + custom.width + 10;
   folder_text_->SetSize(text_x, custom.y, browse_button_->GetPosition().x - 10 - text_x,
-                        GetSkinRect("/face/outputwindow/textctrl").height);
+                        GetSkinRect(ThemeLayout::kOutputTextCtrl).height);
   return true;
 }
 

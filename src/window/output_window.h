@@ -53,9 +53,10 @@ class OutputWindow : public TmPieceWindow {
   PnWordButton* GetStopButton() const { return stop_button_; }
 
  private:
-  // Browse and Open ("small") or Start and Stop ("big"), from the theme.
-  void CreateButtonPair(const wxString& size, wxWindowID first_id, PnWordButton** first,
-                        wxWindowID second_id, PnWordButton** second);
+  // Browse and Open (the small button) or Start and Stop (the big one), from the theme's
+  // pictures and slice widths (ThemePicture, ThemeLayout).
+  void CreateButtonPair(const char* pictures, const char* slices_path, wxWindowID first_id,
+                        PnWordButton** first, wxWindowID second_id, PnWordButton** second);
   void CreateStartStop();
   void SetLabels();
   bool Layout() override;

@@ -18,7 +18,9 @@
 #include "domain/convert_state.h"
 #include "domain/domain_config.h"
 #include "domain/domain_convert.h"
+#include "domain/output_name.h"
 #include "domain/value_table.h"
+#include "path_util.h"
 #include "window/notify_code.h"
 #include "window/pn_grid_cell_choice_editor.h"
 #include "window/select_window.h"
@@ -129,7 +131,7 @@ void SelectWindow::AddChosenFolder(const wxString& folder) {
 void SelectWindow::StartAddTask(const wxString& paths) {
   if (IsTaskRunning() || converter_ == nullptr || paths.empty()) return;
   BeginTask(TASK_ADDING);
-  RecordLastConvertDir(paths.BeforeFirst('|').BeforeLast('/'));
+  RecordLastConvertDir(PathUtil::FolderOf(paths.BeforeFirst('|')));
   StartTask(AddFilesThreadRun, AddFilesThreadStartFailed, new wxString(paths));
 }
 
@@ -200,7 +202,7 @@ bool SelectWindow::MergeNamePrompt() {
                            wxGetTranslation("Please enter an output file name in the text box:\n"),
                            GetProductName(), name, wxOK | wxCANCEL | wxCENTRE);
   wxTextValidator validator(wxFILTER_EXCLUDE_CHAR_LIST);
-  validator.SetCharExcludes("\\/|:*?\"<>");
+  validator.SetCharExcludes(OutputName::RefusedTypedChars());
   dialog.SetTextValidator(validator);
   dialog.Bind(wxEVT_BUTTON, &SelectWindow::OnMergeNameOk, this, wxID_OK);
   if (dialog.ShowModal() != wxID_OK) return false;
@@ -218,7 +220,7 @@ void SelectWindow::OnMergeNameOk(wxCommandEvent& event) {
     return;
   }
   const wxString text = dialog->GetValue().Trim(true);
-  if (text.empty()) {
+  if (!OutputName::IsUsable(text)) {
     ShowInformation(wxGetTranslation("Invalid file name!"), nullptr);
     return;
   }

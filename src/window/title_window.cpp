@@ -10,6 +10,7 @@
 #include "common/file_util.h"
 #include "common/image_util.h"
 #include "common/product_info.h"
+#include "common/theme_names.h"
 #include "domain/skin_layout.h"
 #include "window/base/pn_window_move.h"
 
@@ -55,17 +56,17 @@ bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
     return false;
   }
   logo_ = LoadLogo();
-  logo_rect_ = GetSkinRect("/face/titlebar/logo");
-  text_colour_ = GetSkinColour("/face/titlebar/textcolour");
-  const int close_right = GetSize().GetWidth() + GetSkinRect("/face/titlebar/closebutton").x;
-  PnBitmapButton* close = MakeButton(kCloseButtonId, "image/base/close", close_right);
-  MakeButton(kMinimizeButtonId, "image/titlebar/minimize",
+  logo_rect_ = GetSkinRect(ThemeLayout::kTitleLogo);
+  text_colour_ = GetSkinColour(ThemeLayout::kTitleTextColour);
+  const int close_right = GetSize().GetWidth() + GetSkinRect(ThemeLayout::kTitleCloseButton).x;
+  PnBitmapButton* close = MakeButton(kCloseButtonId, ThemePicture::kCloseButton, close_right);
+  MakeButton(kMinimizeButtonId, ThemePicture::kMinimizeButton,
              close ? close->GetPosition().x : close_right);
   return true;
 }
 
 wxBitmap TitleWindow::LoadLogo() {
-  const wxBitmap logo = ImageUtil::GetThemeBitmap("application/application.png", wxBITMAP_TYPE_PNG);
+  const wxBitmap logo = ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (!logo.IsOk()) {
     FileUtil::WriteLog("Title bar: application/application.png is missing; no logo is drawn\n");
     return wxNullBitmap;
@@ -78,16 +79,17 @@ wxBitmap TitleWindow::LoadLogo() {
 }
 
 PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix, int right_edge) {
-  std::unique_ptr<wxBitmap> normal = LoadImage(prefix + "-normal.png");
+  std::unique_ptr<wxBitmap> normal = LoadImage(ThemePicture::FaceOf(prefix, ThemePicture::kNormal));
   if (!normal) {
-    FileUtil::WriteLog("Title bar: " + prefix + "-normal.png is missing; the button is left out\n");
+    FileUtil::WriteLog("Title bar: " + ThemePicture::FaceOf(prefix, ThemePicture::kNormal) +
+                       " is missing; the button is left out\n");
     return nullptr;
   }
   const wxRect rect(wxPoint(right_edge - normal->GetWidth(), logo_rect_.y), normal->GetSize());
   auto* button = new PnBitmapButton(this, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE,
                                     wxDefaultValidator);
-  wxBitmap* pressed = LoadStateImage(prefix + "-pressed.png", *normal);
-  wxBitmap* current = LoadStateImage(prefix + "-current.png", *normal);
+  wxBitmap* pressed = LoadStateImage(ThemePicture::FaceOf(prefix, ThemePicture::kPressed), *normal);
+  wxBitmap* current = LoadStateImage(ThemePicture::FaceOf(prefix, ThemePicture::kCurrent), *normal);
   button->SetNormalBitmap(normal.release())->SetPressedBitmap(pressed)->SetCurrentBitmap(current);
   if (GetBackground()) {
     button->SetBackgroundBitmap(

@@ -20,7 +20,7 @@ class TitleWindow : public TmPieceWindow {
 
   // False when the panel cannot be created. A button whose normal image is missing is
   // left out (with a log line); the close button stands at the right edge given by
-  // "/face/titlebar/closebutton" and the minimise button directly left of it.
+  // ThemeLayout::kTitleCloseButton and the minimise button directly left of it.
   bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
               const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
               long style = wxBORDER_NONE);
@@ -40,7 +40,7 @@ class TitleWindow : public TmPieceWindow {
   virtual void OnMotion(wxMouseEvent& event);
 
  private:
-  // A button of images "<prefix>-normal.png" and so on, its right edge at right_edge.
+  // A button of the pictures ThemePicture::FaceOf(prefix, ...), its right edge at right_edge.
   PnBitmapButton* MakeButton(wxWindowID id, const wxString& prefix, int right_edge);
 
   void OnClose(wxCommandEvent& event);

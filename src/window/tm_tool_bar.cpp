@@ -5,6 +5,7 @@
 
 #include "common/file_util.h"
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "domain/skin_layout.h"
 #include "window/notify_code.h"
 
@@ -12,24 +13,23 @@ namespace {
 
 struct ToolButton {
   int id;
-  const char* image;       // "image/toolbar/<image>-normal.png" and so on
-  const char* layout_key;  // three-slice widths; + "/textcolour" for the label colour
+  const char* image;       // the picture prefix (ThemePicture::FaceOf)
+  const char* layout_key;  // three-slice widths; ThemeLayout::TextColourOf: the label colour
   const char* label;
 };
 
 const ToolButton kToolButtons[] = {
-    {1, "add-file", "/face/toolbar/add-file-image", wxTRANSLATE("Add File")},
-    {2, "add-folder", "/face/toolbar/add-folder-image", wxTRANSLATE("Add Folder")},
-    {3, "delete", "/face/toolbar/delete-image", wxTRANSLATE("Delete")},
-    {4, "clear-all", "/face/toolbar/clear-all-image", wxTRANSLATE("Clear All")},
+    {1, ThemePicture::kAddFileButton, ThemeLayout::kAddFileSlices, wxTRANSLATE("Add File")},
+    {2, ThemePicture::kAddFolderButton, ThemeLayout::kAddFolderSlices, wxTRANSLATE("Add Folder")},
+    {3, ThemePicture::kDeleteButton, ThemeLayout::kDeleteSlices, wxTRANSLATE("Delete")},
+    {4, ThemePicture::kClearAllButton, ThemeLayout::kClearAllSlices, wxTRANSLATE("Clear All")},
 };
 
 // The tool buttons' labels sit this far below the top of their faces.
 constexpr int kLabelY = 6;
 
 wxBitmap ToolImage(const ToolButton& button, const char* state) {
-  return ImageUtil::GetThemeBitmap(
-      wxString::Format("image/toolbar/%s-%s.png", button.image, state), wxBITMAP_TYPE_PNG);
+  return ImageUtil::GetThemeBitmap(ThemePicture::FaceOf(button.image, state), wxBITMAP_TYPE_PNG);
 }
 
 // The text button needs a left cap, a centre piece and a right cap of at least one
@@ -44,9 +44,8 @@ wxBitmap UsableOrNull(const ToolButton& button, const char* state, const wxRect&
   wxBitmap image = ToolImage(button, state);
   if (FitsSlices(image, slices)) return image;
   FileUtil::WriteLog(wxString::Format(
-      "Tool bar: image/toolbar/%s-%s.png is missing or narrower than its slices; the normal "
-      "face stands in\n",
-      button.image, state));
+      "Tool bar: %s is missing or narrower than its slices; the normal face stands in\n",
+      ThemePicture::FaceOf(button.image, state)));
   return wxNullBitmap;
 }
 
@@ -79,16 +78,15 @@ bool TmToolBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
 PnWordButton* TmToolBar::MakeButton(size_t index) {
   const ToolButton& spec = kToolButtons[index];
   const wxRect slices = GetSkinRect(spec.layout_key);
-  wxBitmap normal = ToolImage(spec, "normal");
+  wxBitmap normal = ToolImage(spec, ThemePicture::kNormal);
   if (!FitsSlices(normal, slices)) {
     FileUtil::WriteLog(wxString::Format(
-        "Tool bar: image/toolbar/%s-normal.png is missing or does not fit the slices of %s; "
-        "the %s button is left out\n",
-        spec.image, spec.layout_key, spec.label));
+        "Tool bar: %s is missing or does not fit the slices of %s; the %s button is left out\n",
+        ThemePicture::FaceOf(spec.image, ThemePicture::kNormal), spec.layout_key, spec.label));
     return nullptr;
   }
-  wxBitmap current = UsableOrNull(spec, "current", slices);
-  wxBitmap pressed = UsableOrNull(spec, "pressed", slices);
+  wxBitmap current = UsableOrNull(spec, ThemePicture::kCurrent, slices);
+  wxBitmap pressed = UsableOrNull(spec, ThemePicture::kPressed, slices);
 
   auto* button = new PnWordButton;
   if (!button->Create(this, spec.id, wxDefaultPosition)) {
@@ -97,7 +95,7 @@ PnWordButton* TmToolBar::MakeButton(size_t index) {
   }
   button->SetBitmaps(normal, slices.x, slices.width, current, pressed);
   button->SetBackground(GetBackground() ? *GetBackground() : wxNullBitmap, BACKGROUND_CROP);
-  button->SetForegroundColour(GetSkinColour(wxString(spec.layout_key) + "/textcolour"));
+  button->SetForegroundColour(GetSkinColour(ThemeLayout::TextColourOf(spec.layout_key)));
   button->SetTextY(kLabelY);
   return button;
 }
@@ -107,7 +105,7 @@ std::array<PnWordButton*, 4> TmToolBar::Buttons() const {
 }
 
 void TmToolBar::SetLabels() {
-  const wxRect f = GetSkinRect("/face/toolbar/font");
+  const wxRect f = GetSkinRect(ThemeLayout::kToolBarFont);
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (f.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
   if (f.height > 0) font.SetPointSize(f.height);
@@ -119,7 +117,7 @@ void TmToolBar::SetLabels() {
 }
 
 bool TmToolBar::Layout() {
-  const wxRect l = GetSkinRect("/face/toolbar/layout");
+  const wxRect l = GetSkinRect(ThemeLayout::kToolBarLayout);
   int x = l.x;
   for (PnWordButton* button : Buttons()) {
     if (!button) continue;

@@ -8,6 +8,9 @@
 
 #include <wx/string.h>
 
+#include "temp_folder.h"
+#include "test_files_wx.h"
+
 class CoreFixture : public testing::Test {
  protected:
   void SetUp() override;
@@ -18,9 +21,7 @@ class CoreFixture : public testing::Test {
   // Copies a shipped data file into the installation root.
   void InstallDataFile(const wxString& name) const;
 
-  static std::string ReadText(const wxString& path);
-  static void WriteText(const wxString& path, const std::string& text);
-
+  TempFolder folder_{"qbx-core"};
   wxString base_;
   wxString root_;       // installation root
   wxString documents_;  // Documents folder

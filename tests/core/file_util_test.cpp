@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <regex>
 
@@ -36,7 +37,7 @@ TEST_F(FileUtilFiles, ListsFilesByLowerCasedExtension) {
   const wxString folder = Temp("books");
   wxFileName::Mkdir(folder + "/x.epub/inner.epub", 0777, wxPATH_MKDIR_FULL);
   for (const char* name : {"Book.EPUB", "a.epub", "b.epub.bak", ".hidden.epub", "epub", "c.pdf"})
-    WriteText(folder + "/" + name, "x");
+    WriteFile(folder + "/" + name, "x");
   wxArrayString list;
   list.Add("kept");
   FileUtil::ListFilesByExt(folder, list, "*.epub");
@@ -54,7 +55,7 @@ TEST_F(FileUtilFiles, ListsFilesByLowerCasedExtension) {
 }
 
 TEST_F(FileUtilFiles, ExistenceNamesAndSizes) {
-  WriteText(Temp("f.txt"), "12345");
+  WriteFile(Temp("f.txt"), "12345");
   EXPECT_TRUE(FileUtil::PathExists(Temp("f.txt")));
   EXPECT_TRUE(FileUtil::PathExists(base_));
   EXPECT_FALSE(FileUtil::PathExists(""));
@@ -67,23 +68,27 @@ TEST_F(FileUtilFiles, ExistenceNamesAndSizes) {
   EXPECT_EQ(FileUtil::MakeDir(Temp("d"), 0777), 0);
   EXPECT_NE(FileUtil::MakeDir(Temp("d"), 0777), 0);
   EXPECT_NE(FileUtil::MakeDir(Temp("no/parent"), 0777), 0);
-  WriteText(Temp("d/inner"), "x");
+  WriteFile(Temp("d/inner"), "x");
   EXPECT_TRUE(FileUtil::RemoveDir(Temp("d"), wxPATH_RMDIR_RECURSIVE));
   EXPECT_FALSE(wxDir::Exists(Temp("d")));
 }
 
 TEST_F(FileUtilFiles, AtomicWriteReplacesTheWholeFileAndLeavesNoTemporary) {
-  WriteText(Temp("s.cfg"), "old content that is longer");
-  WriteText(Temp("s.cfg"), "new");
-  EXPECT_EQ(ReadText(Temp("s.cfg")), "new");
-  wxArrayString files;
-  wxDir::GetAllFiles(base_, &files, "s.cfg*");
-  EXPECT_EQ(files.size(), 1u);
+  const wxString folder = Temp("settings");
+  WriteFile(folder + "/s.cfg", "old content that is longer");
+  EXPECT_TRUE(FileUtil::WriteFileAtomic(folder + "/s.cfg", "new"));
+  EXPECT_EQ(ReadFile(folder + "/s.cfg"), "new");
+  struct stat info {};
+  ASSERT_EQ(stat((folder + "/s.cfg").utf8_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);  // the user's settings are the user's alone
   // A folder in the way: the write fails and the folder stays.
-  wxFileName::Mkdir(Temp("blocked"));
-  EXPECT_FALSE(FileUtil::WriteFileAtomic(Temp("blocked"), "x"));
-  EXPECT_TRUE(wxDir::Exists(Temp("blocked")));
-  EXPECT_FALSE(FileUtil::WriteFileAtomic(Temp("missing/s.cfg"), "x"));
+  wxFileName::Mkdir(folder + "/blocked");
+  EXPECT_FALSE(FileUtil::WriteFileAtomic(folder + "/blocked", "x"));
+  EXPECT_TRUE(wxDir::Exists(folder + "/blocked"));
+  EXPECT_FALSE(FileUtil::WriteFileAtomic(folder + "/missing/s.cfg", "x"));
+  wxArrayString entries;
+  wxDir::GetAllFiles(folder, &entries, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+  EXPECT_EQ(entries.size(), 1u);  // s.cfg; no temporary file anywhere
 }
 
 TEST_F(FileUtilFiles, LogRecordsHaveTheExactForm) {
@@ -97,7 +102,7 @@ TEST_F(FileUtilFiles, LogRecordsHaveTheExactForm) {
   FileUtil::WriteLog("no line end");
   FileUtil::WriteLog("Finish [] [0]\n");
 
-  const std::string log = ReadText(FileUtil::GetLogFilePath());
+  const std::string log = ReadFile(FileUtil::GetLogFilePath());
   const std::regex form("# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] no line end# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Finish \\[\\] \\[0\\]\n");
   EXPECT_TRUE(std::regex_match(log, form)) << log;
 }
@@ -105,7 +110,7 @@ TEST_F(FileUtilFiles, LogRecordsHaveTheExactForm) {
 TEST_F(FileUtilFiles, LogRecordsAppendInUtf8WithSeparator) {
   FileUtil::WriteLog(wxString::FromUTF8("/books/Ünïcødé.epub [/out/x.pdf] [5]\n"));
   FileUtil::WriteLog("");
-  const std::string log = ReadText(FileUtil::GetLogFilePath());
+  const std::string log = ReadFile(FileUtil::GetLogFilePath());
   const std::regex form(
       "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] /books/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9\\.epub "
       "\\[/out/x\\.pdf\\] \\[5\\]\n# \\.{45}\n");

@@ -12,6 +12,7 @@
 #include "common/product_info.h"
 #include "common/string_util.h"
 #include "core_fixture.h"
+#include "path_util.h"
 
 namespace {
 
@@ -38,8 +39,10 @@ TEST(InstallationRoot, IsTheParentOfTheProgramFolder) {
   };
   const Case cases[] = {
       {"/opt/Apps/Conv/bin/quillbox", "/opt/Apps/Conv/bin", "/opt/Apps/Conv"},
-      {"/bin/quillbox", "/bin", ""},
-      {"quillbox", "", ""},
+      {"/bin/quillbox", "/bin", "/"},
+      // A bare name (never what /proc/self/exe gives) stands in the current folder; as a
+      // text, the folder of "." is "." again.
+      {"quillbox", ".", "."},
       {"/opt/a\\b/bin/quillbox", "/opt/a\\b/bin", "/opt/a\\b"},  // "\" is a name character
   };
   for (const Case& c : cases) {
@@ -56,7 +59,7 @@ TEST(InstallationRoot, ComesFromTheRunningExecutable) {
   const wxString dir = AppUtil::GetExeDir();
   ASSERT_TRUE(dir.StartsWith("/"));
   EXPECT_TRUE(wxFileName::FileExists(dir + "/core_test"));
-  EXPECT_EQ(AppUtil::GetAppRoot(), AppUtil::GetDirOf(dir));
+  EXPECT_EQ(AppUtil::GetAppRoot(), PathUtil::FolderOf(dir));
 }
 
 using Folders = CoreFixture;
@@ -127,7 +130,7 @@ TEST_F(Folders, DocumentsFolderFollowsTheXdgSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "no file");
     if (wxFileExists(Temp("config/user-dirs.dirs"))) wxRemoveFile(Temp("config/user-dirs.dirs"));
-    if (c.line) WriteText(Temp("config/user-dirs.dirs"), "# made by a test\n" + std::string(c.line) + "\n");
+    if (c.line) WriteFile(Temp("config/user-dirs.dirs"), "# made by a test\n" + std::string(c.line) + "\n");
     LogCounter log;
     EXPECT_EQ(GetDocumentsDir(), c.expected);
     EXPECT_EQ(log.count, 0);  // a missing file is the usual case, not an error

@@ -18,7 +18,7 @@ class SkinLayout : public CoreFixture {
   }
   // Loads the text as a layout file; returns what went to stderr.
   std::string LoadText(const std::string& xml, int expected_result = 0) {
-    WriteText(Temp("face.xml"), xml);
+    WriteFile(Temp("face.xml"), xml);
     testing::internal::CaptureStderr();
     EXPECT_EQ(SkinLayoutReader::Load(Temp("face.xml")), expected_result);
     return testing::internal::GetCapturedStderr();
@@ -82,7 +82,7 @@ TEST_F(SkinLayout, MissingFileLeavesTheLayoutEmpty) {
 TEST_F(SkinLayout, MissingPathAnswersAnEmptyRectangleAndALogLine) {
   LoadText("<face><titlebar textcolour=\"1\" x=\"10\" y=\"20\" width=\"30\"/></face>");
   EXPECT_EQ(GetSkinRect("/face/menubar"), wxRect());
-  EXPECT_NE(ReadText(FileUtil::GetLogFilePath()).find("/face/menubar\n"), std::string::npos);
+  EXPECT_NE(ReadFile(FileUtil::GetLogFilePath()).find("/face/menubar\n"), std::string::npos);
   EXPECT_EQ(GetSkinColour("/face/titlebar"), wxColour(10, 20, 30));
   EXPECT_EQ(TheSkinLayout->count("/face/menubar"), 0u);
 }

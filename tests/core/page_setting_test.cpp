@@ -25,7 +25,7 @@ class PageFile : public CoreFixture {
     return option;
   }
   void WriteUserPage(const std::string& setting_body) {
-    WriteText(GetPageFilePath(true), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page><setting>" +
+    WriteFile(GetPageFilePath(true), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<page><setting>" +
                                          setting_body + "</setting></page>\n");
   }
   static void ExpectDefaults(const PageSetting& page) {
@@ -62,7 +62,7 @@ TEST_F(PageFile, OptionValuesAreTakenByPosition) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.values);
-    WriteText(root_ + "/option.cfg", std::string("<option><web>") + c.values + "</web></option>");
+    WriteFile(root_ + "/option.cfg", std::string("<option><web>") + c.values + "</web></option>");
     auto option = LoadOption();
     EXPECT_EQ(option->GetHelpUrl(), c.help);
     EXPECT_EQ(option->GetSupportUrl(), c.support);
@@ -76,7 +76,7 @@ TEST_F(PageFile, UnusableOptionFileKeepsEveryDefaultAndSkipsThePageFile) {
   for (const char* option_text : {static_cast<const char*>(nullptr), "<option/>", "<option><web>"}) {
     SCOPED_TRACE(option_text ? option_text : "no file");
     if (wxFileExists(root_ + "/option.cfg")) wxRemoveFile(root_ + "/option.cfg");
-    if (option_text) WriteText(root_ + "/option.cfg", option_text);
+    if (option_text) WriteFile(root_ + "/option.cfg", option_text);
     auto option = LoadOption();
     EXPECT_EQ(option->GetHelpUrl() + option->GetSupportUrl() + option->GetUpdateUrl() +
                   option->GetProductUrl(),
@@ -170,14 +170,14 @@ TEST_F(PageFile, SettingsRoundTripWithProtectedNonAsciiPasswords) {
   EXPECT_EQ(option->GetPageSetting().owner_password_, owner);
   ASSERT_TRUE(option->SavePageSetting());
 
-  const std::string file = ReadText(GetPageFilePath(true));
+  const std::string file = ReadFile(GetPageFilePath(true));
   for (const char* expected : {"width=\"595.00\"", "height=\"841.00\"", "up=\"40.00\"",
                             "left=\"36.00\"", "copy=\"0\"", "print=\"1\"", "edit=\"0\"",
                             "owner=\"qbx-secret1:", "user=\"qbx-secret1:"})
     EXPECT_NE(file.find(expected), std::string::npos) << expected << "\n" << file;
   for (const char* secret : {"Pässwörd", "P&#xE4;", "&lt;&amp;&gt;", "用户密码"})
     EXPECT_EQ(file.find(secret), std::string::npos) << secret << "\n" << file;
-  EXPECT_EQ(ReadText(root_ + "/page.xml").find("841"), std::string::npos);  // default untouched
+  EXPECT_EQ(ReadFile(root_ + "/page.xml").find("841"), std::string::npos);  // default untouched
 
   const PageSetting read = LoadOption()->GetPageSetting();
   EXPECT_EQ(read.width_, 595);
@@ -243,11 +243,11 @@ TEST_F(PageFile, MissingElementsAreAddedOnSave) {
 
 TEST_F(PageFile, DamagedUserCopyIsKeptAsideAndReplacedByTheDefault) {
   const std::string damaged = "<page><setting><size width=\"100\"";
-  WriteText(GetPageFilePath(true), damaged);
+  WriteFile(GetPageFilePath(true), damaged);
   auto option = LoadOption();
   ExpectDefaults(option->GetPageSetting());
-  EXPECT_EQ(ReadText(GetPageFilePath(true) + ".bad"), damaged);
-  EXPECT_EQ(ReadText(GetPageFilePath(true)), ReadText(root_ + "/page.xml"));
+  EXPECT_EQ(ReadFile(GetPageFilePath(true) + ".bad"), damaged);
+  EXPECT_EQ(ReadFile(GetPageFilePath(true)), ReadFile(root_ + "/page.xml"));
   EXPECT_TRUE(option->SavePageSetting());
 }
 
@@ -255,12 +255,12 @@ TEST_F(PageFile, DamagedUserCopyIsKeptAsideAndReplacedByTheDefault) {
 // so a second start cannot push it out of its ".bad" place.
 TEST_F(PageFile, DamagedDefaultLeavesADamagedUserCopyAlone) {
   const std::string damaged = "<page><setting><size width=\"100\"";
-  WriteText(GetPageFilePath(true), damaged);
-  WriteText(root_ + "/page.xml", "<page><setting");
+  WriteFile(GetPageFilePath(true), damaged);
+  WriteFile(root_ + "/page.xml", "<page><setting");
   for (int start = 0; start < 2; ++start) {
     auto option = LoadOption();
     EXPECT_FALSE(option->SavePageSetting());
-    EXPECT_EQ(ReadText(GetPageFilePath(true)), damaged);
+    EXPECT_EQ(ReadFile(GetPageFilePath(true)), damaged);
     EXPECT_FALSE(wxFileName::FileExists(GetPageFilePath(true) + ".bad"));
   }
 }
@@ -277,7 +277,7 @@ TEST_F(PageFile, FailedSavesAreReportedAndLeaveTheFileWhole) {
 
   // Nothing loaded (no option file): an existing user copy is left alone.
   WriteUserPage("<size width=\"300\"/>");
-  const std::string before = ReadText(GetPageFilePath(true));
+  const std::string before = ReadFile(GetPageFilePath(true));
   wxRemoveFile(root_ + "/option.cfg");
   auto unloaded = LoadOption();
   PageSetting page = unloaded->GetPageSetting();
@@ -285,7 +285,7 @@ TEST_F(PageFile, FailedSavesAreReportedAndLeaveTheFileWhole) {
   unloaded->SetPageSetting(page);
   EXPECT_EQ(unloaded->GetPageSetting().width_, 1);  // in effect for this run
   EXPECT_FALSE(unloaded->SavePageSetting());
-  EXPECT_EQ(ReadText(GetPageFilePath(true)), before);
+  EXPECT_EQ(ReadFile(GetPageFilePath(true)), before);
 }
 
 TEST_F(PageFile, NoDefaultPageFileMeansNoUserCopyIsRead) {
@@ -306,7 +306,7 @@ TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
   page.width_ = 612.5f;
   option->SetPageSetting(page);
   ASSERT_TRUE(option->SavePageSetting());
-  EXPECT_NE(ReadText(GetPageFilePath(true)).find("width=\"612.50\""), std::string::npos);
+  EXPECT_NE(ReadFile(GetPageFilePath(true)).find("width=\"612.50\""), std::string::npos);
   EXPECT_EQ(FileUtil::FormatSize(1536), "1.5KB");
 }
 

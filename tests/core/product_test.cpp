@@ -3,6 +3,7 @@
 #include "core_fixture.h"
 #include "domain/domain_option.h"
 #include "domain/domain_product.h"
+#include "domain/output_name.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ using Product = CoreFixture;
 
 TEST_F(Product, SupportAddressIsTheOptionFilesThirdValue) {
   EXPECT_EQ(DomainProduct::GetSupportUrl(), "");
-  WriteText(root_ + "/option.cfg", "<o><w><a>1</a><b>2</b><c></c></w></o>");
+  WriteFile(root_ + "/option.cfg", "<o><w><a>1</a><b>2</b><c></c></w></o>");
   TheDomainOption = new DomainOption(root_ + "/option.cfg");
   TheDomainOption->Load();
   EXPECT_EQ(DomainProduct::GetSupportUrl(), "");
@@ -30,12 +31,32 @@ TEST(ProductChecks, FileNames) {
     const char* after;
   } cases[] = {{"   ", false, ""},     {"a:b", false, "a:b"}, {"my book", true, "mybook"},
                {"a\\b", false, "a\\b"}, {"q?", false, "q?"},   {"x\"y", false, "x\"y"},
-               {"ok.pdf  ", true, "ok.pdf"}};
+               {"ok.pdf  ", true, "ok.pdf"}, {" . ", false, "."}};
   for (const auto& c : cases) {
     wxString name = c.name;
     EXPECT_EQ(DomainProduct::IsValidFileName(name), c.valid) << c.name;
     EXPECT_EQ(name, c.after) << c.name;
   }
+}
+
+// One rule for every output name: the driver takes any usable name (a book's own name may
+// hold a colon), the name prompts refuse the characters other systems forbid as well.
+TEST(ProductChecks, OutputNames) {
+  const struct {
+    const char* name;
+    bool usable;
+    bool portable;
+  } cases[] = {{"book", true, true},      {"", false, false},         {".", false, false},
+               {"..", false, false},      {"a/b", false, false},      {"/abs", false, false},
+               {"...", true, true},       {".hidden", true, true},    {"Dune: Messiah", true, false},
+               {"a\\b", true, false},    {"what?", true, false},     {"x|y", true, false},
+               {"<a>", true, false},      {"\"q\"", true, false},     {"a*", true, false}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(OutputName::IsUsable(c.name), c.usable) << c.name;
+    EXPECT_EQ(OutputName::IsPortable(c.name), c.portable) << c.name;
+  }
+  for (const wxUniChar c : OutputName::RefusedTypedChars())
+    EXPECT_FALSE(OutputName::IsPortable(wxString("a") + c)) << wxString(c);
 }
 
 TEST(ProductChecks, PageRangesAndLists) {

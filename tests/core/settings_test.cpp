@@ -35,8 +35,8 @@ TEST_F(FirstStart, CreatesTheUserFoldersAndFiles) {
   EXPECT_TRUE(wxDir::Exists(documents_ + "/Kestrova files"));
   EXPECT_TRUE(wxDir::Exists(user));
   EXPECT_TRUE(wxDir::Exists(output));
-  EXPECT_EQ(ReadText(user + "/QUILLBOX.cfg"), kDefaultSettings);
-  EXPECT_EQ(ReadText(user + "/page.xml"), ReadText(root_ + "/page.xml"));
+  EXPECT_EQ(ReadFile(user + "/QUILLBOX.cfg"), kDefaultSettings);
+  EXPECT_EQ(ReadFile(user + "/page.xml"), ReadFile(root_ + "/page.xml"));
   EXPECT_EQ(TheValueTable[VALUE_LAST_CONVERT_DIR], "");
   EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], output);
 
@@ -44,7 +44,7 @@ TEST_F(FirstStart, CreatesTheUserFoldersAndFiles) {
   TheDomainOption = nullptr;
   delete TheDomainConfig;  // saves
   TheDomainConfig = nullptr;
-  EXPECT_NE(ReadText(user + "/QUILLBOX.cfg").find(output.utf8_str().data()), std::string::npos);
+  EXPECT_NE(ReadFile(user + "/QUILLBOX.cfg").find(output.utf8_str().data()), std::string::npos);
 }
 
 using UserSettings = CoreFixture;
@@ -59,9 +59,9 @@ TEST_F(UserSettings, DamagedFilesAreReplacedByTheDefault) {
   };
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
-    WriteText(GetSettingsFilePath(), text);
+    WriteFile(GetSettingsFilePath(), text);
     DomainConfig config(GetSettingsFilePath());
-    EXPECT_EQ(ReadText(GetSettingsFilePath()), kDefaultSettings);
+    EXPECT_EQ(ReadFile(GetSettingsFilePath()), kDefaultSettings);
     EXPECT_EQ(config.GetLastConvertDir(), "");
     EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], GetDefaultOutputDir());
   }
@@ -84,7 +84,7 @@ TEST_F(UserSettings, FoldersRoundTripByPosition) {
   EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], output);
 
   // Element names do not matter, only their order.
-  WriteText(GetSettingsFilePath(), "<x><one>/src</one><two>" + std::string(output.utf8_str()) +
+  WriteFile(GetSettingsFilePath(), "<x><one>/src</one><two>" + std::string(output.utf8_str()) +
                                        "</two><three>ignored</three></x>");
   DomainConfig renamed(GetSettingsFilePath());
   EXPECT_EQ(renamed.GetLastConvertDir(), "/src");
@@ -94,12 +94,12 @@ TEST_F(UserSettings, FoldersRoundTripByPosition) {
 TEST_F(UserSettings, MissingOutputFolderFallsBackUntilTheNextSave) {
   const std::string saved =
       "<setting><a>/src</a><b>" + std::string(Temp("deleted").utf8_str()) + "</b></setting>";
-  WriteText(GetSettingsFilePath(), saved);
+  WriteFile(GetSettingsFilePath(), saved);
   auto config = std::make_unique<DomainConfig>(GetSettingsFilePath());
   EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], GetDefaultOutputDir());
-  EXPECT_EQ(ReadText(GetSettingsFilePath()), saved);
+  EXPECT_EQ(ReadFile(GetSettingsFilePath()), saved);
   config.reset();  // saves the folder in use
-  EXPECT_EQ(ReadText(GetSettingsFilePath()).find("deleted"), std::string::npos);
+  EXPECT_EQ(ReadFile(GetSettingsFilePath()).find("deleted"), std::string::npos);
 }
 
 TEST_F(UserSettings, ProxySettingsLiveForOneRun) {
@@ -120,14 +120,14 @@ TEST_F(UserSettings, ProxySettingsLiveForOneRun) {
   }
   DomainConfig restarted(GetSettingsFilePath());
   EXPECT_EQ(restarted.GetProxySetting().address_, "");
-  EXPECT_EQ(ReadText(GetSettingsFilePath()).find("3128"), std::string::npos);
+  EXPECT_EQ(ReadFile(GetSettingsFilePath()).find("3128"), std::string::npos);
 }
 
 using LanguageFile = CoreFixture;
 
 TEST_F(LanguageFile, MissingFileIsWrittenWithEnglish) {
   EXPECT_EQ(ReadLanguageSetting(), 58);
-  EXPECT_EQ(ReadText(GetLanguageFilePath()), "58");
+  EXPECT_EQ(ReadFile(GetLanguageFilePath()), "58");
 }
 
 TEST_F(LanguageFile, ReadsTheLeadingNumberOfTheFirstEightBytes) {
@@ -136,7 +136,7 @@ TEST_F(LanguageFile, ReadsTheLeadingNumberOfTheFirstEightBytes) {
     int number;
   } cases[] = {{"80\r\n", 80}, {"0000000089", 0}, {"", 0}, {"  46", 46}, {"abc", 0}, {"-3", -3}};
   for (const auto& c : cases) {
-    WriteText(GetLanguageFilePath(), c.text);
+    WriteFile(GetLanguageFilePath(), c.text);
     EXPECT_EQ(ReadLanguageSetting(), c.number) << c.text;
   }
 }
@@ -144,7 +144,7 @@ TEST_F(LanguageFile, ReadsTheLeadingNumberOfTheFirstEightBytes) {
 TEST_F(LanguageFile, WrittenNumbersRoundTrip) {
   for (int language : {46, 47, 89, 58, 80, 110, 112}) {
     WriteLanguageSetting(language);
-    EXPECT_EQ(ReadText(GetLanguageFilePath()), std::to_string(language));
+    EXPECT_EQ(ReadFile(GetLanguageFilePath()), std::to_string(language));
     EXPECT_EQ(ReadLanguageSetting(), language);
   }
 }

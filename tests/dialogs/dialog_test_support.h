@@ -10,6 +10,8 @@
 #include <wx/spinctrl.h>
 #include <wx/window.h>
 
+#include "screen_grab.h"
+
 // Lets the program find the staged installation root (option.cfg, page.xml, theme).
 void UseStagedInstallation();
 
@@ -32,6 +34,3 @@ void ClickButton(wxWindow* parent, wxWindowID id);
 
 // Handles events until the condition holds or the time is up; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
-
-// What the X server shows in the rectangle (screen coordinates).
-wxImage GrabScreen(const wxRect& rect);

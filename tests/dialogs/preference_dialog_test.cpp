@@ -15,13 +15,13 @@
 #include <wx/xml/xml.h>
 
 #include "common/app_util.h"
-#include "common/file_util.h"
 #include "common/product_info.h"
 #include "dialog_test_support.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "modal_dialog_recorder.h"
 #include "test_catalogue.h"
+#include "test_files_wx.h"
 #include "window/preference_dialog.h"
 #include "window/setting_page.h"
 #include "window/setting_proxy.h"
@@ -134,11 +134,7 @@ class PreferenceTest : public testing::Test {
     return fresh.GetPageSetting();
   }
 
-  static std::string UserPageFile() {
-    std::string bytes;
-    FileUtil::ReadFile(GetPageFilePath(true), bytes);
-    return bytes;
-  }
+  static std::string UserPageFile() { return ReadFile(GetPageFilePath(true)); }
 
   // The messages shown after the Preferences dialog itself.
   std::vector<RecordedDialog> Messages() const {

@@ -35,10 +35,10 @@ class DomainConvertTest : public DomainFixture {
   void SetUp() override {
     DomainFixture::SetUp();
     TheValueTable[VALUE_OUTPUT_TYPE] = "PDF";
-    WriteText(Temp("books/a.epub"), std::string(1536, 'x'));
-    WriteText(Temp("books/b.epub"), "");
-    WriteText(Temp("books/notes.txt"), "notes");
-    WriteText(Temp("books/inner/c.epub"), "c");
+    WriteFile(Temp("books/a.epub"), std::string(1536, 'x'));
+    WriteFile(Temp("books/b.epub"), "");
+    WriteFile(Temp("books/notes.txt"), "notes");
+    WriteFile(Temp("books/inner/c.epub"), "c");
   }
 
   Texts ExpectedCells(const wxString& name, const std::string& size) const {
@@ -133,15 +133,15 @@ TEST_F(DomainConvertTest, CollectFilesCountsAndJoins) {
 // "|" separates joined paths: a book whose path holds one is left out of a folder's list
 // (and is not counted), or it would come back as two rows of wrong paths.
 TEST_F(DomainConvertTest, CollectFilesSkipsPathsHoldingTheSeparator) {
-  WriteText(Temp("bars/x|y.epub"), "x");
-  WriteText(Temp("bars/z.epub"), "z");
+  WriteFile(Temp("bars/x|y.epub"), "x");
+  WriteFile(Temp("bars/z.epub"), "z");
   wxString joined;
   EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("bars"), joined), 1);
   EXPECT_EQ(joined, Temp("bars/z.epub") + "|");
   EXPECT_FALSE(DomainConvert::IsJoinablePath("/a|b.epub"));
   EXPECT_TRUE(DomainConvert::IsJoinablePath("/a b.epub"));
 
-  WriteText(Temp("a|b/c.epub"), "c");
+  WriteFile(Temp("a|b/c.epub"), "c");
   joined.clear();
   EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("a|b"), joined), 0);
   EXPECT_TRUE(joined.empty());

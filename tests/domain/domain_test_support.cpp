@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <set>
 #include <sstream>
 
@@ -54,10 +53,7 @@ std::vector<int> EventRecorder::RowOrder() const {
 }
 
 void DomainFixture::SetUp() {
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                        "/qbx-domain.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  base_ = wxString::FromUTF8(pattern.c_str());
+  base_ = wxString::FromUTF8(folder_.path());
   // Per-user files (the log, the engine's work folder) go below a Documents folder
   // of the test's own.
   ASSERT_TRUE(wxFileName::Mkdir(Temp("Documents"), 0777, wxPATH_MKDIR_FULL));
@@ -74,25 +70,12 @@ void DomainFixture::SetUp() {
   MarkLog();
 }
 
-void DomainFixture::MarkLog() { log_start_ = ReadText(FileUtil::GetLogFilePath()).size(); }
+void DomainFixture::MarkLog() { log_start_ = ReadFile(FileUtil::GetLogFilePath()).size(); }
 
 void DomainFixture::TearDown() {
   SetEngineLibraryPath(wxString());
   delete TheDomainOption;
   TheDomainOption = nullptr;
-  if (!base_.empty()) wxFileName::Rmdir(base_, wxPATH_RMDIR_RECURSIVE);
-}
-
-void DomainFixture::WriteText(const wxString& path, const std::string& text) {
-  wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL);
-  std::ofstream(std::string(path.utf8_str()), std::ios::binary) << text;
-}
-
-std::string DomainFixture::ReadText(const wxString& path) {
-  std::ifstream in(std::string(path.utf8_str()), std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
 }
 
 bool DomainFixture::Exists(const wxString& path) {
@@ -141,7 +124,7 @@ bool DomainFixture::WaitUntil(const std::function<bool()>& done) {
 }
 
 std::string DomainFixture::NewLogText() const {
-  const std::string log = ReadText(FileUtil::GetLogFilePath());
+  const std::string log = ReadFile(FileUtil::GetLogFilePath());
   return log.size() > log_start_ ? log.substr(log_start_) : std::string();
 }
 

@@ -18,6 +18,8 @@
 #include "common/custom_event_types.h"
 #include "domain/domain_convert_quillbox.h"
 #include "domain/file_row_info.h"
+#include "temp_folder.h"
+#include "test_files_wx.h"
 
 struct RowEvent {
   int row;
@@ -57,8 +59,6 @@ class DomainFixture : public testing::Test {
 
   // Path under the scratch folder.
   wxString Temp(const wxString& relative) const { return base_ + "/" + relative; }
-  static void WriteText(const wxString& path, const std::string& text);
-  static std::string ReadText(const wxString& path);
   static bool Exists(const wxString& path);
 
   // The seven cells of a book's row as the file list hands them over.
@@ -83,6 +83,7 @@ class DomainFixture : public testing::Test {
   // Its lines without the time prefix ("# HH:MM:SS ") and line ends.
   std::vector<std::string> NewLogLines() const;
 
+  TempFolder folder_{"qbx-domain"};
   wxString base_;
   wxString output_dir_;
   EventRecorder recorder_;

@@ -34,7 +34,7 @@ class EngineDriverTest : public DomainFixture {
   // A scripted book in the scratch folder; its row converts it to name.pdf.
   wxArrayString Book(const wxString& name, const std::string& script) {
     const wxString path = Temp("books/" + name + ".epub");
-    WriteText(path, script);
+    WriteFile(path, script);
     return Cells(path, name);
   }
 
@@ -93,7 +93,7 @@ TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
                 {2, Book("c", kGoodScript)}});
     ASSERT_TRUE(WaitUntil([&] { return !recorder_.Of(0).empty(); }));
     TheConvertState = CONVERT_STOP_REQUESTED;
-    WriteText(go, "");
+    WriteFile(go, "");
     EXPECT_EQ(WaitFinished(), c.count);
     // The book ran to its end unreported; the rows after it were never touched.
     EXPECT_EQ(recorder_.Of(0), c.first_row);
@@ -155,7 +155,7 @@ TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
 // earlier PDF stays; the same book twice may write its file twice.
 TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
   const wxArrayString first = Book("a", "progress 5\nprogress 100\n");
-  WriteText(Temp("other/a.epub"), "progress 7\nprogress 100\n");
+  WriteFile(Temp("other/a.epub"), "progress 7\nprogress 100\n");
   const wxArrayString same_name = Cells(Temp("other/a.epub"), "a");
   wxArrayString renamed = Book("b", kGoodScript);
   renamed[CELL_OUTPUT_NAME] = "a";
@@ -164,7 +164,7 @@ TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
   EXPECT_EQ(recorder_.Of(1), Events{-RENDER_FAILED});
   EXPECT_EQ(recorder_.Of(2), Events{-RENDER_FAILED});
   EXPECT_EQ(recorder_.Of(3), (Events{5, 100}));
-  EXPECT_EQ(ReadText(Output("a")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0), 0u);
+  EXPECT_EQ(ReadFile(Output("a")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0), 0u);
   const Lines lines = NewLogLines();
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[2], Utf8(Temp("other/a.epub") + " [" + Output("a") +
@@ -195,7 +195,7 @@ TEST_F(EngineDriverTest, AMissingOrReadOnlyOutputFolderFailsTheBookAtOnce) {
 }
 
 TEST_F(EngineDriverTest, AnEngineThatCannotBeUsedFailsEveryBook) {
-  WriteText(Temp("not-a-library.so"), "text");
+  WriteFile(Temp("not-a-library.so"), "text");
   const struct {
     wxString path;
     const char* why;
@@ -243,7 +243,7 @@ TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
                                "\ntitle=(null)\n"
                                "top=1.41cm\nbottom=1.41cm\nleft=1.41cm\nright=1.41cm\n"
                                "width=21.00cm\nheight=29.71cm\npaper=(null)\nheader=(null)\n";
-  EXPECT_EQ(ReadText(Output("a")), expected);
+  EXPECT_EQ(ReadFile(Output("a")), expected);
   converter_.TranslateTexts();
 }
 

@@ -11,6 +11,7 @@
 #include "domain/engine_library.h"
 #include "domain_test_support.h"
 #include "epub_builder.h"
+#include "path_util.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ class RealEngineDriverTest : public DomainFixture {
   void SetUp() override {
     DomainFixture::SetUp();
     // The program's folder is the staged bin/ folder holding the engine.
-    AppUtil::SetExePathForTesting(AppUtil::GetDirOf(QBX_ENGINE_PATH) + "/quillbox");
+    AppUtil::SetExePathForTesting(PathUtil::FolderOf(wxString(QBX_ENGINE_PATH)) + "/quillbox");
   }
   void TearDown() override {
     AppUtil::SetExePathForTesting(wxString());
@@ -32,13 +33,13 @@ class RealEngineDriverTest : public DomainFixture {
 
   wxArrayString Book(const wxString& name, const std::vector<std::string>& pages) {
     const wxString path = Temp("books/" + name + ".epub");
-    WriteText(path, "");
+    WriteFile(path, "");
     EXPECT_TRUE(EpubBuilder::SimpleBook(pages, Utf8(name)).Write(Utf8(path)));
     return Cells(path, name);
   }
   wxArrayString Broken(const wxString& name) {
     const wxString path = Temp("books/" + name + ".epub");
-    WriteText(path, "not a zip archive");
+    WriteFile(path, "not a zip archive");
     return Cells(path, name);
   }
   wxString Output(const wxString& name) const { return output_dir_ + "/" + name + ".pdf"; }
@@ -51,7 +52,7 @@ class RealEngineDriverTest : public DomainFixture {
     EXPECT_EQ(events.front(), 5);
     EXPECT_TRUE(std::is_sorted(events.begin(), events.end())) << row;
     EXPECT_EQ(events.back(), 100);
-    EXPECT_EQ(ReadText(Output(name)).rfind("%PDF", 0), 0u) << row;
+    EXPECT_EQ(ReadFile(Output(name)).rfind("%PDF", 0), 0u) << row;
   }
 };
 
@@ -93,7 +94,7 @@ TEST_F(RealEngineDriverTest, StopBeforeTheFirstReportEndsAfterThatBook) {
   const int count = RunBatch({{0, Book("one", {"First page."})}, {1, Book("two", {"Second."})}});
   EXPECT_EQ(count, 1);
   EXPECT_EQ(recorder_.Of(0), Events{-RENDER_STOPPED});  // no report reached the row
-  EXPECT_EQ(ReadText(Output("one")).rfind("%PDF", 0), 0u);
+  EXPECT_EQ(ReadFile(Output("one")).rfind("%PDF", 0), 0u);
   EXPECT_TRUE(recorder_.Of(1).empty());
   EXPECT_FALSE(Exists(Output("two")));
 }

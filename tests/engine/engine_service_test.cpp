@@ -1,49 +1,42 @@
-// The engine as the program sees it: the built library loaded with dlopen.
-#include <dlfcn.h>
+// The engine as the program sees it: the built library loaded by path.
 #include <gtest/gtest.h>
 
 #include "engine_test_support.h"
 #include "epub_builder.h"
-#include "qbx_service.h"
+#include "qbx_engine_library.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = engine_test::fs;
 using engine_test::ListTree;
 using engine_test::ProgressLog;
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 using Reports = std::vector<double>;
 using Tree = std::vector<std::string>;
 
 class EngineServiceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    library_ = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE(library_, nullptr) << dlerror();
-    create_ = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library_, "CreateQboxService"));
-    free_ = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library_, "FreeQboxService"));
-    clear_ = reinterpret_cast<ClearQboxServiceFunction>(dlsym(library_, "ClearQboxService"));
+    engine_ = new QboxEngineLibrary;
+    ASSERT_TRUE(engine_->Load(QBX_ENGINE_PATH)) << engine_->Error();
   }
   static void TearDownTestSuite() {
-    if (library_ != nullptr) dlclose(library_);
+    delete engine_;
+    engine_ = nullptr;
   }
   void SetUp() override {
-    ASSERT_NE(create_, nullptr);
-    ASSERT_NE(free_, nullptr);
-    service_ = create_();
+    // One record for every conversion of a test: a record may be used any number of times.
+    service_ = engine_->CreateService();
     ASSERT_NE(service_, nullptr);
-    work_ = root_.path() + "work";
+    work_ = root_ / "work";
     fs::create_directories(work_);
-    fs::create_directories(root_.path() + "out");
-    epub_ = root_.path() + "book.epub";
-  }
-  void TearDown() override {
-    if (service_ != nullptr) free_(service_);
+    fs::create_directories(root_ / "out");
+    epub_ = root_ / "book.epub";
   }
   int Convert(const std::string& workFolder) {
     log_.done.clear();
-    return service_->convert(service_, epub_.c_str(), (root_.path() + "out/book.pdf").c_str(),
+    return service_->convert(service_.get(), epub_.c_str(), (root_ / "out/book.pdf").c_str(),
                              workFolder.c_str(), nullptr, nullptr, &log_, &ProgressLog::Record);
   }
   bool TempDirEmpty() const {
@@ -57,20 +50,14 @@ class EngineServiceTest : public ::testing::Test {
     return outside;
   }
 
-  static void* library_;
-  static CreateQboxServiceFunction create_;
-  static FreeQboxServiceFunction free_;
-  static ClearQboxServiceFunction clear_;
-  QboxService* service_ = nullptr;
+  static QboxEngineLibrary* engine_;
+  QboxEngineLibrary::Service service_;
   TempFolder root_;
   std::string work_, epub_;
   ProgressLog log_;
 };
 
-void* EngineServiceTest::library_ = nullptr;
-CreateQboxServiceFunction EngineServiceTest::create_ = nullptr;
-FreeQboxServiceFunction EngineServiceTest::free_ = nullptr;
-ClearQboxServiceFunction EngineServiceTest::clear_ = nullptr;
+QboxEngineLibrary* EngineServiceTest::engine_ = nullptr;
 
 EpubBuilder WithEntry(EpubBuilder book, const std::string& name, const std::string& data) {
   book.Add(name, data);
@@ -91,7 +78,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
       {"no container", noContainer, 5, {5}},
       {"three pages", three, 0, {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
       {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"), 4, {}},
-      {"absolute entry", WithEntry(three, root_.path() + "absolute.txt", "x"), 4, {}},
+      {"absolute entry", WithEntry(three, root_ / "absolute.txt", "x"), 4, {}},
       {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"), 4, {}},
       {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()), 4, {}},
   };
@@ -104,7 +91,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     const Tree outside = c.status == 0 ? Tree{"book.epub", "out", "out/book.pdf"}
                                        : Tree{"book.epub", "out"};
     EXPECT_EQ(OutsideWork(), outside) << c.what;
-    fs::remove(root_.path() + "out/book.pdf");
+    fs::remove(root_ / "out/book.pdf");
   }
 
   WriteFile(epub_, "not a zip archive");
@@ -133,15 +120,12 @@ TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
   EXPECT_TRUE(log_.done.empty());
   EXPECT_EQ(fs::exists("qbx_temp_dir"), before);
 
-  EXPECT_EQ(service_->convert(service_, epub_.c_str(), (root_.path() + "out/b.pdf").c_str(),
+  EXPECT_EQ(service_->convert(service_.get(), epub_.c_str(), (root_ / "out/b.pdf").c_str(),
                               work_.c_str(), nullptr, nullptr, nullptr, nullptr),
             0);
   EXPECT_TRUE(TempDirEmpty());
 }
 
-TEST_F(EngineServiceTest, ClearReportsTheRendererShutdown) {
-  ASSERT_NE(clear_, nullptr);
-  EXPECT_EQ(clear_(), 1);
-}
+TEST_F(EngineServiceTest, ClearReportsTheRendererShutdown) { EXPECT_EQ(engine_->Clear(), 1); }
 
 }  // namespace

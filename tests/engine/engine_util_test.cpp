@@ -5,12 +5,10 @@
 #include <cctype>
 
 #include "engine_test_support.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
-
-using engine_test::ReadFile;
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 
 TEST(PercentDecode, DecodesTwoDigitEscapesAndKeepsEverythingElse) {
   const struct {
@@ -51,21 +49,21 @@ TEST(Timestamp, FormatsSeventeenZeroPaddedDigits) {
 TEST(CopyFile, CopiesReplacesAndFails) {
   TempFolder dir;
   const std::string big(3 * 1048576 + 17, 'x');  // several chunks and a remainder
-  WriteFile(dir.path() + "empty", "");
-  WriteFile(dir.path() + "big", big);
-  WriteFile(dir.path() + "old", "previous contents that are longer");
+  WriteFile(dir / "empty", "");
+  WriteFile(dir / "big", big);
+  WriteFile(dir / "old", "previous contents that are longer");
 
-  EXPECT_EQ(CopyFile(dir.path() + "empty", dir.path() + "empty.copy"), 0);
-  EXPECT_TRUE(engine_test::fs::exists(dir.path() + "empty.copy"));
-  EXPECT_EQ(ReadFile(dir.path() + "empty.copy"), "");
+  EXPECT_EQ(CopyFile(dir / "empty", dir / "empty.copy"), 0);
+  EXPECT_TRUE(engine_test::fs::exists(dir / "empty.copy"));
+  EXPECT_EQ(ReadFile(dir / "empty.copy"), "");
 
-  EXPECT_EQ(CopyFile(dir.path() + "big", dir.path() + "old"), 0);
-  EXPECT_EQ(ReadFile(dir.path() + "old"), big);
+  EXPECT_EQ(CopyFile(dir / "big", dir / "old"), 0);
+  EXPECT_EQ(ReadFile(dir / "old"), big);
 
-  EXPECT_EQ(CopyFile(dir.path() + "missing", dir.path() + "x"), 1);
-  EXPECT_FALSE(engine_test::fs::exists(dir.path() + "x"));
-  EXPECT_EQ(CopyFile(dir.path() + "big", dir.path() + "no/such/folder"), 1);
-  EXPECT_EQ(CopyFile(dir.path(), dir.path() + "from-folder"), 1);  // a folder reads as error
+  EXPECT_EQ(CopyFile(dir / "missing", dir / "x"), 1);
+  EXPECT_FALSE(engine_test::fs::exists(dir / "x"));
+  EXPECT_EQ(CopyFile(dir / "big", dir / "no/such/folder"), 1);
+  EXPECT_EQ(CopyFile(dir.path(), dir / "from-folder"), 1);  // a folder reads as error
 }
 
 TEST(NormalizeRelativePath, ResolvesWithoutLeavingTheFolder) {
@@ -116,8 +114,6 @@ TEST(TextHelpers, SplitEraseReplaceStrip) {
   EXPECT_EQ(ReplaceAll("abc", "", "x"), "abc");
 
   std::string out;
-  EXPECT_EQ(StripFileNameChars("a\\b/c:d*e?f\"g<h>i|j", out), 1);
-  EXPECT_EQ(out, "abcdefghij");
   EXPECT_EQ(RemoveChar("banana", 'a', out), 1);
   EXPECT_EQ(out, "bnn");
 
@@ -130,7 +126,7 @@ TEST(TextHelpers, SplitEraseReplaceStrip) {
 
 TEST(FileHelpers, ExistsSizeRemove) {
   TempFolder dir;
-  const std::string file = dir.path() + "f.bin";
+  const std::string file = dir / "f.bin";
   WriteFile(file, std::string(1234, 'z'));
   EXPECT_EQ(FileExists(file), 1);
   EXPECT_EQ(GetFileSizeUtf8(file), 1234u);

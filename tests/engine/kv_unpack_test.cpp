@@ -5,26 +5,24 @@
 
 #include "engine_test_support.h"
 #include "epub_builder.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
 using engine_test::fs::create_directories;
 using engine_test::ListTree;
-using engine_test::ReadFile;
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 using Tree = std::vector<std::string>;
 
 class UnpackTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(root_.path().empty());
-    dest_ = root_.path() + "a/b/dest/";
+    dest_ = root_ / "a/b/dest/";
     create_directories(dest_);
-    create_directories(root_.path() + "outside");
+    create_directories(root_ / "outside");
   }
   std::string Archive(const EpubBuilder& book) {
-    const std::string path = root_.path() + "book.epub";
+    const std::string path = root_ / "book.epub";
     EXPECT_TRUE(book.Write(path));
     return path;
   }
@@ -53,7 +51,7 @@ TEST_F(UnpackTest, ExtractsEntriesUnderTheirRelativePaths) {
 }
 
 TEST_F(UnpackTest, RefusesUnsafeArchivesBeforeWritingAnything) {
-  const std::string absolute = root_.path() + "outside/absolute.txt";
+  const std::string absolute = root_ / "outside/absolute.txt";
   const struct {
     const char* what;
     EpubBuilder book;
@@ -63,7 +61,7 @@ TEST_F(UnpackTest, RefusesUnsafeArchivesBeforeWritingAnything) {
       {"bare parent", EpubBuilder().Add("..", "x")},
       {"absolute entry", EpubBuilder().Add(absolute, "x")},
       {"backslash entry", EpubBuilder().Add("..\\..\\outside\\bs.txt", "x")},
-      {"symlink entry", EpubBuilder().AddSymlink("link", root_.path() + "outside")},
+      {"symlink entry", EpubBuilder().AddSymlink("link", root_ / "outside")},
   };
   for (const auto& c : cases) {
     EpubBuilder book = c.book;
@@ -94,8 +92,8 @@ TEST_F(UnpackTest, FailsOnFilesThatAreNoUsableArchive) {
       EXPECT_TRUE(entry.rfind("a", 0) == 0 || entry == "book.epub" || entry == "outside")
           << c.what << ": " << entry;
   }
-  EXPECT_NE(KV_UnzipFileFromDir((root_.path() + "missing.epub").c_str(), dest_.c_str()), 0);
-  EXPECT_NE(KV_UnzipFileFromDir(epub.c_str(), (root_.path() + "no-such-folder/").c_str()), 0);
+  EXPECT_NE(KV_UnzipFileFromDir((root_ / "missing.epub").c_str(), dest_.c_str()), 0);
+  EXPECT_NE(KV_UnzipFileFromDir(epub.c_str(), (root_ / "no-such-folder/").c_str()), 0);
 }
 
 TEST_F(UnpackTest, CapsUnpackedBytesAndEntryCount) {
@@ -111,13 +109,13 @@ TEST_F(UnpackTest, CapsUnpackedBytesAndEntryCount) {
 }
 
 TEST_F(UnpackTest, NeverFollowsLinksFoundInTheDestination) {
-  ASSERT_EQ(symlink((root_.path() + "outside").c_str(), (dest_ + "folder").c_str()), 0);
-  ASSERT_EQ(symlink((root_.path() + "outside/leaf").c_str(), (dest_ + "leaf").c_str()), 0);
+  ASSERT_EQ(symlink((root_ / "outside").c_str(), (dest_ + "folder").c_str()), 0);
+  ASSERT_EQ(symlink((root_ / "outside/leaf").c_str(), (dest_ + "leaf").c_str()), 0);
   const std::string viaFolder = Archive(EpubBuilder().Add("folder/x.txt", "x"));
   EXPECT_NE(KV_UnzipFileFromDir(viaFolder.c_str(), dest_.c_str()), 0);
   const std::string overLink = Archive(EpubBuilder().Add("leaf", "x"));
   EXPECT_NE(KV_UnzipFileFromDir(overLink.c_str(), dest_.c_str()), 0);
-  EXPECT_TRUE(ListTree(root_.path() + "outside").empty());
+  EXPECT_TRUE(ListTree(root_ / "outside").empty());
 }
 
 }  // namespace

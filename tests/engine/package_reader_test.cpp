@@ -5,11 +5,11 @@
 #include "engine_test_support.h"
 #include "expat_analysis.h"
 #include "make_epub_to_x.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 using Files = std::map<std::string, std::string>;
 using Paths = std::vector<std::string>;
 
@@ -64,7 +64,7 @@ class PackageReaderTest : public ::testing::Test {
     for (const auto& file : files) WriteFile(unzip() + file.first, file.second);
     return pipeline.BuildPageLists(unzip(), &package);
   }
-  std::string unzip() const { return root_.path() + "unzip/"; }
+  std::string unzip() const { return root_ / "unzip/"; }
   Paths Absolute(const Paths& relative) const {
     Paths paths;
     for (const auto& path : relative) paths.push_back(unzip() + path);
@@ -192,7 +192,7 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
   };
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());
-    WriteFile(root_.path() + "outside.opf", Opf("<manifest>" + Item("x", "x.xhtml") +
+    WriteFile(root_ / "outside.opf", Opf("<manifest>" + Item("x", "x.xhtml") +
                                                 "</manifest><spine>" + Ref("x") + "</spine>"));
     MakeEpubToX pipeline;
     OpfPackage package;

@@ -11,16 +11,16 @@
 #include "engine_test_support.h"
 #include "epub_builder.h"
 #include "html_to_pdf.h"
+#include "live_manual.h"
 #include "make_epub_to_x.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 
 namespace fs = engine_test::fs;
 using engine_test::ListTree;
 using engine_test::ProgressLog;
-using engine_test::ReadFile;
-using engine_test::TempFolder;
-using engine_test::WriteFile;
 using Reports = std::vector<double>;
 
 // Stands in for the renderer: reports the given phases, writes the output, returns result.
@@ -69,11 +69,11 @@ const std::vector<std::vector<int>> kFourPhases = {{0, 50, 100}, {0, 50, 100}, {
 class PipelineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = root_.path() + "work/";
-    out_ = root_.path() + "out/";
+    work_ = root_ / "work/";
+    out_ = root_ / "out/";
     fs::create_directories(work_);
     fs::create_directories(out_);
-    epub_ = root_.path() + "book.epub";
+    epub_ = root_ / "book.epub";
   }
   int Convert(const EpubBuilder& book, const std::string& pdf, const char* const* title = nullptr,
               const PdfSettings* settings = nullptr) {
@@ -231,10 +231,11 @@ TEST_F(PipelineTest, EmptyWorkFolderTouchesNothing) {
 }
 
 TEST_F(PipelineTest, DebianLiveManualPrintsEachFileOnce) {
-  if (!fs::exists(QBX_LIVE_MANUAL_EPUB)) GTEST_SKIP() << "live-manual-epub is not installed";
+  const std::string manual = LiveManual();
+  ASSERT_FALSE(manual.empty());
   ScriptedRenderer renderer(kFourPhases);
   MakeEpubToX pipeline;
-  EXPECT_EQ(pipeline.Convert(QBX_LIVE_MANUAL_EPUB, out_ + "manual.pdf", work_, nullptr, nullptr,
+  EXPECT_EQ(pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr, nullptr,
                              &log_, &ProgressLog::Record),
             0);
   ASSERT_GT(renderer.pages.size(), 10u);
@@ -297,11 +298,12 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
 // The engine is a library in a desktop program: a real book's broken pages (the live
 // manual's metadata page) put nothing on the host's standard error stream.
 TEST_F(PipelineTest, PutsNothingOnTheHostsErrorStream) {
-  if (!fs::exists(QBX_LIVE_MANUAL_EPUB)) GTEST_SKIP() << "live-manual-epub is not installed";
+  const std::string manual = LiveManual();
+  ASSERT_FALSE(manual.empty());
   ScriptedRenderer renderer(kFourPhases);
   MakeEpubToX pipeline;
   testing::internal::CaptureStderr();
-  const int status = pipeline.Convert(QBX_LIVE_MANUAL_EPUB, out_ + "manual.pdf", work_, nullptr,
+  const int status = pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr,
                                       nullptr, &log_, &ProgressLog::Record);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(status, 0);

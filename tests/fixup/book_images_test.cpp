@@ -10,6 +10,7 @@
 #include "epub_builder.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
+#include "temp_folder.h"
 #include "test_images.h"
 
 namespace {
@@ -39,9 +40,9 @@ void Ignore(void*, double, double) {}
 }  // namespace
 
 TEST(BookImages, JpegAndGifPicturesReachThePdf) {
-  ScratchFolder folder;
-  const std::string epub = folder.path() + "/book.epub";
-  const std::string pdf = folder.path() + "/book.pdf";
+  TempFolder folder;
+  const std::string epub = folder / "book.epub";
+  const std::string pdf = folder / "book.pdf";
   const std::string work = folder.path();
   EpubBuilder book;
   book.AddContainer()

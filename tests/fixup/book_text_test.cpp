@@ -7,6 +7,7 @@
 #include "epub_builder.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -22,9 +23,9 @@ std::string PackageOf(const std::string& pageHref) {
 
 // The PDF text of a one-page book, or "" when it does not convert.
 std::string ConvertedText(const EpubBuilder& book) {
-  ScratchFolder folder;
-  const std::string epub = folder.path() + "/book.epub";
-  const std::string pdf = folder.path() + "/book.pdf";
+  TempFolder folder;
+  const std::string epub = folder / "book.epub";
+  const std::string pdf = folder / "book.pdf";
   if (!book.Write(epub)) return {};
   const int status =
       ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr, &Ignore);

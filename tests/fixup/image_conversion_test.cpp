@@ -8,6 +8,7 @@
 #include "content_fixup.h"
 #include "kv_png.h"
 #include "temp_folder.h"
+#include "test_files.h"
 #include "test_images.h"
 
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ std::string OversizedGif() {
 TEST(Jpg2Png, WritesRenditionsOfEveryKindOfImage) {
   TempFolder folder;
   for (const ImageCase& image : GoodImages()) {
-    WriteBytes(folder / image.name, image.bytes);
+    WriteFile(folder / image.name, image.bytes);
     const std::string png = folder / (std::string(image.name) + ".png");
     ASSERT_EQ(jpg2png((folder / image.name).c_str(), png.c_str()), 0) << image.name;
     ExpectRendition(png, image);
@@ -126,8 +127,8 @@ TEST(Jpg2Png, WritesRenditionsOfEveryKindOfImage) {
 
 TEST(Jpg2Png, TellsTheFormatByContentNotName) {
   TempFolder folder;
-  WriteBytes(folder / "really_a_gif.jpg", EncodeGif(6, 4, kColour, false));
-  WriteBytes(folder / "really_a_jpeg.gif", EncodeJpeg(JpegKind::kBaseline, 5, 7, kColour));
+  WriteFile(folder / "really_a_gif.jpg", EncodeGif(6, 4, kColour, false));
+  WriteFile(folder / "really_a_jpeg.gif", EncodeJpeg(JpegKind::kBaseline, 5, 7, kColour));
   ASSERT_EQ(jpg2png((folder / "really_a_gif.jpg").c_str(), (folder / "a.png").c_str()), 0);
   ASSERT_EQ(jpg2png((folder / "really_a_jpeg.gif").c_str(), (folder / "b.png").c_str()), 0);
   EXPECT_EQ(ReadPng(folder / "a.png").width, 6u);
@@ -158,10 +159,10 @@ TEST(Jpg2Png, FailsCleanlyOnBadImages) {
   TempFolder folder;
   for (const auto& bad : cases) {
     SCOPED_TRACE(bad.what);
-    WriteBytes(folder / "in", bad.bytes);
-    WriteBytes(folder / "out.png", "old");
+    WriteFile(folder / "in", bad.bytes);
+    WriteFile(folder / "out.png", "old");
     EXPECT_NE(jpg2png((folder / "in").c_str(), (folder / "out.png").c_str()), 0);
-    EXPECT_EQ(ReadBytes(folder / "out.png"), "old");
+    EXPECT_EQ(ReadFile(folder / "out.png"), "old");
     EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"in", "out.png"}));
   }
   EXPECT_NE(jpg2png((folder / "missing.jpg").c_str(), (folder / "out.png").c_str()), 0);
@@ -172,7 +173,7 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
   const std::string images = book / "OEBPS/images/";
   fs::create_directories(images);
   const auto good = GoodImages();
-  for (const ImageCase& image : good) WriteBytes(images + image.name, image.bytes);
+  for (const ImageCase& image : good) WriteFile(images + image.name, image.bytes);
 
   const std::string jpeg = EncodeJpeg(JpegKind::kBaseline, 12, 12, kColour);
   const struct {
@@ -187,14 +188,14 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
       {"not_an_image.gif", "GIF89a but nothing else"},
       {"pair.png", "the book's own PNG"},
   };
-  for (const auto& file : untouched) WriteBytes(images + file.name, file.bytes);
-  WriteBytes(images + "pair.jpg", jpeg);
-  WriteBytes(book / "top.gif", EncodeGif(3, 2, kColour, false));
+  for (const auto& file : untouched) WriteFile(images + file.name, file.bytes);
+  WriteFile(images + "pair.jpg", jpeg);
+  WriteFile(book / "top.gif", EncodeGif(3, 2, kColour, false));
 
-  ConvertImagesToPng(book.path());
+  ConvertImagesToPng(book / "");
 
   for (const ImageCase& image : good) ExpectRendition(images + image.name, image);
-  for (const auto& file : untouched) EXPECT_EQ(ReadBytes(images + file.name), file.bytes) << file.name;
+  for (const auto& file : untouched) EXPECT_EQ(ReadFile(images + file.name), file.bytes) << file.name;
   EXPECT_EQ(ReadPng(images + "pair.jpg").width, 12u);
   EXPECT_EQ(ReadPng(book / "top.gif").height, 2u);
 
@@ -210,16 +211,16 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
 TEST(ConvertImagesToPng, NeverFollowsSymbolicLinksOutOfTheBook) {
   TempFolder outside, book;
   const std::string jpeg = EncodeJpeg(JpegKind::kBaseline, 8, 8, kColour);
-  WriteBytes(outside / "photo.jpg", jpeg);
+  WriteFile(outside / "photo.jpg", jpeg);
   fs::create_directories(outside / "album");
-  WriteBytes(outside / "album/inside.jpg", jpeg);
+  WriteFile(outside / "album/inside.jpg", jpeg);
   fs::create_symlink(outside / "photo.jpg", book / "linked.jpg");
   fs::create_symlink(outside / "album", book / "album");
 
-  ConvertImagesToPng(book.path());
+  ConvertImagesToPng(book / "");
 
-  EXPECT_EQ(ReadBytes(outside / "photo.jpg"), jpeg);
-  EXPECT_EQ(ReadBytes(outside / "album/inside.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(outside / "photo.jpg"), jpeg);
+  EXPECT_EQ(ReadFile(outside / "album/inside.jpg"), jpeg);
   EXPECT_TRUE(fs::is_symlink(book / "linked.jpg"));
   EXPECT_EQ(NamesIn(book.path()), (std::set<std::string>{"linked.jpg", "album"}));
 }
@@ -232,16 +233,16 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
   fs::create_directories(book / "OEBPS/deeper");
   for (const char* name : {"a.gif", "b.gif", "c.gif", "OEBPS/d.gif", "OEBPS/e.gif",
                            "OEBPS/deeper/f.gif", "OEBPS/deeper/g.gif", "OEBPS/deeper/h.gif"}) {
-    WriteBytes(book / name, gif);
+    WriteFile(book / name, gif);
   }
 
-  ConvertImagesToPng(book.path(), 3000000);
+  ConvertImagesToPng(book / "", 3000000);
 
   int converted = 0;
   int untouched = 0;
   for (const auto& entry : fs::recursive_directory_iterator(book.path())) {
     if (!entry.is_regular_file()) continue;
-    const std::string bytes = ReadBytes(entry.path().string());
+    const std::string bytes = ReadFile(entry.path().string());
     if (bytes == gif) {
       ++untouched;
     } else {
@@ -254,7 +255,7 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
 
   // What the budget allows for one image alone.
   uint64_t pixels = 0;
-  WriteBytes(book / "one.gif", gif);
+  WriteFile(book / "one.gif", gif);
   EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels), 0);
   EXPECT_FALSE(fs::exists(book / "one.png"));
   EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels), 0);

@@ -8,7 +8,7 @@
 
 #include "content_fixup.h"
 #include "temp_folder.h"
-#include "test_images.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -127,7 +127,7 @@ TEST(RewriteXhtmlFile, RewritesImageMarkup) {
   TempFolder folder;
   for (const PageCase& test : kPageCases) {
     const std::string path = folder / "page.xhtml";
-    WriteBytes(path, Page(test.body));
+    WriteFile(path, Page(test.body));
     EXPECT_EQ(RewriteXhtmlFile(path), 0) << test.what;
     EXPECT_EQ(BodyOutline(path), test.outline) << test.what;
   }
@@ -141,7 +141,7 @@ TEST(RewriteXhtmlFile, ReplacesManySvgElementsOfOneParent) {
   const int count = 150000;
   std::string markup;
   for (int i = 0; i < count; ++i) markup += "<p>x</p><svg><image href=\"a.png\"/></svg>";
-  WriteBytes(path, Page("<div>" + markup + "</div>"));
+  WriteFile(path, Page("<div>" + markup + "</div>"));
   EXPECT_EQ(RewriteXhtmlFile(path), 0);
   std::string expected = "div(p";
   for (int i = 1; i < count; ++i) expected += " p";
@@ -154,9 +154,9 @@ TEST(RewriteXhtmlFile, ReplacesManySvgElementsOfOneParent) {
 // declares.
 TEST(RewriteXhtmlFile, KeepsTheDeclaredEncodingWithoutReadingOutsideEntities) {
   TempFolder folder;
-  WriteBytes(folder / "secret.txt", "SECRET-TEXT");
+  WriteFile(folder / "secret.txt", "SECRET-TEXT");
   const std::string path = folder / "page.xhtml";
-  WriteBytes(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+  WriteFile(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
                    "<!DOCTYPE html [<!ENTITY leak SYSTEM \"" + (folder / "secret.txt") + "\">"
                    "<!ENTITY me \"<b>me</b>\">]>\n"
                    "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/></head>"
@@ -164,7 +164,7 @@ TEST(RewriteXhtmlFile, KeepsTheDeclaredEncodingWithoutReadingOutsideEntities) {
                    "<svg><image href=\"a.png\"/></svg></body></html>");
   EXPECT_EQ(RewriteXhtmlFile(path), 0);
   EXPECT_EQ(BodyOutline(path), "p img[src=a.png]");
-  const std::string saved = ReadBytes(path);
+  const std::string saved = ReadFile(path);
   EXPECT_NE(saved.find("encoding=\"ISO-8859-1\""), std::string::npos) << saved;
   EXPECT_NE(saved.find("caf\xE9"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("SECRET-TEXT"), std::string::npos) << saved;
@@ -216,12 +216,12 @@ TEST(RewriteXhtmlFile, SavesPagesThatAnHtmlReaderReadsTheSame) {
   };
   for (const auto& test : cases) {
     const std::string path = folder / "page.html";
-    WriteBytes(path, test.page);
+    WriteFile(path, test.page);
     EXPECT_EQ(RewriteXhtmlFile(path), 0) << test.what;
     EXPECT_EQ(BodyOutline(path), test.outline) << test.what;
-    EXPECT_EQ(HtmlBodyOutline(path), test.outline) << test.what << "\n" << ReadBytes(path);
-    EXPECT_EQ(HtmlBodyText(path), test.text) << test.what << "\n" << ReadBytes(path);
-    const std::string saved = ReadBytes(path);
+    EXPECT_EQ(HtmlBodyOutline(path), test.outline) << test.what << "\n" << ReadFile(path);
+    EXPECT_EQ(HtmlBodyText(path), test.text) << test.what << "\n" << ReadFile(path);
+    const std::string saved = ReadFile(path);
     for (const std::string& piece : test.written)
       EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n" << saved;
   }
@@ -232,7 +232,7 @@ TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
   TempFolder folder;
   fs::create_directories(folder / "book/x");
   const std::string path = folder / "book/x%2F..%2F..%2Fescaped.xhtml";
-  WriteBytes(path, Page("<img src=\"a.png\" style=\"x\"/>"));
+  WriteFile(path, Page("<img src=\"a.png\" style=\"x\"/>"));
   EXPECT_EQ(RewriteXhtmlFile(path), 0);
   EXPECT_EQ(BodyOutline(path), "img[src=a.png,style=]");
   EXPECT_FALSE(fs::exists(folder / "escaped.xhtml"));
@@ -240,7 +240,7 @@ TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
 
 TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
   TempFolder folder, outside;
-  WriteBytes(outside / "target.xhtml", Page("<img src=\"a.png\" style=\"x\"/>"));
+  WriteFile(outside / "target.xhtml", Page("<img src=\"a.png\" style=\"x\"/>"));
   fs::create_symlink(outside / "target.xhtml", folder / "linked.xhtml");
   const struct {
     const char* name;
@@ -251,12 +251,12 @@ TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
       {"empty.xhtml", ""},
   };
   for (const auto& page : cases) {
-    WriteBytes(folder / page.name, page.content);
+    WriteFile(folder / page.name, page.content);
     EXPECT_EQ(RewriteXhtmlFile(folder / page.name), -1) << page.name;
-    EXPECT_EQ(ReadBytes(folder / page.name), page.content) << page.name;
+    EXPECT_EQ(ReadFile(folder / page.name), page.content) << page.name;
   }
   EXPECT_EQ(RewriteXhtmlFile(folder / "linked.xhtml"), -1);
-  EXPECT_EQ(ReadBytes(outside / "target.xhtml"), Page("<img src=\"a.png\" style=\"x\"/>"));
+  EXPECT_EQ(ReadFile(outside / "target.xhtml"), Page("<img src=\"a.png\" style=\"x\"/>"));
 }
 
 namespace {
@@ -287,8 +287,8 @@ TEST(RewriteXhtmlPages, ReportsAfterEachExistingPage) {
     std::vector<std::string> pages;
     for (size_t i = 0; test.pages[i] != '\0'; ++i) {
       const std::string path = folder / ("p" + std::to_string(i) + ".xhtml");
-      if (test.pages[i] == 'g') WriteBytes(path, Page("<img src=\"a.png\" style=\"x\"/>"));
-      if (test.pages[i] == 'b') WriteBytes(path, "<html><body>");
+      if (test.pages[i] == 'g') WriteFile(path, Page("<img src=\"a.png\" style=\"x\"/>"));
+      if (test.pages[i] == 'b') WriteFile(path, "<html><body>");
       pages.push_back(path);
     }
     g_reports.clear();
@@ -309,9 +309,9 @@ TEST(RewriteXhtmlFile, LeavesPagesAbove16MiBAlone) {
   std::string elements;
   while (elements.size() <= (size_t(16) << 20)) elements += "<b/>";
   const std::string page = Page("<img src=\"a.png\" style=\"x\"/>" + elements);
-  WriteBytes(folder / "huge.xhtml", page);
+  WriteFile(folder / "huge.xhtml", page);
   EXPECT_EQ(RewriteXhtmlFile(folder / "huge.xhtml"), -1);
-  EXPECT_EQ(ReadBytes(folder / "huge.xhtml"), page);
+  EXPECT_EQ(ReadFile(folder / "huge.xhtml"), page);
 }
 
 // The engine lives in a desktop program: a book's broken pages must not fill the host's
@@ -327,7 +327,7 @@ TEST(RewriteXhtmlFile, KeepsParserMessagesToItself) {
       {"namespace.xhtml", "<html><body><x:p>unbound prefix</x:p></body></html>"},
       {"encoding.xhtml", "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><html/>"},
   };
-  for (const auto& page : pages) WriteBytes(folder / page.name, page.content);
+  for (const auto& page : pages) WriteFile(folder / page.name, page.content);
   testing::internal::CaptureStderr();
   for (const auto& page : pages) RewriteXhtmlFile(folder / page.name);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");

@@ -6,8 +6,9 @@
 #include <zip.h>
 
 #include "content_fixup.h"
+#include "live_manual.h"
 #include "temp_folder.h"
-#include "test_images.h"
+#include "test_files.h"
 
 namespace fs = std::filesystem;
 
@@ -95,8 +96,9 @@ TEST(StripFontFamily, HandlesAMillionDeclarations) {
 // A real book's stylesheet declares unquoted families in four rules: only those four
 // declarations go, every rule stays.
 TEST(StripFontFamily, KeepsEveryRuleOfARealStylesheet) {
-  const std::string css = ReadZipEntry("/usr/share/doc/live-manual/epub/live-manual.en.epub",
-                                       "OEBPS/css/xhtml.css");
+  const std::string manual = LiveManual();
+  ASSERT_FALSE(manual.empty());
+  const std::string css = ReadZipEntry(manual, "OEBPS/css/xhtml.css");
   ASSERT_GT(css.size(), 10000u);
   std::string text = css;
   StripFontFamily(text);
@@ -111,20 +113,20 @@ TEST(StripFontFamilyInFile, RewritesReadableStylesheetsOnly) {
   TempFolder folder, outside;
   // Larger than one read piece, so the whole file must be put together.
   const std::string filler(30000, ' ');
-  WriteBytes(folder / "a.css", "p { font-family: serif; }" + filler + "q { font-family: \"x\"; }");
-  WriteBytes(outside / "secret.css", "p { font-family: serif; }");
+  WriteFile(folder / "a.css", "p { font-family: serif; }" + filler + "q { font-family: \"x\"; }");
+  WriteFile(outside / "secret.css", "p { font-family: serif; }");
   fs::create_symlink(outside / "secret.css", folder / "link.css");
 
   EXPECT_EQ(StripFontFamilyInFile(folder / "a.css"), 0);
-  EXPECT_EQ(ReadBytes(folder / "a.css"), "p {  }" + filler + "q {  }");
+  EXPECT_EQ(ReadFile(folder / "a.css"), "p {  }" + filler + "q {  }");
   EXPECT_EQ(StripFontFamilyInFile(folder / "missing.css"), -1);
   EXPECT_FALSE(fs::exists(folder / "missing.css"));
   EXPECT_EQ(StripFontFamilyInFile(folder / "link.css"), -1);
-  EXPECT_EQ(ReadBytes(outside / "secret.css"), "p { font-family: serif; }");
+  EXPECT_EQ(ReadFile(outside / "secret.css"), "p { font-family: serif; }");
 
-  WriteBytes(folder / "b.css", "b { font-family: x; }");
+  WriteFile(folder / "b.css", "b { font-family: x; }");
   EXPECT_EQ(StripFontFamilyInStylesheets({folder / "missing.css", folder / "b.css"}), 0);
-  EXPECT_EQ(ReadBytes(folder / "b.css"), "b {  }");
+  EXPECT_EQ(ReadFile(folder / "b.css"), "b {  }");
   EXPECT_EQ(std::distance(fs::directory_iterator(folder.path()), fs::directory_iterator()), 3)
       << "no temporary file left behind";
 }
@@ -138,10 +140,10 @@ TEST(StripFontFamilyInFile, LeavesStylesheetsAbove16MiBAlone) {
     SCOPED_TRACE(size);
     std::string css = rule;
     css.resize(size, ' ');
-    WriteBytes(folder / "big.css", css);
+    WriteFile(folder / "big.css", css);
     const bool fits = size <= (size_t(16) << 20);
     EXPECT_EQ(StripFontFamilyInFile(folder / "big.css"), fits ? 0 : -1);
-    const std::string after = ReadBytes(folder / "big.css");
+    const std::string after = ReadFile(folder / "big.css");
     EXPECT_EQ(after.find("font-family") == std::string::npos, fits);
     if (!fits) {
       EXPECT_EQ(after, css);

@@ -26,6 +26,3 @@ struct DecodedPng {
   const uint8_t* At(uint32_t x, uint32_t y) const { return &rgba[(y * width + x) * 4]; }
 };
 DecodedPng ReadPng(const std::string& path);
-
-std::string ReadBytes(const std::string& path);
-void WriteBytes(const std::string& path, const std::string& bytes);

@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "epub_builder.h"
+#include "live_manual.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
+#include "temp_folder.h"
 
 namespace {
 struct Reports {
@@ -166,18 +168,19 @@ class EngineRenderTest : public ::testing::Test {
  protected:
   void SetUp() override { scratch_.Write("work/.keep", ""); }
   std::string Book(const std::string& name, const EpubBuilder& builder) {
-    const std::string path = scratch_.path() + "/" + name;
+    const std::string path = scratch_ / name;
     EXPECT_TRUE(builder.Write(path));
     return path;
   }
-  ScratchFolder scratch_;
-  std::string work_ = scratch_.path() + "/work";
+  TempFolder scratch_;
+  std::string work_ = scratch_ / "work";
 };
 }  // namespace
 
 TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
-  const std::string epub = "/usr/share/doc/live-manual/epub/live-manual.en.epub";
-  const std::string pdf = scratch_.path() + "/manual.pdf";
+  const std::string epub = LiveManual("en");
+  ASSERT_FALSE(epub.empty());
+  const std::string pdf = scratch_ / "manual.pdf";
   const PdfSettings settings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
                              nullptr,  nullptr};
   Reports reports;
@@ -186,7 +189,7 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
   EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
 
-  const std::string book = scratch_.path() + "/unpacked";
+  const std::string book = scratch_ / "unpacked";
   RunTool({"unzip", "-q", "-o", epub, "-d", book});
   const std::vector<std::string> files = SpineFiles(book);
   ASSERT_GT(files.size(), 40u);
@@ -204,8 +207,9 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
 // Japanese text keeps its most common ideographs in the PDF's text layer: none comes out
 // as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs did).
 TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
-  const std::string epub = "/usr/share/doc/live-manual/epub/live-manual.ja.epub";
-  const std::string pdf = scratch_.path() + "/manual.ja.pdf";
+  const std::string epub = LiveManual("ja");
+  ASSERT_FALSE(epub.empty());
+  const std::string pdf = scratch_ / "manual.ja.pdf";
   Reports reports;
   ASSERT_EQ(ConvertOnce(epub, pdf, work_, nullptr, &reports), 0);
   const std::string text = PdfText(pdf);
@@ -364,7 +368,7 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
       EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>");
   for (int i = 1; i <= 4; ++i) book.Add("OEBPS/page" + std::to_string(i) + ".xhtml", looping);
   const std::string epub = Book("killed.epub", book);
-  const std::string work = scratch_.path() + "/killed-work";
+  const std::string work = scratch_ / "killed-work";
   std::filesystem::create_directories(work);
   std::vector<char*> argv;
   const std::vector<std::string> args = {QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work",
@@ -402,7 +406,7 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
 // the user's home or the temporary folder, also when no runtime folder is set.
 TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   const std::string home = std::getenv("HOME");
-  const std::string temp = scratch_.path() + "/tmp";
+  const std::string temp = scratch_ / "tmp";
   std::filesystem::create_directories(temp);
   EpubBuilder book = EpubBuilder::SimpleBook({"Media"});
   book.Add("OEBPS/page1.xhtml",

@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "local_http_server.h"
+#include "path_util.h"
 #include "render_protocol.h"
 #include "render_test_util.h"
+#include "temp_folder.h"
 
 namespace {
 struct Progress {
@@ -53,9 +55,9 @@ class HtmlToPdfTest : public ::testing::Test {
     return scratch_.Write("book/" + name, XhtmlPage(body, head));
   }
 
-  ScratchFolder scratch_;
-  std::string book_ = scratch_.path() + "/book/";
-  std::string pdf_ = scratch_.path() + "/temp.pdf";
+  TempFolder scratch_;
+  std::string book_ = scratch_ / "book/";
+  std::string pdf_ = scratch_ / "temp.pdf";
   Progress progress_;
   std::string stderr_;
 };
@@ -244,7 +246,7 @@ TEST_F(HtmlToPdfTest, GivesIdeographsAndBlanksInTheTextLayer) {
 }
 
 TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
-  const std::string outside = scratch_.path() + "/outside/";
+  const std::string outside = scratch_ / "outside/";
   scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
   scratch_.Write("outside/secret.css", "body::after { content: 'OutsideStyleWord'; }");
   WritePng(outside + "secret.png", 31, 21);
@@ -389,8 +391,7 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
 
 TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
   const std::string exe = RunTool({"readlink", "/proc/" + std::to_string(getpid()) + "/exe"});
-  const std::string folder = exe.substr(0, exe.rfind('/'));
-  EXPECT_EQ(HtmlToPdf::RendererPath(), folder + "/qbx_renderer");
+  EXPECT_EQ(HtmlToPdf::RendererPath(), PathUtil::FolderOf(exe) + "/qbx_renderer");
 }
 
 // A book's page can name any address: this machine's own services, the user's network,
@@ -438,7 +439,7 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
   RendererLimits limits;
   limits.address_space_bytes = std::uint64_t(2) << 30;
   LimitsFor scoped(limits);
-  const std::string callerFolder = scratch_.path() + "/caller";
+  const std::string callerFolder = scratch_ / "caller";
   std::filesystem::create_directories(callerFolder);
   char previousFolder[4096];
   ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
@@ -509,7 +510,7 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
   const std::string good = Page("good.xhtml", "<p>Fine</p>");
   scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
   scratch_.Write("book/sub/.keep", "");
-  ASSERT_EQ(symlink((scratch_.path() + "/outside/secret.xhtml").c_str(),
+  ASSERT_EQ(symlink((scratch_ / "outside/secret.xhtml").c_str(),
                     (book_ + "link.xhtml").c_str()),
             0);
   const struct {
@@ -518,7 +519,7 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
   } cases[] = {
       {book_, 0},
       {book_ + "sub", 0},
-      {scratch_.path() + "/outside/secret.xhtml", 5},
+      {scratch_ / "outside/secret.xhtml", 5},
       {book_ + "link.xhtml", 5},
       {book_ + "missing.xhtml", 5},
   };

@@ -11,11 +11,12 @@
 
 #include "epub_builder.h"
 #include "html_to_pdf.h"
+#include "live_manual.h"
 #include "make_epub_to_x.h"
 #include "render_test_util.h"
+#include "temp_folder.h"
 
 namespace {
-const char kLiveManual[] = "/usr/share/doc/live-manual/epub/live-manual.en.epub";
 const PdfSettings kSettings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
                             nullptr,  nullptr};
 
@@ -128,7 +129,7 @@ class ParallelRenderTest : public ::testing::Test {
     EXPECT_TRUE(builder.Write(path));
     return path;
   }
-  ScratchFolder scratch_;
+  TempFolder scratch_{"qbx-parallel"};
   std::string work_ = scratch_.path() + "/work/";
 };
 }  // namespace
@@ -137,7 +138,9 @@ class ParallelRenderTest : public ::testing::Test {
 // reports, whether one renderer prints the book or eight share it.
 TEST_F(ParallelRenderTest, ManyRenderersMakeTheSamePdfAsOne) {
   const std::string chapters = Book("chapters.epub", ChapterBook(120));
-  for (const std::string& epub : {std::string(kLiveManual), chapters}) {
+  const std::string manual = LiveManual("en");
+  ASSERT_FALSE(manual.empty());
+  for (const std::string& epub : {manual, chapters}) {
     SCOPED_TRACE(epub);
     const Rendering one = Convert(epub, scratch_.path() + "/one.pdf", work_, 1);
     const Rendering many = Convert(epub, scratch_.path() + "/many.pdf", work_, 8);

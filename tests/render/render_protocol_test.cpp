@@ -28,6 +28,8 @@
 #include "render_job.h"
 #include "render_protocol.h"
 #include "renderer_pool.h"
+#include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 std::vector<int> ReportsFor(size_t pages) {
@@ -198,17 +200,12 @@ TEST(PageRenderer, FindsScriptElements) {
       {"<html><body><scripts/><p>&lt;script&gt;</p></body></html>", false},
       {"", false},
   };
-  char pattern[] = "/tmp/qbx-script-XXXXXX";
-  const int fd = mkstemp(pattern);
-  ASSERT_GE(fd, 0);
-  close(fd);
+  const TempFolder folder;
+  const std::string page = folder / "page";
   for (const auto& c : cases) {
-    FILE* file = std::fopen(pattern, "wb");
-    std::fputs(c.text, file);
-    std::fclose(file);
-    EXPECT_EQ(PageRenderer::HasScriptElement(pattern), c.script) << c.text;
+    WriteFile(page, c.text);
+    EXPECT_EQ(PageRenderer::HasScriptElement(page), c.script) << c.text;
   }
-  std::remove(pattern);
   EXPECT_FALSE(PageRenderer::HasScriptElement("/nonexistent/page.xhtml"));
 }
 

@@ -1,7 +1,6 @@
 #include "render_test_util.h"
 
 #include <dirent.h>
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -15,30 +14,12 @@
 #include <cstdlib>
 #include <thread>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "qbx_engine_library.h"
+#include "test_files.h"
+
 extern char** environ;
-
-ScratchFolder::ScratchFolder() {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/qbx-render.XXXXXX";
-  if (const char* home = std::getenv("HOME")) pattern = std::string(home) + "/qbx-render.XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  path_ = mkdtemp(buffer.data());
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
-std::string ScratchFolder::Write(const std::string& relative, const std::string& text) const {
-  const std::filesystem::path file = std::filesystem::path(path_) / relative;
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary) << text;
-  return file.string();
-}
 
 std::set<std::string> EntryNames(const std::string& folder) {
   std::set<std::string> names;
@@ -136,8 +117,7 @@ std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
   while (dirent* entry = readdir(proc)) {
     const pid_t pid = std::atoi(entry->d_name);
     if (pid <= 0) continue;
-    std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::string text = ReadFile("/proc/" + std::string(entry->d_name) + "/stat");
     const size_t open = text.find('(');
     const size_t close = text.rfind(')');
     if (open == std::string::npos || close == std::string::npos) continue;
@@ -164,18 +144,11 @@ std::string XhtmlPage(const std::string& body, const std::string& head) {
 int ConvertThroughLibrary(const std::string& library, const std::string& epub,
                           const std::string& pdf, const std::string& work,
                           const PdfSettings* settings, void* context, ProgressCallback progress) {
-  void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle == nullptr) return -1;
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(handle, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(handle, "FreeQboxService"));
-  int status = -1;
-  if (create != nullptr && release != nullptr) {
-    QboxService* service = create();
-    status = service->convert(service, epub.c_str(), pdf.c_str(), work.c_str(), nullptr,
-                              settings, context, progress);
-    release(service);
-  }
-  return dlclose(handle) == 0 ? status : -1;
+  QboxEngineLibrary engine;
+  if (!engine.Load(library)) return -1;
+  const int status =
+      engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, settings, context, progress);
+  return engine.Unload() ? status : -1;
 }
 
 RendererUnderTest::RendererUnderTest(const std::string& executable, const std::string& job) {

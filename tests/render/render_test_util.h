@@ -1,4 +1,4 @@
-// Helpers shared by the rendering tests: scratch folders, files, PDF tools, children.
+// Helpers shared by the rendering tests: PDF tools, the engine library, children.
 #pragma once
 
 #include <sys/types.h>
@@ -9,19 +9,6 @@
 #include <vector>
 
 #include "qbx_service.h"
-
-// A fresh folder under the test's temporary HOME, removed at the end.
-class ScratchFolder {
- public:
-  ScratchFolder();
-  ~ScratchFolder();
-  const std::string& path() const { return path_; }
-  // Writes a file (folders made as needed); returns its full path.
-  std::string Write(const std::string& relative, const std::string& text) const;
-
- private:
-  std::string path_;
-};
 
 // The names of the entries of a folder (none when it is missing).
 std::set<std::string> EntryNames(const std::string& folder);

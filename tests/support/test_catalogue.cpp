@@ -2,11 +2,12 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <fstream>
 
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/translation.h>
+
+#include "test_files.h"
 
 namespace {
 std::string Quoted(const std::string& text) {
@@ -42,7 +43,7 @@ TestCatalogue::TestCatalogue(const wxString& folder, const Entries& entries) {
   const wxString messages = folder + "/de/LC_MESSAGES";
   if (!wxFileName::Mkdir(messages, 0777, wxPATH_MKDIR_FULL)) return;
   const std::string po = std::string((folder + "/language.po").utf8_str());
-  std::ofstream(po, std::ios::binary) << PoText(entries);
+  WriteFile(po, PoText(entries));
   const std::string mo = std::string((messages + "/language.mo").utf8_str());
   if (std::system(("msgfmt -o " + Quoted(mo) + " " + Quoted(po)).c_str()) != 0) return;
 

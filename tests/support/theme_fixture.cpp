@@ -7,13 +7,9 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-ThemeFixture::ThemeFixture() {
-  folder_ = wxFileName::CreateTempFileName("qbx-theme");
-  wxRemoveFile(folder_);
+ThemeFixture::ThemeFixture() : folder_(wxString::FromUTF8(temp_.path())) {
   wxFileName::Mkdir(folder_ + "/Themes", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
-
-ThemeFixture::~ThemeFixture() { wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE); }
 
 void ThemeFixture::AddPicture(const wxString& entry, const wxImage& image) {
   wxMemoryOutputStream out;

@@ -8,10 +8,11 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
+#include "temp_folder.h"
+
 class ThemeFixture {
  public:
   ThemeFixture();
-  ~ThemeFixture();
 
   void AddPicture(const wxString& entry, const wxImage& image);
   void AddBytes(const wxString& entry, const std::string& bytes);
@@ -20,6 +21,7 @@ class ThemeFixture {
   wxString folder() const { return folder_; }
 
  private:
+  TempFolder temp_{"qbx-theme"};
   wxString folder_;
   std::map<wxString, std::string> entries_;
 };

@@ -1,66 +1,155 @@
 // The theme the build ships: every picture and layout path the windows read is there,
-// every picture decodes, and the layout fits the pictures and the longest label of each
-// of the seven languages.
+// every picture decodes, and the program's own windows, built from it in each of the
+// seven languages with the shipped catalogues, keep every control inside its panel and
+// clear of the others, and draw no text beyond their edges or under a control.
+#include <functional>
 #include <memory>
 #include <set>
 
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
 #include <wx/filesys.h>
 #include <wx/frame.h>
 #include <wx/fs_arc.h>
-#include <wx/renderer.h>
 #include <wx/textctrl.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/theme_check.h"
-#include "theme_model.h"
-
-using namespace theme_model;
+#include "common/theme_names.h"
+#include "domain/language_setting.h"
+#include "domain/skin_layout.h"
+#include "theme_windows.h"
+#include "window/about_dialog.h"
+#include "window/base/pn_word_button.h"
+#include "window/base/rk_menu_button.h"
+#include "window/base/tm_piece_window.h"
+#include "window/main_frame_quillbox.h"
+#include "window/output_window.h"
+#include "window/theme_check.h"
 
 namespace {
 
 const wxString kRoot = QBX_STAGE_DIR;
 const wxString kThemes = kRoot + "/Themes";
+const wxColour kGround(255, 0, 255);
+constexpr int kMargin = 40;
+
+wxSize Size(const wxString& entry) {
+  return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG).GetSize();
+}
+
+wxRect Rect(const wxString& path) {
+  const auto it = TheSkinLayout->find(path);
+  return it == TheSkinLayout->end() || !it->second ? wxRect() : *it->second;
+}
+
+// What `draw` paints on a magenta ground kMargin wider and taller than `size`.
+wxImage Paint(const wxSize& size, const std::function<void(wxDC&)>& draw) {
+  wxBitmap bitmap(size.x + kMargin, size.y + kMargin, 24);
+  wxMemoryDC dc(bitmap);
+  dc.SetBackground(wxBrush(kGround));
+  dc.Clear();
+  draw(dc);
+  dc.SelectObject(wxNullBitmap);
+  return bitmap.ConvertToImage();
+}
+
+bool IsGround(const wxImage& image, int x, int y) {
+  return image.GetRed(x, y) == kGround.Red() && image.GetGreen(x, y) == kGround.Green() &&
+         image.GetBlue(x, y) == kGround.Blue();
+}
+
+// True when the painting reaches beyond `size` (text running off the window's edge).
+bool SpillsOver(const wxImage& painted, const wxSize& size) {
+  for (int y = 0; y < painted.GetHeight(); ++y) {
+    for (int x = 0; x < painted.GetWidth(); ++x) {
+      if ((x >= size.x || y >= size.y) && !IsGround(painted, x, y)) return true;
+    }
+  }
+  return false;
+}
+
+// True when the two paintings differ inside the rectangle.
+bool DiffersIn(const wxImage& a, const wxImage& b, const wxRect& rect) {
+  for (int y = rect.y; y < rect.GetBottom(); ++y) {
+    for (int x = rect.x; x < rect.GetRight(); ++x) {
+      if (a.GetRed(x, y) != b.GetRed(x, y) || a.GetGreen(x, y) != b.GetGreen(x, y) ||
+          a.GetBlue(x, y) != b.GetBlue(x, y)) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+wxString NameOf(const wxWindow* window) {
+  wxString name = window->GetClassInfo()->GetClassName();
+  if (!window->GetLabel().empty()) name += " \"" + window->GetLabel() + "\"";
+  return name;
+}
+
+std::vector<wxWindow*> ShownChildren(const wxWindow* parent) {
+  std::vector<wxWindow*> shown;
+  for (wxWindow* child : parent->GetChildren()) {
+    if (child->IsShown() && !child->IsTopLevel()) shown.push_back(child);
+  }
+  return shown;
+}
+
+// Every shown control inside its parent and clear of its siblings, down the whole tree;
+// a text button's label inside its face.
+void ExpectControlsFit(const wxWindow* parent) {
+  const wxRect inside(parent->GetClientSize());
+  const std::vector<wxWindow*> children = ShownChildren(parent);
+  for (size_t i = 0; i < children.size(); ++i) {
+    const wxRect rect = children[i]->GetRect();
+    EXPECT_TRUE(inside.Contains(rect)) << NameOf(children[i]) << " leaves " << NameOf(parent);
+    for (size_t j = i + 1; j < children.size(); ++j) {
+      EXPECT_FALSE(rect.Intersects(children[j]->GetRect()))
+          << NameOf(children[i]) << " overlaps " << NameOf(children[j]);
+    }
+    if (auto* button = wxDynamicCast(children[i], PnWordButton)) {
+      EXPECT_FALSE(SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { button->Render(dc); }),
+                              rect.GetSize()))
+          << NameOf(button) << ": the label runs off its face";
+    }
+    if (auto* title = wxDynamicCast(children[i], RkMenuButton)) {
+      EXPECT_FALSE(SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { title->Render(dc); }),
+                              rect.GetSize()))
+          << NameOf(title) << ": the title runs off its face";
+    }
+    ExpectControlsFit(children[i]);
+  }
+}
+
+// What a window draws itself over its background (`draw`) stays inside it and off its
+// controls.
+void ExpectOwnDrawingFits(const wxWindow* window, const wxBitmap& background,
+                          const std::function<void(wxDC&)>& draw) {
+  const wxSize size = window->GetClientSize();
+  const wxImage drawn = Paint(size, draw);
+  EXPECT_FALSE(SpillsOver(drawn, size)) << NameOf(window) << " draws beyond its edges";
+  const wxImage plain = Paint(size, [&](wxDC& dc) { dc.DrawBitmap(background, 0, 0, false); });
+  for (const wxWindow* child : ShownChildren(window)) {
+    EXPECT_FALSE(DiffersIn(drawn, plain, child->GetRect()))
+        << NameOf(window) << " draws under " << NameOf(child);
+  }
+}
 
 class BuiltThemeTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    wxInitAllImageHandlers();
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  void SetUp() override { ASSERT_TRUE(windows_.IsReady()); }
+
+  MainFrameQUILLBOX* MainWindow(int language) {
+    return windows_.ShowMainWindow(language, wxPoint(0, 0));
   }
-  void SetUp() override {
-    AppUtil::SetExePathForTesting(kRoot + "/bin/quillbox");
-    ASSERT_TRUE(ReadLayout(kThemes + "/face.xml", &layout_));
-    images_.screen = Size("image/screen1.png");
-    images_.about = Size("image/base/background.png");
-    images_.tool = Size("image/toolbar/add-file-normal.png");
-    images_.small = Size("image/base/small-normal.png");
-    images_.big = Size("image/base/big-normal.png");
-    images_.close = Size("image/base/close-normal.png");
-    images_.minimize = Size("image/titlebar/minimize-normal.png");
-    frame_ = new wxFrame(nullptr, wxID_ANY, "theme");
-    images_.radio = wxRendererNative::Get().GetCheckBoxSize(frame_);
-    images_.text_ctrl_height = Rect("/face/outputwindow/textctrl").height;
-  }
-  void TearDown() override {
-    frame_->Destroy();
-    AppUtil::SetExePathForTesting(wxString());
+  static TmPieceWindow* Panel(MainFrameQUILLBOX* frame, int id) {
+    return wxDynamicCast(frame->FindWindow(id), TmPieceWindow);
   }
 
-  static wxSize Size(const wxString& entry) {
-    return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG).GetSize();
-  }
-  wxRect Rect(const wxString& path) const {
-    const auto it = layout_.find(path);
-    return it == layout_.end() ? wxRect() : it->second;
-  }
-
-  Layout layout_;
-  ThemeImages images_;
-  wxFrame* frame_ = nullptr;
+  ThemeWindows windows_{kRoot};
 };
 
 TEST_F(BuiltThemeTest, ArchiveHoldsExactlyTheEntriesTheWindowsRead) {
@@ -83,9 +172,8 @@ TEST_F(BuiltThemeTest, ArchiveHoldsExactlyTheEntriesTheWindowsRead) {
 TEST_F(BuiltThemeTest, LayoutGivesEveryPathTheWindowsRead) {
   EXPECT_EQ(ThemeCheck::RequiredLayoutPaths().size(), 31u);
   for (const wxString& path : ThemeCheck::RequiredLayoutPaths()) {
-    EXPECT_TRUE(layout_.count(path)) << path;
+    EXPECT_TRUE(TheSkinLayout->count(path)) << path;
   }
-  EXPECT_EQ(ThemeCheck::FindFault([&](const wxString& p) { return layout_.count(p) > 0; }), "");
   int reports = 0;
   ThemeCheck::SetReporter([&](const wxString&) { ++reports; });
   EXPECT_TRUE(ThemeCheck::Verify());  // against TheSkinLayout, as at start-up
@@ -94,154 +182,133 @@ TEST_F(BuiltThemeTest, LayoutGivesEveryPathTheWindowsRead) {
 }
 
 TEST_F(BuiltThemeTest, MainWindowFitsASmallScreen) {
-  EXPECT_LE(images_.screen.x, 1366 - 200);
-  EXPECT_LE(images_.screen.y, 768 - 100);
-  EXPECT_LE(images_.about.x, images_.screen.x);
-}
-
-TEST_F(BuiltThemeTest, StripsLieInsideTheBackgroundInOrder) {
-  const wxRect whole(images_.screen);
-  const Screen screen = PlaceMainWindow(layout_, images_, "en");
-  int bottom = 0;
-  for (const Box& panel : screen.panels) {
-    SCOPED_TRACE(panel.name.ToStdString());
-    EXPECT_GT(panel.rect.width, 0);
-    EXPECT_GT(panel.rect.height, 0);
-    EXPECT_TRUE(whole.Contains(panel.rect));
-    EXPECT_GE(panel.rect.y, bottom) << "overlaps the strip above";
-    bottom = panel.rect.GetBottom() + 1;
-  }
-  EXPECT_EQ(bottom, images_.screen.y) << "the output panel reaches the bottom edge";
+  const wxSize screen = Size(ThemePicture::kScreen);
+  EXPECT_LE(screen.x, 1366 - 200);
+  EXPECT_LE(screen.y, 768 - 100);
+  EXPECT_LE(Size(ThemePicture::kAboutBackground).x, screen.x);
 }
 
 TEST_F(BuiltThemeTest, ThreeSliceImagesAreWiderThanTheirCaps) {
   struct Case {
-    const char* key;
-    const char* images;  // entry prefix; "-normal.png" etc. follow
+    const char* slices;
+    const char* pictures;
   } const cases[] = {
-      {"/face/toolbar/add-file-image", "image/toolbar/add-file"},
-      {"/face/toolbar/add-folder-image", "image/toolbar/add-folder"},
-      {"/face/toolbar/delete-image", "image/toolbar/delete"},
-      {"/face/toolbar/clear-all-image", "image/toolbar/clear-all"},
-      {"/face/base-button/small-button-crop", "image/base/small"},
-      {"/face/base-button/big-button-crop", "image/base/big"},
+      {ThemeLayout::kAddFileSlices, ThemePicture::kAddFileButton},
+      {ThemeLayout::kAddFolderSlices, ThemePicture::kAddFolderButton},
+      {ThemeLayout::kDeleteSlices, ThemePicture::kDeleteButton},
+      {ThemeLayout::kClearAllSlices, ThemePicture::kClearAllButton},
+      {ThemeLayout::kSmallButtonSlices, ThemePicture::kSmallButton},
+      {ThemeLayout::kBigButtonSlices, ThemePicture::kBigButton},
   };
+  using ThemePicture::FaceOf;
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.key);
-    const wxRect slice = Rect(c.key);
-    const wxSize normal = Size(wxString(c.images) + "-normal.png");
-    EXPECT_EQ(Size(wxString(c.images) + "-current.png"), normal);
-    EXPECT_EQ(Size(wxString(c.images) + "-pressed.png"), normal);
+    SCOPED_TRACE(c.slices);
+    const wxRect slice = Rect(c.slices);
+    const wxSize normal = Size(FaceOf(c.pictures, ThemePicture::kNormal));
+    EXPECT_EQ(Size(FaceOf(c.pictures, ThemePicture::kCurrent)), normal);
+    EXPECT_EQ(Size(FaceOf(c.pictures, ThemePicture::kPressed)), normal);
     EXPECT_GT(slice.x, 0);
     EXPECT_GT(slice.width, 0);
     EXPECT_LT(slice.x + slice.width, normal.x) << "no right cap";
     // The faces are composed on an opaque bitmap, so they must be opaque themselves.
-    const wxImage image = ImageUtil::GetThemeBitmap(wxString(c.images) + "-normal.png",
+    const wxImage image = ImageUtil::GetThemeBitmap(FaceOf(c.pictures, ThemePicture::kNormal),
                                                     wxBITMAP_TYPE_PNG).ConvertToImage();
     if (image.HasAlpha()) {
       for (int i = 0; i < normal.x * normal.y; ++i) ASSERT_EQ(image.GetAlpha()[i], 255);
     }
   }
-  EXPECT_LE(images_.tool.y, Rect("/face/toolbar").height);
-  EXPECT_GT(Rect("/face/toolbar/add-file-image").x, 4) << "the guide's icon is cut from 4 to x";
-}
-
-TEST_F(BuiltThemeTest, WindowButtonsAndLogoSitInTheTitleBar) {
-  const wxRect title = Rect("/face/titlebar");
-  const wxRect logo = Rect("/face/titlebar/logo");
-  EXPECT_LE(logo.y + 16, title.height);
-  EXPECT_EQ(images_.close.y, images_.minimize.y);
-  EXPECT_LE(logo.y + images_.close.y, title.height);
-  const Screen screen = PlaceMainWindow(layout_, images_, "en");
-  wxRect close, minimize, text;
-  for (const Box& box : screen.controls) {
-    if (box.name == "/face/titlebar/closebutton") close = box.rect;
-    if (box.name == "minimize") minimize = box.rect;
-    if (box.name == "title") text = box.rect;
-  }
-  EXPECT_LE(close.GetRight(), images_.screen.x - 1);
-  EXPECT_GT(minimize.x, text.GetRight() + 20);
-  EXPECT_EQ(Size("application/application.png"), wxSize(80, 80));
+  EXPECT_LE(Size(FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal)).y,
+            Rect(ThemeLayout::kToolBar).height);
+  EXPECT_GT(Rect(ThemeLayout::kAddFileSlices).x, 4) << "the guide's icon is cut from 4 to x";
+  EXPECT_EQ(Size(ThemePicture::kLogo), wxSize(80, 80));
 }
 
 TEST_F(BuiltThemeTest, TextFieldIsAsTallAsTheToolkitWantsIt) {
-  wxTextCtrl* field = new wxTextCtrl(frame_, wxID_ANY, "/home/user/Documents", wxDefaultPosition,
+  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "theme");
+  wxTextCtrl* field = new wxTextCtrl(frame, wxID_ANY, "/home/user/Documents", wxDefaultPosition,
                                      wxDefaultSize, wxTE_READONLY);
-  EXPECT_GE(images_.text_ctrl_height, field->GetBestSize().y);
+  EXPECT_GE(Rect(ThemeLayout::kOutputTextCtrl).height, field->GetBestSize().y);
+  frame->Destroy();
 }
 
-// Every language: labels fit their faces and the controls fit their panels.
-TEST_F(BuiltThemeTest, LongestLabelsFitInEveryLanguage) {
-  const wxRect small = Rect("/face/base-button/small-button-crop");
-  const wxRect big = Rect("/face/base-button/big-button-crop");
-  const wxRect tool_font = Rect("/face/toolbar/font");
-  const wxRect menu = Rect("/face/menubar");
-  for (const std::string& language : Languages()) {
-    SCOPED_TRACE(language);
-    const Screen screen = PlaceMainWindow(layout_, images_, language);
-    std::map<wxString, wxRect> at;
-    for (const Box& box : screen.controls) at[box.name] = box.rect;
+// The panels stand in strips from the top of the background to its bottom.
+TEST_F(BuiltThemeTest, PanelsLieInsideTheBackgroundInOrder) {
+  MainFrameQUILLBOX* frame = MainWindow(kLanguageEnglish);
+  ASSERT_NE(frame, nullptr);
+  const wxSize screen = Size(ThemePicture::kScreen);
+  EXPECT_EQ(frame->GetClientSize(), screen);
+  int bottom = 0;
+  for (int id : {MainFrameQUILLBOX::kTitleBarId, MainFrameQUILLBOX::kMenuBarId,
+                 MainFrameQUILLBOX::kToolBarId, MainFrameQUILLBOX::kSelectWindowId,
+                 MainFrameQUILLBOX::kOutputWindowId}) {
+    const wxWindow* panel = frame->FindWindow(id);
+    ASSERT_NE(panel, nullptr) << id;
+    const wxRect rect = panel->GetRect();
+    EXPECT_GT(rect.width, 1) << id;
+    EXPECT_GT(rect.height, 1) << id;
+    EXPECT_TRUE(wxRect(screen).Contains(rect)) << id;
+    EXPECT_GE(rect.y, bottom) << id << " overlaps the strip above";
+    bottom = rect.GetBottom() + 1;
+  }
+  EXPECT_EQ(bottom, screen.y) << "the output panel reaches the bottom edge";
+}
 
-    // Label heights inside the faces.
-    for (Label label : {kFile, kEdit, kHelp}) {
-      EXPECT_LE(Extent(Text(label, language), 10, false).y, menu.height) << "menu strip";
-    }
-    for (Label label : {kAddFile, kAddFolder, kDelete, kClearAll}) {
-      EXPECT_LE(6 + Extent(Text(label, language), tool_font.height, tool_font.x != 0).y,
-                images_.tool.y + 1);
-    }
-    for (Label label : {kBrowse, kOpen, kOk}) {
-      EXPECT_LE(small.y + Extent(Text(label, language), 10, true).y, images_.small.y + 1);
-    }
-    for (Label label : {kStart, kStop}) {
-      EXPECT_LE(big.y + Extent(Text(label, language), 18, true).y, images_.big.y + 2);
-    }
+// Each language as the program shows it: the main window as the start-up builds it and
+// the About box, with the labels of the shipped catalogues.
+TEST_F(BuiltThemeTest, EveryLanguageFitsTheWindows) {
+  for (const LanguageChoice& language : kLanguageChoices) {
+    SCOPED_TRACE(language.code);
+    MainFrameQUILLBOX* frame = MainWindow(language.number);
+    ASSERT_NE(frame, nullptr);
+    const wxSize screen = frame->GetClientSize();
+    ExpectControlsFit(frame);
 
-    // Rows across the window.
-    const wxRect whole(images_.screen);
-    for (const Box& box : screen.controls) {
-      EXPECT_TRUE(whole.Contains(box.rect)) << box.name << " " << box.label;
+    // Title bar and output panel: the logo, the product name and the caption they draw.
+    for (int id : {MainFrameQUILLBOX::kTitleBarId, MainFrameQUILLBOX::kOutputWindowId}) {
+      TmPieceWindow* panel = Panel(frame, id);
+      ASSERT_NE(panel, nullptr);
+      ExpectOwnDrawingFits(panel, *panel->GetBackground(),
+                           [&](wxDC& dc) { panel->DrawBackground(dc); });
     }
-    int menu_right = 0;
-    for (const Box& box : screen.controls) {
-      if (box.name == "menu") menu_right = box.rect.GetRight();
-    }
-    EXPECT_LT(menu_right, images_.screen.x - 40);
-    EXPECT_LT(at["/face/toolbar/clear-all-image"].GetRight(), images_.screen.x - 12);
-    const wxRect field = at["/face/outputwindow/textctrl"];
-    EXPECT_GE(field.width, 150) << "output folder field";
-    EXPECT_LT(at["open"].GetRight(), at["/face/outputwindow/start-button"].x);
-    // The merge box shares the first radio button's row.
-    const wxRect merge = at["merge"];
-    wxRect source_radio;
-    for (const Box& box : screen.controls) {
-      if (box.name == "radio" && source_radio.IsEmpty()) source_radio = box.rect;
-    }
-    EXPECT_GT(merge.x, source_radio.GetRight() + 8) << "merge box against the radio label";
-    EXPECT_FALSE(merge.Intersects(at["/face/outputwindow/start-button"])) << "merge box";
-    EXPECT_FALSE(merge.Intersects(field)) << "merge box";
-    const wxRect out = Rect("/face/outputwindow");
-    EXPECT_LE(at["/face/outputwindow/start-button"].GetBottom(), images_.screen.y - 8);
-    EXPECT_LE(field.GetBottom(), images_.screen.y - 8);
-    EXPECT_GE(at["/face/outputwindow/statictext"].y, out.y);
+    // The guide on the empty list.
+    TmPieceWindow* list = Panel(frame, MainFrameQUILLBOX::kSelectWindowId);
+    ASSERT_NE(list, nullptr);
+    ExpectOwnDrawingFits(list, *list->GetBackground(), [&](wxDC& dc) { frame->DrawGuide(dc); });
 
-    // The guide stays inside the list.
-    const wxRect list = Rect("/face/selectwidow");
-    for (const Box& box : screen.controls) {
-      if (box.name == "guide line" || box.name == "/face/selectwidow/guide") {
-        EXPECT_TRUE(list.Contains(box.rect)) << box.label;
+    // Room to spare: the menu titles and the tool buttons end well before the right edge;
+    // the output folder field stays readable; nothing sits on the bottom edge.
+    const wxWindow* menu = frame->FindWindow(MainFrameQUILLBOX::kMenuBarId);
+    int titles_right = 0;
+    for (const wxWindow* bar : ShownChildren(menu)) {
+      for (const wxWindow* title : ShownChildren(bar)) {
+        titles_right = std::max(titles_right, menu->GetPosition().x + bar->GetPosition().x +
+                                                  title->GetRect().GetRight());
+      }
+    }
+    EXPECT_GT(titles_right, 0);
+    EXPECT_LT(titles_right, screen.x - 40) << "menu titles";
+    const wxWindow* tools = frame->FindWindow(MainFrameQUILLBOX::kToolBarId);
+    int tools_right = 0;
+    for (const wxWindow* button : ShownChildren(tools)) {
+      tools_right = std::max(tools_right, tools->GetPosition().x + button->GetRect().GetRight());
+    }
+    EXPECT_LT(tools_right, screen.x - 12) << "tool buttons";
+    auto* output = wxDynamicCast(frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId), OutputWindow);
+    ASSERT_NE(output, nullptr);
+    for (const wxWindow* control : ShownChildren(output)) {
+      EXPECT_LE(control->GetRect().GetBottom(), output->GetClientSize().y - 8) << NameOf(control);
+      if (wxDynamicCast(control, wxTextCtrl)) {
+        EXPECT_GE(control->GetSize().x, 150) << "output folder field";
       }
     }
 
-    // The About box.
-    const wxRect about(images_.about);
-    std::map<wxString, wxRect> about_at;
-    for (const Box& box : PlaceAboutBox(layout_, images_, language)) {
-      EXPECT_TRUE(about.Contains(box.rect)) << box.name;
-      about_at[box.name] = box.rect;
-    }
-    EXPECT_GT(about_at["ok"].y, about_at["link"].GetBottom());
-    EXPECT_GT(about_at["minimize"].x, about_at["title"].GetRight());
+    // The About box, with the legal notice in the language.
+    AboutDialog* about = windows_.ShowAboutBox(wxPoint(0, 0));
+    ASSERT_NE(about, nullptr);
+    ExpectControlsFit(about);
+    ExpectOwnDrawingFits(about, ImageUtil::GetThemeBitmap(ThemePicture::kAboutBackground,
+                                                          wxBITMAP_TYPE_PNG),
+                         [&](wxDC& dc) { about->Render(dc); });
   }
 }
 

@@ -1,7 +1,6 @@
 #include <memory>
 
 #include <gtest/gtest.h>
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
@@ -10,7 +9,8 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/theme_check.h"
+#include "test_files_wx.h"
+#include "window/theme_check.h"
 #include "theme_fixture.h"
 
 namespace {
@@ -199,7 +199,7 @@ class ThemeCheckTest : public ImageUtilTest {
     ImageUtilTest::TearDown();
   }
   void WriteLayout() {
-    wxFFile(fixture_.folder() + "/Themes/face.xml", "w").Write("<face/>");
+    WriteFile(fixture_.folder() + "/Themes/face.xml", "<face/>");
   }
   static bool AllPaths(const wxString&) { return true; }
 };

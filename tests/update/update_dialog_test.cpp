@@ -7,21 +7,21 @@
 #include <vector>
 
 #include <wx/button.h>
-#include <wx/filename.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/app.h>
 
 #include "common/custom_event_types.h"
-#include "common/file_util.h"
 #include "common/launcher.h"
 #include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "http_test_proxy.h"
 #include "http_test_server.h"
+#include "temp_folder.h"
 #include "test_catalogue.h"
+#include "test_files.h"
 #include "update_test_support.h"
 #include "window/gvu_progress_dialog.h"
 
@@ -123,9 +123,6 @@ void ExpectLaidOut(wxDialog& dialog) {
 class UpdateDialog : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = wxFileName::CreateTempFileName("qbx-update");
-    wxRemoveFile(folder_);
-    ASSERT_TRUE(wxFileName::Mkdir(folder_, 0777, wxPATH_MKDIR_FULL));
     UseOptions("http://127.0.0.1:9/QUILLBOX", kProductUrl);
     Launcher::SetHandler([this](const wxString& target) {
       opened_.push_back(target);
@@ -136,16 +133,14 @@ class UpdateDialog : public testing::Test {
     Launcher::SetHandler(nullptr);
     TheDomainOption = nullptr;
     TheDomainConfig = nullptr;
-    wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
   }
 
   // An option file with this update base address and product page.
   void UseOptions(const std::string& update, const std::string& product) {
-    const std::string path = std::string((folder_ + "/option.cfg").utf8_str());
-    ASSERT_TRUE(FileUtil::WriteFileAtomic(
-        path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<option><web><help>h</help><r/>"
-              "<support>s</support><r/><update>" + update + "</update><product>" + product +
-              "</product><r/></web></option>\n"));
+    const std::string path = temp_ / "option.cfg";
+    WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<option><web><help>h</help><r/>"
+                    "<support>s</support><r/><update>" + update + "</update><product>" +
+                    product + "</product><r/></web></option>\n");
     option_ = std::make_unique<DomainOption>(wxString::FromUTF8(path));
     option_->Load();
     TheDomainOption = option_.get();
@@ -187,7 +182,8 @@ class UpdateDialog : public testing::Test {
     return script.Run();
   }
 
-  wxString folder_;
+  TempFolder temp_{"qbx-update"};
+  wxString folder_ = wxString::FromUTF8(temp_.path());
   std::unique_ptr<DomainOption> option_;
   std::vector<wxString> opened_;
 };

@@ -9,6 +9,7 @@
 #include "common/file_util.h"
 #include "common/product_info.h"
 #include "domain/http_client.h"
+#include "test_files_wx.h"
 
 namespace {
 // The program's start-up makes this call on the GUI thread before any check.
@@ -31,11 +32,7 @@ AnswerRecorder::AnswerRecorder() {
   });
 }
 
-std::string ReadLog() {
-  std::string text;
-  FileUtil::ReadFile(FileUtil::GetLogFilePath(), text);
-  return text;
-}
+std::string ReadLog() { return ReadFile(FileUtil::GetLogFilePath()); }
 
 void ClearLog() {
   const wxString path = FileUtil::GetLogFilePath();

@@ -11,6 +11,7 @@
 #include "common/image_util.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
+#include "test_files_wx.h"
 
 TopFrame::TopFrame(const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, "bars", pos, size, wxFRAME_SHAPED | wxBORDER_NONE) {
@@ -105,11 +106,7 @@ void BarsTest::Click(wxWindow* button) {
   SendMouse(button, wxEVT_LEFT_UP, 2, 2);
 }
 
-std::string BarsTest::ReadLog() {
-  std::string bytes;
-  FileUtil::ReadFile(FileUtil::GetLogFilePath(), bytes);
-  return bytes;
-}
+std::string BarsTest::ReadLog() { return ReadFile(FileUtil::GetLogFilePath()); }
 
 wxImage Picture(int width, int height, const wxColour& colour) {
   wxImage image(width, height);

@@ -11,7 +11,19 @@
 
 #include "control_test_support.h"
 #include "theme_fixture.h"
+#include "window/base/gvu_observer.h"
 #include "window/base/tm_piece_window.h"
+
+// Records the code and argument of every notification it receives.
+class Recorder : public GvuObserver {
+ public:
+  void Update(GvuSubject* subject, void* argument) override {
+    codes.push_back(subject->GetCode());
+    arguments.push_back(argument);
+  }
+  std::vector<int> codes;
+  std::vector<void*> arguments;
+};
 
 class TopFrame : public wxFrame {
  public:

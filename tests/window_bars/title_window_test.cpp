@@ -13,6 +13,7 @@
 
 #include "bars_fixture.h"
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "domain/skin_layout.h"
 #include "common/product_info.h"
 #include "window/base/pn_bitmap_button.h"
@@ -35,8 +36,8 @@ class TitleWindowTest : public BarsTest {
   // strip of the background under "/face/titlebar".
   TitleWindow* MakeBar() {
     TmPieceWindow* root = MakeRoot();
-    wxBitmap* strip = CutStrip(root, "/face/titlebar", true);
-    auto* bar = new TitleWindow(strip, root, 2001, StripPosition("/face/titlebar", true),
+    wxBitmap* strip = CutStrip(root, ThemeLayout::kTitleBar, true);
+    auto* bar = new TitleWindow(strip, root, 2001, StripPosition(ThemeLayout::kTitleBar, true),
                                 strip->GetSize(), wxBORDER_NONE);
     Settle();
     return bar;
@@ -60,10 +61,10 @@ class TitleWindowTest : public BarsTest {
         theme->AddPicture(entry, picture);
       }
     }
-    SetLayout("/face/titlebar", wxRect(0, 0, 600, 30));
-    SetLayout("/face/titlebar/logo", wxRect(8, 6, 16, 16));
-    SetLayout("/face/titlebar/closebutton", wxRect(-8, 0, 0, 0));
-    SetLayout("/face/titlebar/textcolour",
+    SetLayout(ThemeLayout::kTitleBar, wxRect(0, 0, 600, 30));
+    SetLayout(ThemeLayout::kTitleLogo, wxRect(8, 6, 16, 16));
+    SetLayout(ThemeLayout::kTitleCloseButton, wxRect(-8, 0, 0, 0));
+    SetLayout(ThemeLayout::kTitleTextColour,
               wxRect(kTextColour.Red(), kTextColour.Green(), kTextColour.Blue(), 0));
   }
 
@@ -81,8 +82,8 @@ class TitleWindowTest : public BarsTest {
 TEST_F(TitleWindowTest, ButtonsStandWhereTheBuiltThemePutsThem) {
   UseStageTheme();
   TitleWindow* bar = MakeBar();
-  const wxRect title = LayoutRect("/face/titlebar");
-  const wxRect logo = LayoutRect("/face/titlebar/logo");
+  const wxRect title = LayoutRect(ThemeLayout::kTitleBar);
+  const wxRect logo = LayoutRect(ThemeLayout::kTitleLogo);
   const int width = frame_->GetClientSize().GetWidth();
   EXPECT_EQ(bar->GetRect(), wxRect(0, title.y, width, title.height));
   EXPECT_EQ(bar->GetBestSize(), bar->GetSize());
@@ -90,7 +91,7 @@ TEST_F(TitleWindowTest, ButtonsStandWhereTheBuiltThemePutsThem) {
   const wxSize close = ImageUtil::GetThemeBitmap("image/base/close-normal.png", wxBITMAP_TYPE_PNG).GetSize();
   const wxSize minimize =
       ImageUtil::GetThemeBitmap("image/titlebar/minimize-normal.png", wxBITMAP_TYPE_PNG).GetSize();
-  const wxRect close_rect(width + LayoutRect("/face/titlebar/closebutton").x - close.x, logo.y,
+  const wxRect close_rect(width + LayoutRect(ThemeLayout::kTitleCloseButton).x - close.x, logo.y,
                           close.x, close.y);
   ASSERT_TRUE(Button(bar, 0));
   ASSERT_TRUE(Button(bar, 1));
@@ -324,7 +325,7 @@ TEST_F(TitleWindowTest, MissingLayoutEntriesDoNotStopTheBar) {
   FillTheme(&theme_);
   UseMadeTheme();
   TheSkinLayout->clear();
-  SetLayout("/face/titlebar", wxRect(0, 0, 600, 30));
+  SetLayout(ThemeLayout::kTitleBar, wxRect(0, 0, 600, 30));
   TitleWindow* bar = MakeBar();
   // Logo at (0, 0), buttons against the right edge at the top.
   ASSERT_TRUE(Button(bar, 0) && Button(bar, 1));
@@ -332,7 +333,7 @@ TEST_F(TitleWindowTest, MissingLayoutEntriesDoNotStopTheBar) {
   EXPECT_EQ(Button(bar, 1)->GetRect(), wxRect(560, 0, 20, 14));
   const wxBitmap shown = PaintInto(bar->GetSize(), *wxBLACK, [&](wxDC& dc) { bar->DrawBackground(dc); });
   EXPECT_EQ(PixelAt(shown, 0, 0), kLogoColour);
-  EXPECT_THAT(ReadLog(), HasSubstr("/face/titlebar/closebutton"));
+  EXPECT_THAT(ReadLog(), HasSubstr(ThemeLayout::kTitleCloseButton));
 }
 
 TEST_F(TitleWindowTest, IsCreatedByClassNameAndIgnoresNotifications) {
@@ -342,7 +343,7 @@ TEST_F(TitleWindowTest, IsCreatedByClassNameAndIgnoresNotifications) {
   auto* bar = dynamic_cast<TitleWindow*>(made.get());
   ASSERT_TRUE(bar);
   made.release();
-  wxBitmap* strip = CutStrip(root, "/face/titlebar", true);
+  wxBitmap* strip = CutStrip(root, ThemeLayout::kTitleBar, true);
   ASSERT_TRUE(bar->Create(strip, root, 2001, wxPoint(0, 0), strip->GetSize(), wxBORDER_NONE));
   EXPECT_TRUE(Button(bar, 0) && Button(bar, 1));
   GvuSubject list;

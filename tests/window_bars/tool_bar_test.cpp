@@ -10,6 +10,7 @@
 
 #include "bars_fixture.h"
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "domain/skin_layout.h"
 #include "test_catalogue.h"
 #include "window/base/gvu_observer.h"
@@ -21,17 +22,6 @@ using testing::HasSubstr;
 
 namespace {
 
-// Records the code and argument of every notification it receives.
-class Recorder : public GvuObserver {
- public:
-  void Update(GvuSubject* subject, void* argument) override {
-    codes.push_back(subject->GetCode());
-    arguments.push_back(argument);
-  }
-  std::vector<int> codes;
-  std::vector<void*> arguments;
-};
-
 const char* const kImages[] = {"add-file", "add-folder", "delete", "clear-all"};
 const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
 
@@ -41,8 +31,8 @@ class ToolBarTest : public BarsTest {
   // strip (x, y, W - x, height) of "/face/toolbar".
   TmToolBar* MakeToolBar() {
     TmPieceWindow* root = MakeRoot();
-    wxBitmap* strip = CutStrip(root, "/face/toolbar", false);
-    auto* bar = new TmToolBar(strip, root, 2003, StripPosition("/face/toolbar", false),
+    wxBitmap* strip = CutStrip(root, ThemeLayout::kToolBar, false);
+    auto* bar = new TmToolBar(strip, root, 2003, StripPosition(ThemeLayout::kToolBar, false),
                               strip->GetSize(), wxTAB_TRAVERSAL | wxBORDER_NONE);
     bar->Attach(&recorder_);
     Settle();
@@ -63,9 +53,9 @@ class ToolBarTest : public BarsTest {
       SetLayout(key, wxRect(20, 0, 4, 0));
       SetLayout(key + "/textcolour", wxRect(10, 20, 30, 0));
     }
-    SetLayout("/face/toolbar", wxRect(0, 40, 600, 32));
-    SetLayout("/face/toolbar/layout", wxRect(10, 0, 5, 0));
-    SetLayout("/face/toolbar/font", wxRect(0, 0, 0, 10));
+    SetLayout(ThemeLayout::kToolBar, wxRect(0, 40, 600, 32));
+    SetLayout(ThemeLayout::kToolBarLayout, wxRect(10, 0, 5, 0));
+    SetLayout(ThemeLayout::kToolBarFont, wxRect(0, 0, 0, 10));
   }
 
   static PnWordButton* Button(TmToolBar* bar, int id) {
@@ -82,7 +72,7 @@ class ToolBarTest : public BarsTest {
 
   // The buttons stand in one row at y 0 from the layout's x, with its width as the gap.
   static void ExpectRow(TmToolBar* bar) {
-    const wxRect layout = LayoutRect("/face/toolbar/layout");
+    const wxRect layout = LayoutRect(ThemeLayout::kToolBarLayout);
     int x = layout.x;
     for (PnWordButton* button : Present(bar)) {
       SCOPED_TRACE(button->GetLabel().ToStdString());
@@ -97,12 +87,12 @@ class ToolBarTest : public BarsTest {
 TEST_F(ToolBarTest, FourButtonsInARowFromTheBuiltTheme) {
   UseStageTheme();
   TmToolBar* bar = MakeToolBar();
-  const wxRect strip = LayoutRect("/face/toolbar");
+  const wxRect strip = LayoutRect(ThemeLayout::kToolBar);
   EXPECT_EQ(bar->GetRect(),
             wxRect(strip.x, strip.y, frame_->GetClientSize().GetWidth() - strip.x, strip.height));
   ASSERT_EQ(Present(bar).size(), 4u);
   ExpectRow(bar);
-  const wxRect font = LayoutRect("/face/toolbar/font");
+  const wxRect font = LayoutRect(ThemeLayout::kToolBarFont);
   for (int i = 0; i < 4; ++i) {
     SCOPED_TRACE(kLabels[i]);
     PnWordButton* button = Button(bar, i + 1);
@@ -225,8 +215,8 @@ TEST_F(ToolBarTest, RelabelFollowsTheLanguageAndKeepsTheState) {
   EXPECT_EQ(Button(bar, 4)->GetLabel(), "Alle entfernen");
   // The longer label widens its button and pushes the others along.
   EXPECT_GT(Button(bar, 1)->GetSize().GetWidth(), english[0]);
-  EXPECT_GT(Button(bar, 2)->GetPosition().x, LayoutRect("/face/toolbar/layout").x + english[0] +
-                                                   LayoutRect("/face/toolbar/layout").width);
+  const wxRect row = LayoutRect(ThemeLayout::kToolBarLayout);
+  EXPECT_GT(Button(bar, 2)->GetPosition().x, row.x + english[0] + row.width);
   ExpectRow(bar);
   for (PnWordButton* button : Present(bar)) EXPECT_FALSE(button->IsEnabled());
 
@@ -259,9 +249,9 @@ TEST_F(ToolBarTest, FontEntryGivesWeightAndUsableSizesOnly) {
     ThemeFixture theme;
     FillTheme(&theme);
     if (c.present) {
-      SetLayout("/face/toolbar/font", c.font);
+      SetLayout(ThemeLayout::kToolBarFont, c.font);
     } else {
-      RemoveLayout("/face/toolbar/font");
+      RemoveLayout(ThemeLayout::kToolBarFont);
     }
     UseMadeTheme(&theme);
     TmToolBar* bar = MakeToolBar();
@@ -285,12 +275,12 @@ TEST_F(ToolBarTest, ButtonsThatCannotBeDrawnAreLeftOut) {
   const std::vector<Case> cases = {
       {"normal image missing", {"image/toolbar/delete-normal.png"}, [] {}, {1, 2, 4},
        "image/toolbar/delete-normal.png is missing"},
-      {"slice entry missing", {}, [] { RemoveLayout("/face/toolbar/add-folder-image"); }, {1, 3, 4},
+      {"slice entry missing", {}, [] { RemoveLayout(ThemeLayout::kAddFolderSlices); }, {1, 3, 4},
        "the Add Folder button is left out"},
       {"slices wider than the image", {},
-       [] { SetLayout("/face/toolbar/add-file-image", wxRect(50, 0, 10, 0)); }, {2, 3, 4},
+       [] { SetLayout(ThemeLayout::kAddFileSlices, wxRect(50, 0, 10, 0)); }, {2, 3, 4},
        "the Add File button is left out"},
-      {"no left cap", {}, [] { SetLayout("/face/toolbar/clear-all-image", wxRect(0, 0, 4, 0)); },
+      {"no left cap", {}, [] { SetLayout(ThemeLayout::kClearAllSlices, wxRect(0, 0, 4, 0)); },
        {1, 2, 3}, "the Clear All button is left out"},
       {"pointer-over and pressed images missing",
        {"image/toolbar/add-file-current.png", "image/toolbar/add-file-pressed.png"}, [] {},
@@ -303,7 +293,9 @@ TEST_F(ToolBarTest, ButtonsThatCannotBeDrawnAreLeftOut) {
     FillTheme(&theme, c.missing);
     c.damage_layout();
     UseMadeTheme(&theme);
-    if (!TheSkinLayout->count("/face/toolbar")) SetLayout("/face/toolbar", wxRect(0, 40, 600, 32));
+    if (!TheSkinLayout->count(ThemeLayout::kToolBar)) {
+      SetLayout(ThemeLayout::kToolBar, wxRect(0, 40, 600, 32));
+    }
     TmToolBar* bar = MakeToolBar();
     std::vector<int> present;
     for (PnWordButton* button : Present(bar)) present.push_back(button->GetId());

@@ -1,7 +1,7 @@
+#include "common/theme_names.h"
 #include "list_test_support.h"
 
 #include <cstdlib>
-#include <fstream>
 
 #include <wx/app.h>
 #include <wx/filename.h>
@@ -64,10 +64,7 @@ void TestList::PopupContextMenu(wxMenu& menu, const wxPoint&) {
 }
 
 void ListFixture::SetUp() {
-  std::string pattern = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
-                        "/qbx-list.XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  base_ = wxString::FromUTF8(pattern.c_str());
+  base_ = wxString::FromUTF8(folder_.path());
   Launcher::SetHandler([this](const wxString& target) {
     opened_.push_back(target);
     return true;
@@ -90,12 +87,12 @@ void ListFixture::SetUp() {
     frame_->SetClientSize(size);
     auto* root = new TmPieceWindow(frame_, new wxBitmap(screen), 2005, wxPoint(0, 0), size,
                                    wxTAB_TRAVERSAL | wxBORDER_NONE);
-    const wxRect out = GetSkinRect("/face/outputwindow");
+    const wxRect out = GetSkinRect(ThemeLayout::kOutputWindow);
     output_ = new OutputWindow(
         ImageUtil::NewCroppedBitmap(screen, 0, out.y, size.x, size.y - out.y), root, 2007,
         wxPoint(0, out.y), wxSize(size.x, size.y - out.y));
     output_->ShowMerge(false);
-    const wxRect area = GetSkinRect("/face/selectwidow");
+    const wxRect area = GetSkinRect(ThemeLayout::kSelectWindow);
     ASSERT_TRUE(list_->Create(
         ImageUtil::NewCroppedBitmap(screen, area.x, area.y, area.width, area.height), root, 2006,
         area.GetPosition(), area.GetSize()));
@@ -142,12 +139,6 @@ void ListFixture::TearDown() {
   Launcher::SetHandler(Launcher::Handler());
   SetEngineLibraryPath(wxString());
   AppUtil::SetExePathForTesting(wxString());
-  if (!base_.empty()) wxFileName::Rmdir(base_, wxPATH_RMDIR_RECURSIVE);
-}
-
-void ListFixture::WriteFile(const wxString& path, const std::string& bytes) {
-  wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL);
-  std::ofstream(Utf8(path), std::ios::binary) << bytes;
 }
 
 wxString ListFixture::Book(const wxString& relative, const std::string& bytes) {

@@ -17,6 +17,8 @@
 
 #include "domain/domain_convert_quillbox.h"
 #include "modal_dialog_recorder.h"
+#include "temp_folder.h"
+#include "test_files_wx.h"
 #include "window/base/gvu_observer.h"
 #include "window/base/tm_grid_cell_renderer.h"
 #include "window/output_window.h"
@@ -69,7 +71,6 @@ class ListFixture : public testing::Test {
 
   // A path under the scratch folder.
   wxString Temp(const wxString& relative) const { return base_ + "/" + relative; }
-  static void WriteFile(const wxString& path, const std::string& bytes);
   // A book file under the scratch folder; its full path.
   wxString Book(const wxString& relative, const std::string& bytes = "book");
 
@@ -101,6 +102,7 @@ class ListFixture : public testing::Test {
   // The messages of the dialogs shown so far.
   std::vector<std::string> Messages() const;
 
+  TempFolder folder_{"qbx-list"};
   wxString base_;
   wxFrame* frame_ = nullptr;
   TestList* list_ = nullptr;

@@ -3,7 +3,6 @@
 //               [--left L] [--right R] [--title TEXT] [--work DIR] BOOK.epub OUT.pdf
 // Sizes are renderer texts such as "15.00cm". Prints "progress N" for every report and
 // "status N" at the end; the exit code is 0 only for status 0.
-#include <dlfcn.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qbx_service.h"
+#include "qbx_engine_library.h"
 
 namespace {
 void PrintProgress(void*, double done, double) {
@@ -50,15 +49,12 @@ int main(int argc, char** argv) {
   }
   if (files.size() != 2) return Usage();
 
-  const char* engine = Option(options, "engine");
-  void* library = dlopen(engine ? engine : QBX_DEFAULT_ENGINE, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    std::fprintf(stderr, "%s\n", dlerror());
+  const char* given = Option(options, "engine");
+  QboxEngineLibrary engine;
+  if (!engine.Load(given ? given : QBX_DEFAULT_ENGINE)) {
+    std::fprintf(stderr, "%s\n", engine.Error().c_str());
     return 3;
   }
-  auto create = reinterpret_cast<CreateQboxServiceFunction>(dlsym(library, "CreateQboxService"));
-  auto release = reinterpret_cast<FreeQboxServiceFunction>(dlsym(library, "FreeQboxService"));
-  if (create == nullptr || release == nullptr) return 3;
 
   std::string work;
   bool ownWork = false;
@@ -76,12 +72,9 @@ int main(int argc, char** argv) {
                              Option(options, "width"), Option(options, "height"),
                              nullptr,                  nullptr};
   const char* title = Option(options, "title");
-  QboxService* service = create();
-  const int status = service->convert(service, files[0].c_str(), files[1].c_str(), work.c_str(),
-                                      title ? &title : nullptr, &settings, nullptr,
-                                      &PrintProgress);
-  release(service);
-  dlclose(library);
+  const int status = engine.Convert(files[0].c_str(), files[1].c_str(), work.c_str(),
+                                    title ? &title : nullptr, &settings, nullptr, &PrintProgress);
+  engine.Unload();
   if (ownWork) {
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);

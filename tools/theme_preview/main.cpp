@@ -1,72 +1,141 @@
-// Renders a preview of the theme into a PNG: the main window as the theme and the layout
-// make it for one language (the faces of the buttons with their labels, the menu titles,
-// the guide), with every layout rectangle outlined and named, and the About box beside it.
+// Renders a preview of the theme into a PNG: the program's own main window and About box,
+// built from an installation root in one language and photographed from the screen, side
+// by side on a grey ground. A few buttons are shown pointed at or pressed; every control
+// is framed, and every panel framed and named by its layout path.
 //
 //   theme_preview [--clean] <installation root> <output.png> [language: en de fr it ja zh_CN zh_TW]
-// --clean leaves the outlines out, to judge the look.
+// --clean leaves the outlines out, to judge the look. Needs an X display (GDK_BACKEND=x11);
+// the program's per-user files go to a temporary HOME that is removed afterwards.
 #include <cstdio>
-#include <memory>
+#include <cstdlib>
+#include <string>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/fs_arc.h>
 #include <wx/image.h>
-#include <wx/renderer.h>
+#include <wx/settings.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "theme_model.h"
-
-using namespace theme_model;
+#include "common/theme_names.h"
+#include "screen_grab.h"
+#include "theme_windows.h"
+#include "window/about_dialog.h"
+#include "window/base/pn_bitmap_button.h"
+#include "window/main_frame_quillbox.h"
+#include "window/output_window.h"
 
 namespace {
 
-wxBitmap Theme(const wxString& entry) { return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG); }
+constexpr int kGap = 24;
 
-// A text button's face: left cap, centre piece repeated over the label width, right cap,
-// with the label drawn where the centre starts.
-wxBitmap Face(const wxBitmap& image, const wxRect& slice, const wxString& label, const wxFont& font,
-              const wxColour& colour, int text_y) {
-  wxBitmap scratch(8, 8);
-  wxMemoryDC measure(scratch);
-  measure.SetFont(font);
-  const int text = measure.GetTextExtent(label).x;
-  const int right = image.GetWidth() - slice.x - slice.width;
-  wxImage source = image.ConvertToImage();
-  wxImage face(slice.x + text + right, image.GetHeight());
-  face.Paste(source.GetSubImage(wxRect(0, 0, slice.x, image.GetHeight())), 0, 0);
-  const wxImage centre = source.GetSubImage(wxRect(slice.x, 0, slice.width, image.GetHeight()));
-  for (int x = 0; x < text; x += slice.width) face.Paste(centre, slice.x + x, 0);
-  face.Paste(source.GetSubImage(wxRect(slice.x + slice.width, 0, right, image.GetHeight())),
-             slice.x + text, 0);
-  wxBitmap result(face);
-  wxMemoryDC dc(result);
-  dc.SetFont(font);
-  dc.SetTextForeground(colour);
-  dc.DrawText(label, slice.x, text_y);
-  return result;
+// A scratch HOME for the program's per-user files, removed with this object.
+class ScratchHome {
+ public:
+  ScratchHome() {
+    char name[] = "/tmp/qbx-theme-preview.XXXXXX";
+    if (!mkdtemp(name)) return;
+    folder_ = name;
+    setenv("HOME", name, 1);
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("XDG_DOCUMENTS_DIR");
+  }
+  ~ScratchHome() {
+    if (!folder_.empty()) wxFileName::Rmdir(folder_, wxPATH_RMDIR_RECURSIVE);
+  }
+  bool IsMade() const { return !folder_.empty(); }
+
+ private:
+  wxString folder_;
+};
+
+void Send(wxWindow* window, wxEventType type) {
+  if (!window) return;
+  wxMouseEvent event(type);
+  event.SetEventObject(window);
+  event.SetPosition(wxPoint(2, 2));
+  window->GetEventHandler()->ProcessEvent(event);
 }
 
-wxBitmap ScaleToHeight(const wxBitmap& bitmap, int height) {
-  wxImage image = bitmap.ConvertToImage();
-  return wxBitmap(image.Scale(image.GetWidth() * height / image.GetHeight(), height,
-                              wxIMAGE_QUALITY_HIGH));
+wxFont NameFont() {
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetPointSize(7);
+  return font;
 }
 
-void Outline(wxDC& dc, const Box& box, const wxColour& colour, const wxPoint& origin) {
+void Frame(wxDC& dc, const wxRect& rect, const wxColour& colour) {
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
-  const wxRect r(box.rect.GetPosition() + origin, box.rect.GetSize());
-  dc.DrawRectangle(r.width > 0 ? r : wxRect(r.x - 3, r.y - 3, 7, 7));
-  wxFont small = GuiFont(7, false, false);
-  dc.SetFont(small);
-  const wxSize extent = dc.GetTextExtent(box.name);
-  dc.SetBrush(wxBrush(wxColour(255, 255, 255)));
+  dc.DrawRectangle(rect);
+}
+
+// Every shown child of the window framed; `origin` is the window's place in the picture.
+void FrameControls(wxDC& dc, wxWindow* window, const wxPoint& origin) {
+  for (wxWindow* child : window->GetChildren()) {
+    if (child->IsShown()) Frame(dc, wxRect(origin + child->GetPosition(), child->GetSize()),
+                                wxColour(220, 0, 120));
+  }
+}
+
+// The panel framed and named by its layout path, at its top right corner or, where
+// controls stand there, left of them.
+void NamePanel(wxDC& dc, wxWindow* panel, const char* path, const wxPoint& origin) {
+  const wxColour colour(0, 120, 215);
+  const wxRect area(origin + panel->GetPosition(), panel->GetSize());
+  Frame(dc, area, colour);
+  dc.SetFont(NameFont());
+  const wxSize extent = dc.GetTextExtent(path);
+  wxRect label(area.GetRight() - extent.x - 3, area.y + 1, extent.x + 2, extent.y);
+  for (wxWindow* child : panel->GetChildren()) {
+    const wxRect control(origin + panel->GetPosition() + child->GetPosition(), child->GetSize());
+    if (child->IsShown() && control.Intersects(label)) label.x = control.x - label.width - 2;
+  }
+  dc.SetBrush(*wxWHITE_BRUSH);
   dc.SetPen(*wxTRANSPARENT_PEN);
-  dc.DrawRectangle(r.x + 1, r.y + 1, extent.x + 2, extent.y);
+  dc.DrawRectangle(label);
   dc.SetTextForeground(colour);
-  dc.DrawText(box.name, r.x + 2, r.y + 1);
+  dc.DrawText(path, label.x + 1, label.y);
+}
+
+// The panels of the main window by their layout paths, and their controls.
+void OutlineMainWindow(wxDC& dc, MainFrameQUILLBOX* frame, const wxPoint& origin) {
+  const struct {
+    int id;
+    const char* path;
+  } panels[] = {{MainFrameQUILLBOX::kTitleBarId, ThemeLayout::kTitleBar},
+                {MainFrameQUILLBOX::kMenuBarId, ThemeLayout::kMenuBar},
+                {MainFrameQUILLBOX::kToolBarId, ThemeLayout::kToolBar},
+                {MainFrameQUILLBOX::kSelectWindowId, ThemeLayout::kSelectWindow},
+                {MainFrameQUILLBOX::kOutputWindowId, ThemeLayout::kOutputWindow}};
+  for (const auto& panel : panels) {
+    wxWindow* window = frame->FindWindow(panel.id);
+    if (!window) continue;
+    FrameControls(dc, window, origin + window->GetPosition());
+    NamePanel(dc, window, panel.path, origin);
+  }
+}
+
+// A button shown pointed at, and one pressed, so the theme's state faces show too.
+void ShowStates(MainFrameQUILLBOX* frame, AboutDialog* about) {
+  if (wxWindow* tools = frame->FindWindow(MainFrameQUILLBOX::kToolBarId)) {
+    Send(tools->FindWindow(2), wxEVT_ENTER_WINDOW);  // Add Folder
+    Send(tools->FindWindow(4), wxEVT_LEFT_DOWN);     // Clear All
+  }
+  if (auto* output = dynamic_cast<OutputWindow*>(
+          frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId))) {
+    Send(output->GetOpenButton(), wxEVT_ENTER_WINDOW);
+  }
+  // The first image button of the title bar and of the About box: close.
+  for (wxWindow* parent : {frame->FindWindow(MainFrameQUILLBOX::kTitleBarId),
+                           static_cast<wxWindow*>(about)}) {
+    if (!parent) continue;
+    for (wxWindow* child : parent->GetChildren()) {
+      if (wxDynamicCast(child, PnBitmapButton)) {
+        Send(child, wxEVT_ENTER_WINDOW);
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace
@@ -82,195 +151,67 @@ class PreviewApp : public wxApp {
       first = 2;
     }
     if (argc < first + 2) {
-      std::fprintf(stderr, "usage: theme_preview [--clean] <installation root> <output.png> [language]\n");
+      std::fprintf(stderr,
+                   "usage: theme_preview [--clean] <installation root> <output.png> [language]\n");
       return 2;
     }
     const wxString root = argv[first];
     const wxString output = argv[first + 1];
-    const std::string language = argc > first + 2 ? std::string(argv[first + 2].utf8_str()) : "en";
-    wxInitAllImageHandlers();
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
-    // The theme is read from the given installation root.
-    AppUtil::SetExePathForTesting(root + "/bin/theme_preview");
-    Layout layout;
-    if (!ReadLayout(root + "/Themes/face.xml", &layout)) {
-      std::fprintf(stderr, "cannot read %s/Themes/face.xml\n", static_cast<const char*>(root.utf8_str()));
+    const std::string code = argc > first + 2 ? std::string(argv[first + 2].utf8_str()) : "en";
+    const int language = ThemeWindows::LanguageNumber(code);
+    if (language < 0) {
+      std::fprintf(stderr, "unknown language %s\n", code.c_str());
+      return 2;
+    }
+    ScratchHome home;
+    if (!home.IsMade()) return 1;
+    ThemeWindows windows(root);
+    if (!windows.IsReady()) {
+      std::fprintf(stderr, "cannot read the theme of %s\n",
+                   static_cast<const char*>(root.utf8_str()));
       return 1;
     }
-    return Render(layout, language, output) ? 0 : 1;
+    return Render(&windows, language, output) ? 0 : 1;
   }
 
  private:
-  bool Render(const Layout& layout, const std::string& language, const wxString& output);
+  bool Render(ThemeWindows* windows, int language, const wxString& output);
   bool outlines_ = true;
 };
 
-bool PreviewApp::Render(const Layout& layout, const std::string& language, const wxString& output) {
-  const wxBitmap screen = Theme("image/screen1.png");
-  const wxBitmap about = Theme("image/base/background.png");
-  if (!screen.IsOk() || !about.IsOk()) return false;
-  ThemeImages images;
-  images.screen = screen.GetSize();
-  images.about = about.GetSize();
-  images.tool = Theme("image/toolbar/add-file-normal.png").GetSize();
-  images.small = Theme("image/base/small-normal.png").GetSize();
-  images.big = Theme("image/base/big-normal.png").GetSize();
-  images.close = Theme("image/base/close-normal.png").GetSize();
-  images.minimize = Theme("image/titlebar/minimize-normal.png").GetSize();
-  wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "preview");
-  images.radio = wxRendererNative::Get().GetCheckBoxSize(frame);
-  images.text_ctrl_height = layout.at("/face/outputwindow/textctrl").height;
-  const Screen main = PlaceMainWindow(layout, images, language);
-  const std::vector<Box> about_boxes = PlaceAboutBox(layout, images, language);
+bool PreviewApp::Render(ThemeWindows* windows, int language, const wxString& output) {
+  // The grey ground goes up first, so the windows lie above it.
+  auto* ground = new wxFrame(nullptr, wxID_ANY, "ground", wxPoint(0, 0), wxSize(8, 8),
+                             wxBORDER_NONE | wxFRAME_NO_TASKBAR);
+  ground->SetBackgroundColour(wxColour(128, 134, 142));
+  ground->Show();
+  const wxPoint main_at(kGap, kGap);
+  MainFrameQUILLBOX* frame = windows->ShowMainWindow(language, main_at);
+  const wxSize main_size = frame ? frame->GetSize() : wxSize();
+  const wxPoint about_at(main_at.x + main_size.x + kGap, kGap);
+  AboutDialog* about = windows->ShowAboutBox(about_at);
+  if (!frame || !about) {
+    ground->Destroy();
+    return false;
+  }
+  const wxSize canvas(about_at.x + about->GetSize().x + kGap,
+                      std::max(main_size.y, about->GetSize().y) + 2 * kGap);
+  ground->SetSize(canvas);
+  ground->Lower();
+  ShowStates(frame, about);
+  ThemeWindows::Settle();
+  wxMilliSleep(300);
+  ThemeWindows::Settle();
 
-  const int gap = 24;
-  wxBitmap canvas(images.screen.x + gap + images.about.x + 2 * gap,
-                  std::max(images.screen.y, images.about.y) + 2 * gap);
-  wxMemoryDC dc(canvas);
-  dc.SetBackground(wxBrush(wxColour(128, 134, 142)));
-  dc.Clear();
-  const wxPoint origin(gap, gap);
-  dc.DrawBitmap(screen, origin, true);
-
-  const wxColour text = LayoutColour(layout, "/face/menu/text-normal-colour");
-  // Title bar.
-  const wxBitmap logo = wxBitmap(Theme("application/application.png").ConvertToImage().Scale(16, 16));
-  for (const Box& box : main.controls) {
-    const wxPoint at = box.rect.GetPosition() + origin;
-    if (box.name == "/face/titlebar/logo") dc.DrawBitmap(logo, at, false);
-    if (box.name == "title") {
-      dc.SetFont(GuiFont(9, true, false));
-      dc.SetTextForeground(LayoutColour(layout, "/face/titlebar/textcolour"));
-      dc.DrawText(box.label, at);
-    }
-    if (box.name == "/face/titlebar/closebutton") dc.DrawBitmap(Theme("image/base/close-normal.png"), at, true);
-    if (box.name == "minimize") dc.DrawBitmap(Theme("image/titlebar/minimize-current.png"), at, true);
-    if (box.name == "menu") {
-      dc.SetFont(GuiFont(10, false, false));
-      dc.SetTextForeground(box.label == main.controls[4].label
-                               ? LayoutColour(layout, "/face/menu/text-current-colour") : text);
-      dc.DrawText(box.label, at);
-    }
-  }
-  // Tool buttons: the first shows the pointer-over face, the last the pressed one.
-  const wxRect tool_font = layout.at("/face/toolbar/font");
-  const wxFont tool = GuiFont(tool_font.height, tool_font.x != 0, false);
-  int index = 0;
-  for (const Box& box : main.controls) {
-    if (!box.name.StartsWith("/face/toolbar/")) continue;
-    const wxString name = box.name.AfterLast('/').BeforeLast('-');
-    const char* state = index == 1 ? "current" : index == 3 ? "pressed" : "normal";
-    const wxBitmap face = Face(Theme("image/toolbar/" + name + "-" + state + ".png"),
-                               layout.at(box.name), box.label, tool,
-                               LayoutColour(layout, box.name + "/textcolour"), 6);
-    dc.DrawBitmap(face, box.rect.GetPosition() + origin, true);
-    ++index;
-  }
-  // Output panel.
-  const wxRect small = layout.at("/face/base-button/small-button-crop");
-  const wxRect big = layout.at("/face/base-button/big-button-crop");
-  const wxColour small_colour = LayoutColour(layout, "/face/base-button/small-button-crop/textcolour");
-  const wxColour big_colour = LayoutColour(layout, "/face/base-button/big-button-crop/textcolour");
-  wxBitmap start_face;
-  bool first_radio = true;
-  for (const Box& box : main.controls) {
-    const wxPoint at = box.rect.GetPosition() + origin;
-    if (box.name == "/face/outputwindow/statictext") {
-      dc.SetFont(GuiFont(9, true, false));
-      dc.SetTextForeground(*wxBLACK);
-      dc.DrawText(box.label, at);
-    } else if (box.name == "radio") {
-      const wxBitmap mark = ImageUtil::MakeRadioBitmap(frame, first_radio ? 0 : 1);
-      first_radio = false;
-      dc.DrawBitmap(mark, at.x, at.y + (box.rect.height - mark.GetHeight()) / 2, true);
-      dc.SetFont(GuiFont(10, false, false));
-      dc.SetTextForeground(*wxBLACK);
-      dc.DrawText(box.label, at.x + mark.GetWidth() + 6, at.y);
-    } else if (box.name == "merge") {
-      const wxSize check = wxRendererNative::Get().GetCheckBoxSize(frame);
-      wxRendererNative::Get().DrawCheckBox(
-          frame, dc, wxRect(at.x, at.y + (box.rect.height - check.y) / 2, check.x, check.y), 0);
-      dc.SetFont(GuiFont(10, false, false));
-      dc.SetTextForeground(*wxBLACK);
-      dc.DrawText(box.label, at.x + check.x + 6, at.y);
-    } else if (box.name == "browse" || box.name == "open") {
-      dc.DrawBitmap(Face(Theme(box.name == "open" ? "image/base/small-current.png"
-                                                 : "image/base/small-normal.png"),
-                         small, box.label, GuiFont(10, true, false), small_colour, small.y),
-                    at, true);
-    } else if (box.name == "/face/outputwindow/start-button") {
-      start_face = Face(Theme("image/base/big-normal.png"), big, box.label,
-                        GuiFont(18, true, false), big_colour, big.y);
-      dc.DrawBitmap(start_face, at, true);
-    } else if (box.name == "/face/outputwindow/textctrl") {
-      dc.SetPen(wxPen(wxColour(190, 195, 202)));
-      dc.SetBrush(*wxWHITE_BRUSH);
-      dc.DrawRoundedRectangle(wxRect(at, box.rect.GetSize()), 5);
-    }
-  }
-  // Guide.
-  const wxRect guide = layout.at("/face/selectwidow/guide");
-  const wxRect list = layout.at("/face/selectwidow");
-  dc.SetTextForeground(LayoutColour(layout, "/face/selectwidow/guide/text-colour"));
-  dc.SetFont(GuiFont(layout.at("/face/selectwidow/guide/title-font").height, true, false));
-  dc.DrawText(Text(kGettingStarted, language), origin + list.GetPosition() + guide.GetPosition());
-  const wxRect add = layout.at("/face/toolbar/add-file-image");
-  const wxBitmap add_normal = Theme("image/toolbar/add-file-normal.png");
-  const wxBitmap add_icon =
-      ScaleToHeight(add_normal.GetSubBitmap(wxRect(4, 0, add.x - 4, add_normal.GetHeight())), 24);
-  const wxBitmap start_icon = ScaleToHeight(start_face, 24);
-  dc.SetFont(GuiFont(layout.at("/face/selectwidow/guide/content-font").height, true, false));
-  int line = 0;
-  for (const Box& box : main.controls) {
-    if (box.name != "guide line") continue;
-    wxPoint at = box.rect.GetPosition() + origin;
-    const Label first = line == 0 ? kClick1 : line == 1 ? kSetOutput : kClick3;
-    dc.DrawText(Text(first, language), at);
-    if (line != 1) {
-      at.x += dc.GetTextExtent(Text(first, language)).x + 4;
-      const wxBitmap& icon = line == 0 ? add_icon : start_icon;
-      dc.DrawBitmap(icon, at, false);
-      dc.DrawText(Text(line == 0 ? kLoadFiles : kStartConversion, language),
-                  at.x + icon.GetWidth() + 4, at.y);
-    }
-    ++line;
-  }
+  wxBitmap picture(GrabScreen(wxRect(canvas)));
   if (outlines_) {
-    for (const Box& box : main.panels) Outline(dc, box, wxColour(0, 120, 215), origin);
-    for (const Box& box : main.controls) Outline(dc, box, wxColour(220, 0, 120), origin);
+    wxMemoryDC dc(picture);
+    OutlineMainWindow(dc, frame, main_at);
+    FrameControls(dc, about, about_at);
+    dc.SelectObject(wxNullBitmap);
   }
-
-  // About box.
-  const wxPoint about_origin(images.screen.x + 2 * gap, gap);
-  dc.DrawBitmap(about, about_origin, true);
-  dc.DrawBitmap(wxBitmap(Theme("application/application.png").ConvertToImage().Scale(
-                    80, 80, wxIMAGE_QUALITY_HIGH)),
-                about_origin + wxPoint((images.about.x - 80) / 2, 36), false);
-  for (const Box& box : about_boxes) {
-    const wxPoint at = box.rect.GetPosition() + about_origin;
-    if (box.name == "close") dc.DrawBitmap(Theme("image/base/close-current.png"), at, true);
-    if (box.name == "minimize") dc.DrawBitmap(Theme("image/titlebar/minimize-normal.png"), at, true);
-    if (box.name == "title") {
-      dc.SetFont(GuiFont(10, true, false));
-      dc.SetTextForeground(*wxWHITE);
-      dc.DrawText(box.label, at);
-    }
-    if (box.name == "version" || box.name == "notice" || box.name == "link") {
-      dc.SetFont(GuiFont(10, false, false));
-      dc.SetTextForeground(box.name == "link" ? wxColour(0, 90, 200) : *wxBLACK);
-      dc.DrawText(box.label, at.x + (box.name == "link" ? 4 : 0), at.y);
-    }
-    if (box.name == "ok") {
-      dc.DrawBitmap(Face(Theme("image/base/small-normal.png"), small, box.label,
-                         GuiFont(10, true, false), small_colour, small.y), at, true);
-    }
-  }
-  if (outlines_) {
-    for (const Box& box : about_boxes) Outline(dc, box, wxColour(220, 0, 120), about_origin);
-  }
-  dc.SelectObject(wxNullBitmap);
-  frame->Destroy();
-  return canvas.SaveFile(output, wxBITMAP_TYPE_PNG);
+  ground->Destroy();
+  return picture.SaveFile(output, wxBITMAP_TYPE_PNG);
 }
 
 wxIMPLEMENT_APP(PreviewApp);

@@ -46,6 +46,12 @@ void ChildShape::Set(const wxRegion& region) {
   shaped_ = true;
 }
 
+void ChildShape::ShapeWindow(wxWindow* window, const wxBitmap* bitmap) {
+  if (!bitmap) return;
+  Set(RegionOf(*bitmap));
+  window->Refresh(true);
+}
+
 bool ChildShape::Contains(const wxPoint& point) const {
   return !shaped_ || region_.Contains(point) == wxInRegion;
 }

@@ -1,19 +1,9 @@
 #include "window/base/pn_bitmap_button.h"
 
-#include <wx/dcclient.h>
+#include <wx/dc.h>
 
-#include "window/base/push_button_events.h"
-
+// Registered, as the class factory knows it, with wxControl as its base.
 wxIMPLEMENT_DYNAMIC_CLASS(PnBitmapButton, wxControl);
-
-wxBEGIN_EVENT_TABLE(PnBitmapButton, wxControl)
-  EVT_PAINT(PnBitmapButton::OnPaint)
-  EVT_ENTER_WINDOW(PnBitmapButton::OnEnterWindow)
-  EVT_LEAVE_WINDOW(PnBitmapButton::OnLeaveWindow)
-  EVT_LEFT_DOWN(PnBitmapButton::OnLeftDown)
-  EVT_LEFT_DCLICK(PnBitmapButton::OnLeftDClick)
-  EVT_LEFT_UP(PnBitmapButton::OnLeftUp)
-wxEND_EVENT_TABLE()
 
 PnBitmapButton::PnBitmapButton(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                const wxSize& size, long style, const wxValidator& validator) {
@@ -32,8 +22,7 @@ PnBitmapButton::~PnBitmapButton() {
 bool PnBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                             const wxSize& size, long style, const wxValidator& validator) {
   normal_bitmap_ = pressed_bitmap_ = current_bitmap_ = disabled_bitmap_ = nullptr;
-  if (!wxControl::Create(parent, id, pos, size, style, validator, wxControlNameStr)) return false;
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
+  if (!CreateButton(parent, id, pos, size, style, validator)) return false;
   use_background_bitmap_ = false;
   return true;
 }
@@ -69,42 +58,6 @@ bool PnBitmapButton::SetBackgroundColour(const wxColour& colour) {
   return wxControl::SetBackgroundColour(colour);
 }
 
-bool PnBitmapButton::Enable(bool enable) {
-  state_ = enable ? BUTTON_NORMAL : BUTTON_DISABLED;
-  Refresh(false);
-  Update();
-  return wxWindowBase::Enable(enable);
-}
-
-bool PnBitmapButton::Disable() { return Enable(false); }
-
-wxSize PnBitmapButton::DoGetBestSize() const { return GetSize(); }
-
-void PnBitmapButton::OnEnterWindow(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_CURRENT, true);
-}
-
-void PnBitmapButton::OnLeaveWindow(wxMouseEvent&) {
-  if (IsEnabled()) PushButtonEvents::ChangeState(this, &state_, BUTTON_EXITED, true);
-}
-
-void PnBitmapButton::OnLeftDown(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_PRESSED, true);
-}
-
-void PnBitmapButton::OnLeftDClick(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_PRESSED, false);
-}
-
-void PnBitmapButton::OnLeftUp(wxMouseEvent& event) {
-  PushButtonEvents::LeftUp(this, &state_, event);
-}
-
-void PnBitmapButton::OnPaint(wxPaintEvent&) {
-  wxPaintDC dc(this);
-  Render(dc);
-}
-
 void PnBitmapButton::Render(wxDC& dc) {
   DrawBackground(dc);
   DrawFace(dc);
@@ -123,16 +76,17 @@ void PnBitmapButton::DrawBackground(wxDC& dc) {
 }
 
 void PnBitmapButton::DrawFace(wxDC& dc) {
+  const ButtonState state = GetState();
   const wxBitmap* face = normal_bitmap_;
-  if (state_ == BUTTON_CURRENT) {
+  if (state == BUTTON_CURRENT) {
     face = current_bitmap_;
-  } else if (state_ == BUTTON_PRESSED && pressed_bitmap_) {
+  } else if (state == BUTTON_PRESSED && pressed_bitmap_) {
     face = pressed_bitmap_;
-  } else if (state_ == BUTTON_DISABLED && disabled_bitmap_) {
+  } else if (state == BUTTON_DISABLED && disabled_bitmap_) {
     face = disabled_bitmap_;
   }
   if (face && face->IsOk()) dc.DrawBitmap(*face, 0, 0, true);
-  if (state_ == BUTTON_CURRENT && !current_bitmap_) {
+  if (state == BUTTON_CURRENT && !current_bitmap_) {
     // Hover without a hover image: a one-pixel red frame along the edges.
     const wxSize size = GetSize();
     dc.SetPen(*wxRED_PEN);

@@ -4,11 +4,10 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/control.h>
 
-#include "window/base/button_state.h"
+#include "window/base/pn_push_button.h"
 
-class PnBitmapButton : public wxControl {
+class PnBitmapButton : public PnPushButton {
  public:
   PnBitmapButton() = default;
   PnBitmapButton(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -29,25 +28,14 @@ class PnBitmapButton : public wxControl {
   PnBitmapButton* SetBackgroundBitmap(const wxBitmap& background);
 
   bool SetBackgroundColour(const wxColour& colour) override;
-  bool Enable(bool enable = true) override;
-  // Hides the toolkit's non-virtual Disable so that a derived button's Enable runs.
-  virtual bool Disable();
 
   // Paints the whole button (background, face, outline) on any device context.
-  void Render(wxDC& dc);
+  void Render(wxDC& dc) override;
 
  protected:
-  wxSize DoGetBestSize() const override;
   void DrawBackground(wxDC& dc);
 
-  virtual void OnEnterWindow(wxMouseEvent& event);
-  virtual void OnLeaveWindow(wxMouseEvent& event);
-  virtual void OnLeftDown(wxMouseEvent& event);
-  virtual void OnLeftDClick(wxMouseEvent& event);
-  virtual void OnLeftUp(wxMouseEvent& event);
-
  private:
-  void OnPaint(wxPaintEvent& event);
   void DrawFace(wxDC& dc);
 
   wxBitmap background_;
@@ -56,8 +44,6 @@ class PnBitmapButton : public wxControl {
   wxBitmap* pressed_bitmap_ = nullptr;
   wxBitmap* current_bitmap_ = nullptr;
   wxBitmap* disabled_bitmap_ = nullptr;
-  ButtonState state_ = BUTTON_NORMAL;
 
   wxDECLARE_DYNAMIC_CLASS(PnBitmapButton);
-  wxDECLARE_EVENT_TABLE();
 };

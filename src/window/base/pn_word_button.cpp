@@ -8,19 +8,10 @@
 
 #include "common/image_util.h"
 #include "common/qbx_assert.h"
-#include "window/base/push_button_events.h"
 #include "window/base/skin_piece.h"
 
+// Registered, as the class factory knows it, with wxControl as its base.
 wxIMPLEMENT_DYNAMIC_CLASS(PnWordButton, wxControl);
-
-wxBEGIN_EVENT_TABLE(PnWordButton, wxControl)
-  EVT_PAINT(PnWordButton::OnPaint)
-  EVT_ENTER_WINDOW(PnWordButton::OnEnterWindow)
-  EVT_LEAVE_WINDOW(PnWordButton::OnLeaveWindow)
-  EVT_LEFT_DOWN(PnWordButton::OnLeftDown)
-  EVT_LEFT_DCLICK(PnWordButton::OnLeftDClick)
-  EVT_LEFT_UP(PnWordButton::OnLeftUp)
-wxEND_EVENT_TABLE()
 
 namespace {
 // A masked image without alpha gets an alpha channel from its mask (masked pixels fully
@@ -52,12 +43,7 @@ wxBitmap TileStrip(const wxBitmap& tile, int width, int height) {
 bool PnWordButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos) {
   background_mode_ = BACKGROUND_COLOUR;
   text_x_ = text_y_ = 0;
-  if (!wxControl::Create(parent, id, pos, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator,
-                         wxControlNameStr)) {
-    return false;
-  }
-  SetBackgroundStyle(wxBG_STYLE_PAINT);
-  return true;
+  return CreateButton(parent, id, pos, wxDefaultSize, wxBORDER_NONE, wxDefaultValidator);
 }
 
 PnWordButton* PnWordButton::SetBitmaps(wxBitmap& normal, int left_width, int centre_width,
@@ -147,40 +133,9 @@ void PnWordButton::ComputeTextX() { text_x_ = normal_bitmap_[0].GetWidth(); }
 
 void PnWordButton::ComputeTextY() {}
 
-bool PnWordButton::Enable(bool enable) {
-  state_ = enable ? BUTTON_NORMAL : BUTTON_DISABLED;
-  Refresh(false);
-  Update();
-  return wxWindowBase::Enable(enable);
-}
-
-bool PnWordButton::Disable() { return Enable(false); }
-
 bool PnWordButton::SetBackgroundColour(const wxColour& colour) {
   background_mode_ = BACKGROUND_COLOUR;
   return wxControl::SetBackgroundColour(colour);
-}
-
-wxSize PnWordButton::DoGetBestSize() const { return GetSize(); }
-
-void PnWordButton::OnEnterWindow(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_CURRENT, true);
-}
-
-void PnWordButton::OnLeaveWindow(wxMouseEvent&) {
-  if (IsEnabled()) PushButtonEvents::ChangeState(this, &state_, BUTTON_EXITED, true);
-}
-
-void PnWordButton::OnLeftDown(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_PRESSED, true);
-}
-
-void PnWordButton::OnLeftDClick(wxMouseEvent&) {
-  PushButtonEvents::ChangeState(this, &state_, BUTTON_PRESSED, false);
-}
-
-void PnWordButton::OnLeftUp(wxMouseEvent& event) {
-  PushButtonEvents::LeftUp(this, &state_, event);
 }
 
 void PnWordButton::OnPaint(wxPaintEvent&) {
@@ -190,7 +145,7 @@ void PnWordButton::OnPaint(wxPaintEvent&) {
 
 void PnWordButton::Render(wxDC& dc) {
   DrawBackground(dc);
-  switch (state_) {
+  switch (GetState()) {
     case BUTTON_CURRENT:
       DrawStateBitmap(dc, current_bitmap_[3], normal_bitmap_[3]);
       break;

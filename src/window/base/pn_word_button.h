@@ -4,9 +4,8 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/control.h>
 
-#include "window/base/button_state.h"
+#include "window/base/pn_push_button.h"
 
 enum BackgroundMode {
   BACKGROUND_CROP = 0,
@@ -14,7 +13,7 @@ enum BackgroundMode {
   BACKGROUND_COLOUR = 2,
 };
 
-class PnWordButton : public wxControl {
+class PnWordButton : public PnPushButton {
  public:
   PnWordButton() = default;
 
@@ -36,23 +35,14 @@ class PnWordButton : public wxControl {
   // An independent copy of the normal face with the label drawn on it.
   wxBitmap GetLabelledBitmap();
 
-  bool Enable(bool enable = true) override;
-  // Hides the toolkit's non-virtual Disable so that Enable runs through the vtable.
-  virtual bool Disable();
   bool SetBackgroundColour(const wxColour& colour) override;
 
   // Paints the whole button (background, face, label) on any device context.
-  void Render(wxDC& dc);
+  void Render(wxDC& dc) override;
 
  protected:
-  wxSize DoGetBestSize() const override;
-
-  virtual void OnPaint(wxPaintEvent& event);
-  virtual void OnEnterWindow(wxMouseEvent& event);
-  virtual void OnLeaveWindow(wxMouseEvent& event);
-  virtual void OnLeftDown(wxMouseEvent& event);
-  virtual void OnLeftDClick(wxMouseEvent& event);
-  virtual void OnLeftUp(wxMouseEvent& event);
+  // Paints through Render on a buffered paint DC.
+  void OnPaint(wxPaintEvent& event) override;
   virtual void DrawStateBitmap(wxDC& dc, const wxBitmap& face, const wxBitmap& fallback);
   virtual void DrawBackground(wxDC& dc);
   virtual void DrawLabelOn(wxBitmap& bitmap);
@@ -70,7 +60,6 @@ class PnWordButton : public wxControl {
   wxBitmap pressed_bitmap_[4];
   wxBitmap current_bitmap_[4];
   wxBitmap disabled_bitmap_;
-  ButtonState state_ = BUTTON_NORMAL;
   wxBitmap background_[2];
   wxRect background_rect_;
   BackgroundMode background_mode_ = BACKGROUND_COLOUR;
@@ -79,5 +68,4 @@ class PnWordButton : public wxControl {
   int text_y_ = 0;
 
   wxDECLARE_DYNAMIC_CLASS(PnWordButton);
-  wxDECLARE_EVENT_TABLE();
 };

@@ -4,12 +4,10 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/control.h>
 
-#include "window/base/bitmap_slots.h"
-#include "window/base/child_shape.h"
+#include "window/base/rk_shaped_button.h"
 
-class RkButton : public wxControl {
+class RkButton : public RkShapedButton {
  public:
   enum State { STATE_NORMAL = 0, STATE_CURRENT = 1, STATE_PRESSED = 2 };
   enum Slot {
@@ -21,7 +19,7 @@ class RkButton : public wxControl {
     SLOT_COUNT = 5
   };
 
-  RkButton() { Init(); }
+  RkButton() : RkShapedButton(SLOT_COUNT, STATE_CURRENT) { Init(); }
   // The button owns the five images (one image may serve several states; any but the
   // normal one may be null); the parent background stays the caller's and must outlive
   // the button.
@@ -34,45 +32,26 @@ class RkButton : public wxControl {
   void Init();
 
   // Takes the image over; the one it replaces is deleted unless another state uses it.
-  void SetStateBitmap(int index, wxBitmap* bitmap);
-  wxBitmap* GetBitmap(int index) const { return bitmaps_.Get(index); }
+  void SetStateBitmap(int index, wxBitmap* bitmap) { SetSlot(index, bitmap); }
   void SetBackground(wxBitmap* background) { background_ = background; }
   wxBitmap* GetParentBackground() const { return background_; }
-  void SetState(int state) { state_ = state; }
-  int GetState() const { return state_; }
 
   bool Enable(bool enable = true) override;
 
-  // Shapes the button to the picture's opaque part (its alpha, else its mask, else the
-  // whole rectangle).
-  void SetShape(wxBitmap* bitmap);
-  const ChildShape& GetShape() const { return shape_; }
-
   // Paints the button on any device context: the parent background's piece, then the
   // faces inside the outline.
-  void Render(wxDC& dc);
+  void Render(wxDC& dc) override;
 
  protected:
-  wxSize DoGetBestSize() const override;
-  bool TryBefore(wxEvent& event) override;
+  void OnLeftUp(wxMouseEvent& event) override;
 
  private:
   void DrawParentBackground(wxDC& dc);
   // Drawn over the normal face: the disabled face, else the face of the state.
   const wxBitmap* StateFace() const;
-  void Repaint();
-  void OnPaint(wxPaintEvent& event);
   void OnEraseBackground(wxEraseEvent& event);
-  void OnFocus(wxFocusEvent& event);
-  void OnEnterWindow(wxMouseEvent& event);
-  void OnLeaveWindow(wxMouseEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
 
   wxBitmap* background_ = nullptr;
-  int state_ = STATE_NORMAL;
-  BitmapSlots bitmaps_{SLOT_COUNT};
-  ChildShape shape_;
 
   wxDECLARE_DYNAMIC_CLASS(RkButton);
   wxDECLARE_EVENT_TABLE();

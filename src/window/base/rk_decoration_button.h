@@ -3,12 +3,10 @@
 #pragma once
 
 #include <wx/bitmap.h>
-#include <wx/control.h>
 
-#include "window/base/bitmap_slots.h"
-#include "window/base/child_shape.h"
+#include "window/base/rk_shaped_button.h"
 
-class RKDecorationButton : public wxControl {
+class RKDecorationButton : public RkShapedButton {
  public:
   enum State { STATE_NORMAL = 0, STATE_PRESSED = 2, STATE_RELEASED = 3, STATE_CURRENT = 5 };
   // Slot 3 is kept for callers of SetBitmap; painting never reads it.
@@ -22,7 +20,7 @@ class RKDecorationButton : public wxControl {
     SLOT_COUNT = 6
   };
 
-  RKDecorationButton() { Init(); }
+  RKDecorationButton() : RkShapedButton(SLOT_COUNT, STATE_CURRENT) { Init(); }
   // Takes the normal image over.
   RKDecorationButton(wxBitmap* normal, wxWindow* parent, wxWindowID id,
                      const wxPoint& pos = wxDefaultPosition, long style = wxBORDER_NONE,
@@ -31,49 +29,28 @@ class RKDecorationButton : public wxControl {
   // The size is the normal image's, and so is the outline.
   bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
               long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator);
-  void Init();
+  void Init() { Clear(); }
 
   // Takes the image over; the one it replaces is deleted unless another slot holds it.
-  void SetBitmap(int index, wxBitmap* bitmap);
-  wxBitmap* GetBitmap(int index) const { return bitmaps_.Get(index); }
+  void SetBitmap(int index, wxBitmap* bitmap) { SetSlot(index, bitmap); }
   // Normal, current and pressed images, and the fourth, the image shown while the
   // button has the keyboard focus.
   void SetBitmaps(wxBitmap* normal, wxBitmap* current, wxBitmap* pressed, wxBitmap* focused);
-  void SetState(int state) { state_ = state; }
-  int GetState() const { return state_; }
 
   // Always true.
   bool Enable(bool enable = true) override;
   virtual bool Disable();
 
-  // Shapes the button to the picture's opaque part (its alpha, else its mask, else the
-  // whole rectangle).
-  void SetShape(wxBitmap* bitmap);
-  const ChildShape& GetShape() const { return shape_; }
-
   // Paints the button on any device context: the parent's colour outside the outline,
   // the faces inside it.
-  void Render(wxDC& dc);
+  void Render(wxDC& dc) override;
 
  protected:
-  wxSize DoGetBestSize() const override;
-  bool TryBefore(wxEvent& event) override;
+  void OnLeftUp(wxMouseEvent& event) override;
 
  private:
-  void Repaint();
   // Drawn over the normal face: the disabled face, else the face of the state.
   const wxBitmap* StateFace() const;
-  void OnPaint(wxPaintEvent& event);
-  void OnFocus(wxFocusEvent& event);
-  void OnEnterWindow(wxMouseEvent& event);
-  void OnLeaveWindow(wxMouseEvent& event);
-  void OnLeftDown(wxMouseEvent& event);
-  void OnLeftUp(wxMouseEvent& event);
-
-  int state_ = STATE_NORMAL;
-  BitmapSlots bitmaps_{SLOT_COUNT};
-  ChildShape shape_;
 
   wxDECLARE_DYNAMIC_CLASS(RKDecorationButton);
-  wxDECLARE_EVENT_TABLE();
 };

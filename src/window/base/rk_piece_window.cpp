@@ -24,11 +24,7 @@ bool RKPieceWindow::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, 
   return wxPanel::Create(parent, id, pos, size, style, wxPanelNameStr);
 }
 
-void RKPieceWindow::SetShape(wxBitmap* bitmap) {
-  if (!bitmap) return;
-  shape_.Set(ChildShape::RegionOf(*bitmap));
-  Refresh(true);
-}
+void RKPieceWindow::SetShape(wxBitmap* bitmap) { shape_.ShapeWindow(this, bitmap); }
 
 bool RKPieceWindow::TryBefore(wxEvent& event) {
   if (shape_.FilterMouse(this, event)) return true;

@@ -7,6 +7,7 @@
 #include <wx/stattext.h>
 
 #include "common/image_util.h"
+#include "common/theme_names.h"
 
 wxIMPLEMENT_CLASS(WbMessageDialog, wxDialog);
 
@@ -27,7 +28,7 @@ WbMessageDialog::~WbMessageDialog() { delete icon_; }
 void WbMessageDialog::Create(const wxString& message) {
   auto* top = new wxBoxSizer(wxVERTICAL);
   auto* row = new wxBoxSizer(wxHORIZONTAL);
-  if (!icon_) icon_ = ImageUtil::LoadThemeBitmap("image/base/information.png", wxBITMAP_TYPE_PNG);
+  if (!icon_) icon_ = ImageUtil::LoadThemeBitmap(ThemePicture::kInformation, wxBITMAP_TYPE_PNG);
   if (icon_) {
     row->Add(new wxStaticBitmap(this, wxID_STATIC, *icon_, wxDefaultPosition, wxDefaultSize, 0),
              0, wxLEFT | wxTOP | wxBOTTOM, 20);

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Prints the program's start-up time and its peak resident memory over a batch of 100
+# small books, measured on the staged program under Xvfb.
+#   bench/program/run_program_bench.sh [BUILD_DIR] [BOOKS] [START_ROUNDS]
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${1:-$root/build}"
+cmake --build "$build" --target qbx_program_bench >/dev/null
+home="$(mktemp -d -t qbx-bench-home.XXXXXX)"
+trap 'rm -rf "$home"' EXIT
+HOME="$home" NO_AT_BRIDGE=1 xvfb-run -a -s "-screen 0 1600x1200x24" \
+  "$build/bench/program/qbx_program_bench" "${2:-100}" "${3:-5}"

@@ -1,0 +1,105 @@
+#include "main_app.h"
+
+#include <csignal>
+#include <cstdio>
+
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/image.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+
+#include "common/file_util.h"
+#include "common/product_info.h"
+#include "domain/domain_config.h"
+#include "domain/domain_option.h"
+#include "domain/http_client.h"
+#include "domain/skin_layout_reader.h"
+#include "window/main_frame.h"
+#include "window/main_frame_quillbox.h"
+#include "window/theme_check.h"
+
+namespace {
+const char kMainFrameClass[] = "MainFrameQUILLBOX";
+constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// The per-user folders are made one level at a time below the Documents folder, which
+// an account that never ran a desktop session lacks: without it nothing would be saved.
+void MakeDocumentsDir() {
+  const wxString documents = GetDocumentsDir();
+  if (documents.empty() || wxFileName::DirExists(documents)) return;
+  wxLogNull quiet;  // no toolkit error box: the log and the settings report their own
+  if (!wxFileName::Mkdir(documents, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL)) {
+    fprintf(stderr, "Cannot create the Documents folder %s\n",
+            static_cast<const char*>(documents.utf8_str()));
+  }
+}
+
+MainFrame* NoFrame(const wxString& log_line) {
+  FileUtil::WriteLog(log_line);
+  wxMessageBox(wxGetTranslation("The main window cannot be created.") + "\n\n" +
+                   wxGetTranslation("Please reinstall the program."),
+               GetProductName(), wxOK | wxICON_ERROR);
+  return nullptr;
+}
+}  // namespace
+
+bool MainApp::OnInit() {
+  // The program takes no options, so the toolkit's command-line parsing is not run.
+  MakeDocumentsDir();
+  // Before any thread exists: the update check's transfers rely on it.
+  if (!HttpGlobalInit()) FileUtil::WriteLog("Start-up: libcurl could not be initialised\n");
+  TheDomainConfig = new DomainConfig(GetSettingsFilePath());
+  TheDomainOption = new DomainOption(GetProductOptionPath());
+  TheDomainOption->Load();
+
+  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  wxInitAllImageHandlers();
+
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
+  if (!ThemeCheck::Verify()) {
+    FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
+    return false;
+  }
+
+  MainFrame* frame =
+      MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
+  if (!frame) return false;
+  SetTopWindow(frame);
+  frame->Show(true);
+  for (int signal : kClosingSignals) SetSignalHandler(signal, &MainApp::OnSignal);
+  return true;
+}
+
+int MainApp::OnExit() {
+  delete TheDomainConfig;  // saves
+  TheDomainConfig = nullptr;
+  delete TheDomainOption;
+  TheDomainOption = nullptr;
+  return 0;
+}
+
+MainFrame* MainApp::MakeMainFrame(const wxString& class_name, int id, const wxString& title) {
+  wxObject* object = wxCreateDynamicObject(class_name);
+  auto* frame = wxDynamicCast(object, MainFrame);
+  if (!frame) {
+    delete object;
+    return NoFrame("Start-up: there is no main window class " + class_name + "\n");
+  }
+  if (!frame->Create(id, title)) {
+    // A frame the toolkit made goes through Destroy; a half-made object is deleted.
+    if (frame->GetHandle()) {
+      frame->Destroy();
+    } else {
+      delete frame;
+    }
+    return NoFrame("Start-up: the main window " + class_name + " could not be built\n");
+  }
+  return frame;
+}
+
+void MainApp::OnSignal(int) {
+  if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+}

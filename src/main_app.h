@@ -1,0 +1,28 @@
+// The program's application object: reads the settings, the installation options and
+// the theme, checks the theme, builds and shows the main window, and routes the
+// termination signals to the main window's close handler.
+#pragma once
+
+#include <wx/app.h>
+
+class MainFrame;
+
+class MainApp : public wxApp {
+ public:
+  // False (the process then ends with a non-zero status) after one message when the
+  // theme is damaged or the main window cannot be built.
+  bool OnInit() override;
+  int OnExit() override;
+
+  // Creates the main frame of the named class and builds it with the window id and
+  // title. When the class does not exist or its Create fails, writes a log line, shows
+  // one message and returns null; nothing of the frame is left.
+  static MainFrame* MakeMainFrame(const wxString& class_name, int id, const wxString& title);
+
+ private:
+  // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
+  // are saved. Called from the event loop, never inside the signal itself.
+  static void OnSignal(int signal);
+};
+
+wxDECLARE_APP(MainApp);

@@ -1,0 +1,91 @@
+#include "common/theme_names.h"
+#include "skin_places.h"
+
+#include <memory>
+
+#include <wx/dcmemory.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/settings.h>
+
+#include "common/app_util.h"
+#include "common/image_util.h"
+#include "domain/skin_layout.h"
+#include "domain/skin_layout_reader.h"
+#include "domain/language_util.h"
+#include "program_driver.h"
+
+bool SkinPlaces::Load() {
+  static bool loaded = false;
+  if (loaded) return true;
+  wxInitAllImageHandlers();
+  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  // The theme the program reads: the staged one.
+  AppUtil::SetExePathForTesting(StageDir() + "/bin/quillbox");
+  loaded = SkinLayoutReader::Load(StageDir() + "/Themes/face.xml") == 0;
+  return loaded;
+}
+
+wxRect SkinPlaces::Layout(const std::string& path) {
+  const auto found = TheSkinLayout->find(path);
+  return found == TheSkinLayout->end() ? wxRect() : *found->second;
+}
+
+wxImage SkinPlaces::Picture(const std::string& entry) {
+  return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG).ConvertToImage();
+}
+
+wxPoint SkinPlaces::CloseButtonCentre() {
+  const wxSize close = Picture("image/base/close-normal.png").GetSize();
+  const int width = Picture("image/screen1.png").GetWidth();
+  const int left = width + Layout(ThemeLayout::kTitleCloseButton).x - close.x;
+  return wxPoint(left + close.x / 2, Layout(ThemeLayout::kTitleLogo).y + close.y / 2);
+}
+
+wxPoint SkinPlaces::ToolButtonCentre(int index) {
+  static const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
+  static const char* const kPictures[] = {"add-file", "add-folder", "delete", "clear-all"};
+  const wxRect font_rect = Layout(ThemeLayout::kToolBarFont);
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  if (font_rect.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
+  if (font_rect.height > 0) font.SetPointSize(font_rect.height);
+  wxBitmap scratch(1, 1);
+  wxMemoryDC dc(scratch);
+  dc.SetFont(font);
+  const wxRect row = Layout(ThemeLayout::kToolBarLayout);
+  int x = Layout(ThemeLayout::kToolBar).x + row.x;
+  for (int i = 0;; ++i) {
+    const std::string key = std::string("/face/toolbar/") + kPictures[i] + "-image";
+    const wxImage face = Picture(std::string("image/toolbar/") + kPictures[i] + "-normal.png");
+    // Left cap + label + right cap: the picture without its centre piece, plus the label.
+    const int width = face.GetWidth() - Layout(key).width + dc.GetTextExtent(kLabels[i]).x;
+    if (i == index) {
+      return wxPoint(x + width / 2, Layout(ThemeLayout::kToolBar).y + face.GetHeight() / 2);
+    }
+    x += width + row.width;
+  }
+}
+
+wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
+  static const char* const kTitles[] = {"File", "Edit", "Help"};
+  const std::unique_ptr<wxTranslations> translations(LanguageUtil::NewTranslations(language));
+  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  font.SetPointSize(10);  // the skinned menu bar's titles
+  wxBitmap scratch(1, 1);
+  wxMemoryDC dc(scratch);
+  dc.SetFont(font);
+  const wxRect bar = Layout(ThemeLayout::kMenuBar);
+  int x = bar.x;
+  for (int i = 0;; ++i) {
+    const wxString* translated = translations->GetTranslatedString(kTitles[i], LanguageUtil::kCatalogue);
+    const wxSize text = dc.GetTextExtent(translated ? *translated : wxString(kTitles[i]));
+    if (i == index) return wxPoint(x + text.x / 2, bar.y + text.y / 2);
+    x += text.x + 16;  // each title is its label and 16 pixels of bar
+  }
+}
+
+wxPoint SkinPlaces::StartButtonPoint() {
+  const int width = Picture("image/screen1.png").GetWidth();
+  return wxPoint(width - 20 - 12, Layout(ThemeLayout::kOutputWindow).y +
+                                      Layout(ThemeLayout::kOutputStartButton).y + 20);
+}

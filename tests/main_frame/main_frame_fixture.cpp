@@ -1,0 +1,92 @@
+#include "main_frame_fixture.h"
+
+#include <wx/app.h>
+#include <wx/filename.h>
+#include <wx/filesys.h>
+#include <wx/fs_arc.h>
+#include <wx/utils.h>
+
+#include "common/app_util.h"
+#include "common/file_util.h"
+#include "common/image_util.h"
+#include "common/product_info.h"
+#include "control_test_support.h"
+#include "domain/domain_config.h"
+#include "domain/domain_option.h"
+#include "domain/skin_layout.h"
+#include "domain/skin_layout_reader.h"
+#include "main_app.h"
+#include "test_files_wx.h"
+
+void MainFrameTest::SetUpTestSuite() {
+  static bool installed = false;
+  if (installed) return;
+  // A fresh home lacks the Documents folder the per-user files go under.
+  wxString documents;
+  if (wxGetEnv("XDG_DOCUMENTS_DIR", &documents)) {
+    wxFileName::Mkdir(documents, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
+  }
+  wxInitAllImageHandlers();
+  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  installed = true;
+}
+
+void MainFrameTest::SetUp() {
+  TheSkinLayout->clear();
+  UseStageTheme();
+  TheDomainConfig = new DomainConfig(GetSettingsFilePath());
+  TheDomainOption = new DomainOption(GetProductOptionPath());
+  TheDomainOption->Load();
+}
+
+void MainFrameTest::TearDown() {
+  DestroyFrame();
+  delete TheDomainOption;
+  TheDomainOption = nullptr;
+  delete TheDomainConfig;
+  TheDomainConfig = nullptr;
+  TheSkinLayout->clear();
+  AppUtil::SetExePathForTesting(wxString());
+}
+
+void MainFrameTest::UseStageTheme() {
+  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
+  TheSkinLayout->clear();
+  ASSERT_EQ(SkinLayoutReader::Load(wxString(QBX_STAGE_DIR) + "/Themes/face.xml"), 0);
+}
+
+void MainFrameTest::UseMadeTheme(ThemeFixture* theme) {
+  theme->WriteArchive();
+  AppUtil::SetExePathForTesting(theme->folder() + "/bin/quillbox");
+}
+
+MainFrameQUILLBOX* MainFrameTest::BuildFrame() {
+  MainFrame* frame = MainApp::MakeMainFrame("MainFrameQUILLBOX", 2000, GetProductName());
+  frame_ = dynamic_cast<MainFrameQUILLBOX*>(frame);
+  if (!frame_) return nullptr;
+  wxTheApp->SetTopWindow(frame_);
+  frame_->Show(true);
+  Settle();
+  return frame_;
+}
+
+void MainFrameTest::DestroyFrame() {
+  if (!frame_) return;
+  if (wxWindow* captured = wxWindow::GetCapture()) captured->ReleaseMouse();
+  frame_->Destroy();
+  frame_ = nullptr;
+  Settle();
+}
+
+wxWindow* MainFrameTest::Panel(int id) const { return frame_->FindWindow(id); }
+
+wxRect MainFrameTest::Layout(const wxString& path) {
+  const auto found = TheSkinLayout->find(path);
+  return found == TheSkinLayout->end() ? wxRect() : *found->second;
+}
+
+wxSize MainFrameTest::PictureSize(const wxString& entry) {
+  return ImageUtil::GetThemeBitmap(entry, wxBITMAP_TYPE_PNG).GetSize();
+}
+
+std::string MainFrameTest::ReadLog() { return ReadFile(FileUtil::GetLogFilePath()); }

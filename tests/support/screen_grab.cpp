@@ -1,0 +1,21 @@
+#include "screen_grab.h"
+
+#include <gtk/gtk.h>
+
+wxImage GrabScreen(const wxRect& rect) {
+  GdkPixbuf* pixbuf = gdk_pixbuf_get_from_window(gdk_get_default_root_window(), rect.x, rect.y,
+                                                 rect.width, rect.height);
+  wxImage image(rect.width, rect.height);
+  if (!pixbuf) return image;
+  const int channels = gdk_pixbuf_get_n_channels(pixbuf);
+  const int stride = gdk_pixbuf_get_rowstride(pixbuf);
+  const guchar* pixels = gdk_pixbuf_get_pixels(pixbuf);
+  for (int y = 0; y < rect.height; ++y) {
+    for (int x = 0; x < rect.width; ++x) {
+      const guchar* p = pixels + y * stride + x * channels;
+      image.SetRGB(x, y, p[0], p[1], p[2]);
+    }
+  }
+  g_object_unref(pixbuf);
+  return image;
+}
