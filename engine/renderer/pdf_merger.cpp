@@ -1,14 +1,11 @@
 #include "pdf_merger.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include <exception>
 #include <memory>
-
-#include "to_unicode_repair.h"
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
@@ -25,25 +22,22 @@ void CopyInfoTexts(QPDFObjectHandle from, QPDFObjectHandle to) {
 }  // namespace
 
 bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
-                      const std::string* title) {
+                      const std::string* title, unsigned threads,
+                      const PartReader::Ready& ready) {
   try {
     QPDF merged;
     merged.emptyPDF();
     QPDFPageDocumentHelper pages(merged);
     // Page contents are read from the inputs while writing, so every input stays loaded
-    // until then; each file is open only while it is read, so a book of any number of
-    // pages needs no more than a few descriptors.
+    // until then.
     std::vector<std::unique_ptr<QPDF>> sources;
-    for (const std::string& input : inputs) {
-      auto file = std::make_shared<ClosedFileInputSource>(input.c_str());
-      file->stayOpen(true);
-      auto source = std::make_unique<QPDF>();
-      source->processInputSource(file);
-      ToUnicodeRepair::RepairDocument(*source);
+    PartReader reader(inputs, ready, threads);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      std::unique_ptr<QPDF> source = reader.Next();
+      if (!source) return false;
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
       }
-      file->stayOpen(false);
       sources.push_back(std::move(source));
     }
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());

@@ -5,10 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "part_reader.h"
+
 class PdfMerger {
  public:
   // Writes every page of the inputs, in order, to outputPath. The document information
-  // of the first input is kept; title, when given, becomes the Title. False on any error.
+  // of the first input is kept; title, when given, becomes the Title. The inputs are read
+  // on up to threads threads, each once ready says it may be (null: all may be), while
+  // those before are joined. False on any error.
   bool Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
-             const std::string* title);
+             const std::string* title, unsigned threads = 1,
+             const PartReader::Ready& ready = nullptr);
 };
