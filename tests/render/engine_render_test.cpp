@@ -2,6 +2,7 @@
 // real renderer: a real-world book, several books in one process, a renderer that dies,
 // and the developer's convert tool.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
@@ -88,7 +89,7 @@ void CollectText(xmlNode* node, std::string* text) {
 
 // Text that only this page holds, spaces removed: its last sizeable paragraph (else its
 // last heading), unlike titles that a table of contents repeats. A page that is not
-// well-formed shows only what comes before its first error: its first block then.
+// well-formed prints whole too, read the way a browser reads HTML.
 void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std::string>* headings) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
@@ -108,13 +109,11 @@ void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std
 std::string PageMarker(const std::string& path) {
   const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, quiet);
-  const bool wellFormed = doc != nullptr;
-  if (!wellFormed) doc = xmlReadFile(path.c_str(), nullptr, quiet | XML_PARSE_RECOVER);
+  if (doc == nullptr) doc = htmlReadFile(path.c_str(), nullptr, quiet);
   std::vector<std::string> paragraphs;
   std::vector<std::string> headings;
   if (doc != nullptr) Blocks(xmlDocGetRootElement(doc), &paragraphs, &headings);
   xmlFreeDoc(doc);
-  if (!wellFormed) return paragraphs.empty() ? std::string() : paragraphs.front();
   if (!paragraphs.empty()) return paragraphs.back();
   return headings.empty() ? std::string() : headings.back();
 }
