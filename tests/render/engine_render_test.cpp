@@ -26,6 +26,7 @@
 
 #include "epub_builder.h"
 #include "live_manual.h"
+#include "pdf_inspection.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -187,6 +188,10 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   ExpectConversionShape(reports.values);
   EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
   EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
+  // Its table of contents and cross references go to its own pages: no link leads into
+  // the work folder, which is gone, and no local path is left anywhere in the PDF.
+  EXPECT_FALSE(HoldsLocalPath(pdf));
+  EXPECT_GT(InternalLinkCount(pdf), 1000u);
 
   const std::string book = scratch_ / "unpacked";
   RunTool({"unzip", "-q", "-o", epub, "-d", book});
