@@ -7,6 +7,8 @@
 #include <exception>
 #include <memory>
 
+#include "link_mender.h"
+
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
 // that the target does not have yet.
@@ -31,15 +33,20 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     // Page contents are read from the inputs while writing, so every input stays loaded
     // until then.
     std::vector<std::unique_ptr<QPDF>> sources;
+    LinkMender links(page_files_);
     PartReader reader(inputs, ready, threads);
     for (size_t i = 0; i < inputs.size(); ++i) {
       std::unique_ptr<QPDF> source = reader.Next();
       if (!source) return false;
+      std::vector<QPDFObjectHandle> placed;
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
+        placed.push_back(merged.getAllPages().back());
       }
+      links.AddInput(i, *source, placed);
       sources.push_back(std::move(source));
     }
+    links.Mend(merged);
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());
     if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);

@@ -94,15 +94,18 @@ bool JoinPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue) {
   if (out == nullptr) return false;
   std::vector<std::string> parts;
   std::vector<size_t> partPages;
+  std::vector<std::string> partFiles;
   for (size_t i = 0; i < job.pages().size(); ++i) {
     if (IsFolder(job.pages()[i])) continue;
     parts.push_back(PartPath(*out, i));
     partPages.push_back(i);
+    partFiles.push_back(job.pages()[i]);
   }
   // A short wait at a time, so that a reader that stops is not held up.
   const auto finished = [&](size_t part) { return queue.WaitFinished(partPages[part], 50); };
-  const bool ok = !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"),
-                                                      job.renderers(), finished);
+  const bool ok = !parts.empty() &&
+                  PdfMerger(partFiles).Merge(parts, *out, job.Find("documentTitle"),
+                                             job.renderers(), finished);
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && channel.Send(render_protocol::kDone);
 }

@@ -2,6 +2,7 @@
 // real renderer: a real-world book, several books in one process, a renderer that dies,
 // and the developer's convert tool.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
@@ -25,6 +26,7 @@
 
 #include "epub_builder.h"
 #include "live_manual.h"
+#include "pdf_inspection.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -88,7 +90,7 @@ void CollectText(xmlNode* node, std::string* text) {
 
 // Text that only this page holds, spaces removed: its last sizeable paragraph (else its
 // last heading), unlike titles that a table of contents repeats. A page that is not
-// well-formed shows only what comes before its first error: its first block then.
+// well-formed prints whole too, read the way a browser reads HTML.
 void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std::string>* headings) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
@@ -108,13 +110,11 @@ void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std
 std::string PageMarker(const std::string& path) {
   const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, quiet);
-  const bool wellFormed = doc != nullptr;
-  if (!wellFormed) doc = xmlReadFile(path.c_str(), nullptr, quiet | XML_PARSE_RECOVER);
+  if (doc == nullptr) doc = htmlReadFile(path.c_str(), nullptr, quiet);
   std::vector<std::string> paragraphs;
   std::vector<std::string> headings;
   if (doc != nullptr) Blocks(xmlDocGetRootElement(doc), &paragraphs, &headings);
   xmlFreeDoc(doc);
-  if (!wellFormed) return paragraphs.empty() ? std::string() : paragraphs.front();
   if (!paragraphs.empty()) return paragraphs.back();
   return headings.empty() ? std::string() : headings.back();
 }
@@ -188,6 +188,10 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   ExpectConversionShape(reports.values);
   EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
   EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
+  // Its table of contents and cross references go to its own pages: no link leads into
+  // the work folder, which is gone, and no local path is left anywhere in the PDF.
+  EXPECT_FALSE(HoldsLocalPath(pdf));
+  EXPECT_GT(InternalLinkCount(pdf), 1000u);
 
   const std::string book = scratch_ / "unpacked";
   RunTool({"unzip", "-q", "-o", epub, "-d", book});

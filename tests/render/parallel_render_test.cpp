@@ -4,6 +4,8 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 #include "html_to_pdf.h"
 #include "live_manual.h"
 #include "make_epub_to_x.h"
+#include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 
@@ -94,7 +97,12 @@ struct Rendering {
   int status = -1;
   std::vector<double> progress;
   std::string pages, text, sizes;
+  // Whether the PDF holds the work folder's path or a file: URI anywhere.
+  bool local_path = true;
+  // How many links go to a page of the PDF itself.
+  size_t internal_links = 0;
 };
+
 
 void RecordProgress(void* context, double done, double) {
   static_cast<std::vector<double>*>(context)->push_back(done);
@@ -110,6 +118,8 @@ Rendering Convert(const std::string& epub, const std::string& pdf, const std::st
                                    &RecordProgress);
   result.pages = PdfInfo(pdf, "Pages");
   result.text = PdfText(pdf);
+  result.local_path = HoldsLocalPath(pdf);
+  result.internal_links = InternalLinkCount(pdf);
   // "Page    N size: W x H pts" for every page.
   std::istringstream lines(RunTool({"pdfinfo", "-f", "1", "-l", "100000", pdf}));
   std::string line;
@@ -152,6 +162,10 @@ TEST_F(ParallelRenderTest, ManyRenderersMakeTheSamePdfAsOne) {
     EXPECT_NE(one.sizes.find(" size:  425 x 567 pts"), std::string::npos) << one.sizes;
     EXPECT_TRUE(many.text == one.text) << "the texts differ";
     EXPECT_EQ(many.progress, one.progress);
+    // Links between the book's files go to its own pages; no local path is left.
+    EXPECT_FALSE(one.local_path);
+    EXPECT_FALSE(many.local_path);
+    EXPECT_EQ(many.internal_links, one.internal_links);
     EXPECT_TRUE(NoChildLeft());
   }
   // The chapters come in their order.
@@ -205,4 +219,110 @@ TEST_F(ParallelRenderTest, OneRendererKilledFailsTheBookAndLeavesNothing) {
   ASSERT_FALSE(state.progress.empty());
   EXPECT_LT(state.progress.back(), 88.0);
   EXPECT_TRUE(std::is_sorted(state.progress.begin(), state.progress.end()));
+}
+
+namespace {
+// A book of three chapters (one in a sub-folder, one with a blank in its name) whose
+// links lead to each other, to fragments, to the web and to files that are no pages.
+EpubBuilder LinkedBook() {
+  const std::string pad = "<p style=\"height: 30cm\">Filler</p>";
+  EpubBuilder book;
+  book.AddContainer()
+      .Add("OEBPS/content.opf",
+           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
+           "<item id=\"one\" href=\"one.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"two\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"three\" href=\"chapter%20three.xhtml\" media-type=\"application/xhtml+xml\"/>"
+           "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
+           "</manifest><spine><itemref idref=\"one\"/><itemref idref=\"two\"/>"
+           "<itemref idref=\"three\"/></spine></package>\n")
+      .Add("OEBPS/style.css", "p { margin: 0 }\n")
+      .Add("OEBPS/one.xhtml",
+           EpubBuilder::Page("<h1>Chapter One</h1>"
+                             "<p><a href=\"text/two.xhtml\">OneToTwo</a></p>"
+                             "<p><a href=\"chapter%20three.xhtml#end\">OneToThreeEnd</a></p>"
+                             "<p><a href=\"#own\">OneToOwn</a></p>"
+                             "<p><a href=\"http://example.org/web\">OneToWeb</a></p>"
+                             "<p><a href=\"mailto:someone@example.org\">OneToMail</a></p>"
+                             "<p><a href=\"style.css\">OneToStyle</a></p>"
+                             "<p><a href=\"missing.xhtml\">OneToMissing</a></p>" +
+                             pad + "<p id=\"own\">Own anchor</p>"))
+      .Add("OEBPS/text/two.xhtml",
+           EpubBuilder::Page("<h1>Chapter Two</h1>"
+                             "<p><a href=\"../one.xhtml\">TwoToOne</a></p>"
+                             "<p><a href=\"../chapter three.xhtml#end\">TwoToThreeEnd</a></p>" +
+                             pad + "<h2 id=\"section\">Section</h2>"))
+      .Add("OEBPS/chapter three.xhtml",
+           EpubBuilder::Page("<h1>Chapter Three</h1>"
+                             "<p><a href=\"text/two.xhtml#section\">ThreeToTwoSection</a></p>" +
+                             pad + "<p id=\"end\">The end</p>"));
+  return book;
+}
+
+// Every link of the PDF as pdftohtml reads it: its text and where it goes ("page N" for
+// a page of the document, else the URI); and the page on which each word first appears.
+struct PdfLinks {
+  std::map<std::string, std::string> target_of;
+  std::map<std::string, int> page_of;
+};
+
+PdfLinks ReadLinks(const std::string& pdf) {
+  PdfLinks links;
+  std::istringstream lines(RunTool({"pdftohtml", "-xml", "-i", "-stdout", pdf}));
+  const std::regex pageStart("<page number=\"([0-9]+)\"");
+  const std::regex link("<a href=\"([^\"]*)\">([^<]*)</a>");
+  const std::regex word(">([^<>]+)<");
+  int page = 0;
+  std::string line;
+  std::smatch match;
+  while (std::getline(lines, line)) {
+    if (std::regex_search(line, match, pageStart)) page = std::stoi(match[1]);
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator(); ++it)
+      links.page_of.emplace((*it)[1], page);
+    if (!std::regex_search(line, match, link) || match[2].str().find_first_not_of(' ') == std::string::npos)
+      continue;
+    const std::string href = match[1];
+    const size_t hash = href.find(".html#");
+    links.target_of[match[2]] = hash != std::string::npos && href.find(':') == std::string::npos
+                                    ? "page " + href.substr(hash + 6)
+                                    : href;
+  }
+  return links;
+}
+}  // namespace
+
+// The renderer writes a link to another file of the book as a file: URI with the book's
+// temporary folder: dead once the folder is gone, and a local path in a shared document.
+// Such links go to the first page of the file they name (the renderer writes no named
+// destinations for fragments), links to anything else of the disk are gone, and web and
+// mail links stay; with one renderer or with several and their joiner.
+TEST_F(ParallelRenderTest, LinksBetweenChaptersGoToTheirPagesWithOneRendererOrSeveral) {
+  const std::string epub = Book("linked.epub", LinkedBook());
+  // A work folder like the user's own, with a blank and a letter beyond ASCII.
+  const std::string work = scratch_.path() + "/Kestrova files \xC3\xA9/";
+  std::filesystem::create_directories(work);
+  for (unsigned renderers : {1u, 3u}) {
+    SCOPED_TRACE(renderers);
+    const std::string pdf = scratch_.path() + "/linked.pdf";
+    ASSERT_EQ(Convert(epub, pdf, work, renderers).status, 0);
+    const PdfLinks links = ReadLinks(pdf);
+    const std::string one = "page " + std::to_string(links.page_of.at("Chapter One"));
+    const std::string two = "page " + std::to_string(links.page_of.at("Chapter Two"));
+    const std::string three = "page " + std::to_string(links.page_of.at("Chapter Three"));
+    ASSERT_LT(links.page_of.at("Chapter One") + 1, links.page_of.at("Chapter Two"));
+    const std::map<std::string, std::string> expected = {
+        {"OneToTwo", two},
+        {"OneToThreeEnd", three},
+        {"OneToOwn", one},
+        {"OneToWeb", "http://example.org/web"},
+        {"OneToMail", "mailto:someone@example.org"},
+        {"TwoToOne", one},
+        {"TwoToThreeEnd", three},
+        {"ThreeToTwoSection", two},
+    };
+    EXPECT_EQ(links.target_of, expected);
+    EXPECT_FALSE(HoldsLocalPath(pdf));
+    EXPECT_TRUE(NoChildLeft());
+  }
 }
