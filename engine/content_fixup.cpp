@@ -18,6 +18,7 @@
 #include "engine_util.h"
 #include "kv_png.h"
 #include "kv_tool.h"
+#include "page_recovery.h"
 
 namespace fs = std::filesystem;
 
@@ -272,6 +273,9 @@ int RewriteXhtmlFile(const std::string& path) {
   // not the host's business.
   xmlDocPtr document =
       xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // A page that is not well-formed would print as the renderer's error box and the text
+  // before its first error: read as a browser reads HTML, it is saved as XHTML.
+  if (document == nullptr) document = ReadPageAsHtml(path);
   if (document == nullptr) return -1;
   xmlNodePtr root = xmlDocGetRootElement(document);
   if (root == nullptr) {

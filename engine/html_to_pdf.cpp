@@ -2,31 +2,23 @@
 
 #include <dlfcn.h>
 #include <link.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "kv_tool.h"
 #include "path_util.h"
+#include "phase_progress.h"
 #include "render_protocol.h"
-#include "renderer_process.h"
-
-extern char** environ;
+#include "renderer_pool.h"
 
 namespace {
 std::mutex limits_mutex;
 RendererLimits limits;
 
-void AddField(std::string* job, const std::string& value) {
-  job->append(value);
-  job->push_back('\0');
-}
+using render_protocol::AddField;
 
 void AddSetting(std::string* job, const char* name, const char* value) {
   if (value == nullptr) return;
@@ -35,49 +27,10 @@ void AddSetting(std::string* job, const char* name, const char* value) {
   AddField(job, value);
 }
 
-// A report line "0".."100"; -1 for anything else.
-int ParseProgress(const std::string& line) {
-  if (line.empty() || line.size() > 3) return -1;
-  int value = 0;
-  for (char c : line) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value <= 100 ? value : -1;
-}
-
-// The renderer's own folders, so that it writes nothing outside the run folder: caches
-// (fonts, media), the runtime folder Qt insists on (owner-only) and temporary files.
-struct PrivateFolders {
-  std::string cache, runtime, temp;
-};
-
-bool MakePrivateFolders(const std::string& root, PrivateFolders* folders) {
-  folders->cache = root + "cache";
-  folders->runtime = root + "runtime";
-  folders->temp = root + "tmp";
-  for (const std::string& folder : {root, folders->cache, folders->runtime, folders->temp}) {
-    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  }
-  return chmod(folders->runtime.c_str(), 0700) == 0;
-}
-
-bool IsRedirected(const char* entry) {
-  for (const char* name : {"XDG_CACHE_HOME=", "XDG_RUNTIME_DIR=", "TMPDIR="}) {
-    if (std::strncmp(entry, name, std::strlen(name)) == 0) return true;
-  }
-  return false;
-}
-
-std::vector<std::string> RendererEnvironment(const PrivateFolders& folders) {
-  std::vector<std::string> environment;
-  for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
-    if (!IsRedirected(*entry)) environment.emplace_back(*entry);
-  }
-  environment.push_back("XDG_CACHE_HOME=" + folders.cache);
-  environment.push_back("XDG_RUNTIME_DIR=" + folders.runtime);
-  environment.push_back("TMPDIR=" + folders.temp);
-  return environment;
+// What a failed rendering may have left beside the output: page PDFs, a partial PDF.
+void RemoveRendering(const std::string& outputPath, size_t pages) {
+  for (size_t i = 0; i < pages; ++i) std::remove(render_protocol::PartPath(outputPath, i).c_str());
+  std::remove(outputPath.c_str());
 }
 }  // namespace
 
@@ -153,50 +106,30 @@ RendererLimits HtmlToPdf::Limits() {
   return limits;
 }
 
-void HtmlToPdf::SetPageTimeLimit(int seconds) {
-  RendererLimits changed = Limits();
-  changed.page_seconds = seconds;
-  SetLimits(changed);
-}
-
-bool HtmlToPdf::Render(const std::string& job, const std::string& privateFolder) {
-  PrivateFolders folders;
-  if (!MakePrivateFolders(privateFolder, &folders)) return false;
+bool HtmlToPdf::Render(std::string job, size_t pages, const std::string& privateRoot) {
   const RendererLimits limits = Limits();
-  RendererProcess renderer(RendererPath(),
-                           RendererSandbox(limits.address_space_bytes, limits.network_namespace),
-                           RendererEnvironment(folders), folders.temp);
-  if (!renderer.Start()) return false;
-  bool done = false;
-  bool broken = !renderer.SendJob(job, limits.page_seconds);
-  std::string line;
-  while (!broken && renderer.ReadLine(&line, limits.page_seconds)) {
-    const int progress = ParseProgress(line);
-    if (done) {
-      broken = true;  // nothing may follow the end
-    } else if (line == render_protocol::kDone) {
-      done = true;
-    } else if (progress >= 0) {
-      OnProgressChanged(progress);
-    } else {
-      broken = line != render_protocol::kAlive;
-    }
-  }
-  if (!done || broken) renderer.Kill();
-  return renderer.Wait() && done && !broken;
+  const size_t renderers = RendererPool::CountFor(pages, limits.renderers);
+  AddField(&job, render_protocol::kQueue);
+  AddField(&job, std::to_string(renderers));
+  PhaseProgress progress(pages, [this](int value) { OnProgressChanged(value); });
+  RendererPool pool(RendererPath(), limits, privateRoot);
+  if (!pool.Run(renderers, job, pages, [&progress] { progress.PageDone(); })) return false;
+  progress.Finish();
+  return true;
 }
 
 int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string& outputPath,
                        const char* const* title, const PdfSettings* settings,
                        const std::string& allowedFolder) {
-  const std::string privateFolder = outputPath + ".renderer/";
-  const bool rendered = Render(BuildJob(pages, outputPath, title, settings, allowedFolder),
-                               privateFolder);
-  KVDeleteDir(privateFolder.c_str());
+  const std::string privateRoot = outputPath + ".renderer/";
+  const std::string job = BuildJob(pages, outputPath, title, settings, allowedFolder);
+  const bool rendered = Render(job, pages.size(), privateRoot);
+  KVDeleteDir(privateRoot.c_str());
   if (rendered) return 0;
+  RemoveRendering(outputPath, pages.size());
   std::fputs("Convertion failed!", stderr);
   return QBX_STATUS_CONVERT_FAILED;
 }
 
-// The renderer lives in its own process per conversion: nothing to shut down here.
+// The renderers live in processes of their own per conversion: nothing to shut down here.
 int DeinitRenderer() { return 1; }

@@ -31,22 +31,24 @@ struct RendererLimits {
   // Whether the renderer starts in a network namespace of its own. Without one (the
   // kernel refuses it, or a test turns it off) its network sockets are refused instead.
   bool network_namespace = true;
+  // How many renderers share a book's pages; 0: one per core, as memory allows (see
+  // RendererPool::CountFor). 1 renders the whole book in one process.
+  unsigned renderers = 0;
 };
 
 class HtmlToPdf {
  public:
-  static constexpr int kDefaultPageTimeLimitSeconds = RendererLimits().page_seconds;
-
   // Reports nothing.
   HtmlToPdf() = default;
   // Reports through callback with context, mapped onto rangeStart..rangeEnd.
   HtmlToPdf(ProgressCallback callback, void* context, int rangeStart, int rangeEnd);
   virtual ~HtmlToPdf() = default;
 
-  // Renders the pages in order into outputPath. allowedFolder is the only folder the
-  // pages may read local files from (the book's unzip folder). The renderer's own cache,
-  // runtime and temporary folders are made beside outputPath and removed afterwards.
-  // Returns 0 or 5.
+  // Renders the pages in order into outputPath, on several renderer processes at once.
+  // allowedFolder is the only folder the pages may read local files from (the book's
+  // unzip folder). The renderers' own cache, runtime and temporary folders are made
+  // beside outputPath and removed afterwards; a failed rendering leaves nothing at
+  // outputPath. Returns 0 or 5.
   int Convert(const std::vector<std::string>& pages, const std::string& outputPath,
               const char* const* title, const PdfSettings* settings,
               const std::string& allowedFolder);
@@ -54,8 +56,8 @@ class HtmlToPdf {
   // One renderer progress report p (0..100) of the running phase.
   void OnProgressChanged(int progress);
 
-  // The job fields sent to the renderer: the global settings in their fixed order, the
-  // script time, the readable folder, the pages.
+  // The job fields of a renderer with a queue of its own: the global settings in their
+  // fixed order, the script time, the readable folder, the pages.
   static std::string BuildJob(const std::vector<std::string>& pages,
                               const std::string& outputPath, const char* const* title,
                               const PdfSettings* settings, const std::string& allowedFolder);
@@ -66,11 +68,10 @@ class HtmlToPdf {
   // The limits of every later rendering in this process (tests lower them).
   static void SetLimits(const RendererLimits& limits);
   static RendererLimits Limits();
-  // Lets tests give up on a stalled renderer sooner.
-  static void SetPageTimeLimit(int seconds);
 
  private:
-  bool Render(const std::string& job, const std::string& privateFolder);
+  // Renders the job (fields of BuildJob) with the shared page queue added.
+  bool Render(std::string job, size_t pages, const std::string& privateRoot);
 
   RendererProgressState progress_;
 };

@@ -25,11 +25,13 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }  // namespace
 
 RendererProcess::RendererProcess(std::string executable, RendererSandbox sandbox,
-                                 std::vector<std::string> environment, std::string workFolder)
+                                 std::vector<std::string> environment, std::string workFolder,
+                                 int queue)
     : executable_(std::move(executable)),
       sandbox_(sandbox),
       environment_(std::move(environment)),
-      work_folder_(std::move(workFolder)) {}
+      work_folder_(std::move(workFolder)),
+      queue_(queue) {}
 
 RendererProcess::~RendererProcess() {
   if (pid_ > 0) {
@@ -49,21 +51,29 @@ void RendererProcess::RunChild(int channel, pid_t caller, char* const* argv,
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  // The channel first: it may sit on 0..2 when the caller closed its standard streams.
-  if (channel == render_protocol::kChannelFd) {
-    if (fcntl(channel, F_SETFD, 0) != 0) _exit(127);
-  } else if (dup2(channel, render_protocol::kChannelFd) < 0) {
-    _exit(127);
-  }
+  // The channel and the queue first: they may sit on 0..2 when the caller closed its
+  // standard streams.
+  if (!PlaceDescriptors(channel)) _exit(127);
   const int null = open("/dev/null", O_RDWR);
   if (null < 0) _exit(127);
   for (int fd = 0; fd < 3; ++fd) {
     if (null != fd && dup2(null, fd) < 0) _exit(127);
   }
-  if (null > render_protocol::kChannelFd) close(null);
+  if (null > 2) close(null);
   if (!work_folder_.empty() && chdir(work_folder_.c_str()) != 0) _exit(127);
   execve(executable_.c_str(), argv, envp);
   _exit(127);
+}
+
+bool RendererProcess::PlaceDescriptors(int channel) const noexcept {
+  // Copied above every target first, so that placing one never overwrites another; the
+  // copies close on exec, the placed descriptors stay open.
+  constexpr int kAboveTargets = 16;
+  const int channelCopy = fcntl(channel, F_DUPFD_CLOEXEC, kAboveTargets);
+  const int queueCopy = queue_ < 0 ? -1 : fcntl(queue_, F_DUPFD_CLOEXEC, kAboveTargets);
+  if (channelCopy < 0 || (queue_ >= 0 && queueCopy < 0)) return false;
+  if (dup2(channelCopy, render_protocol::kChannelFd) < 0) return false;
+  return queueCopy < 0 || dup2(queueCopy, render_protocol::kQueueFd) >= 0;
 }
 
 bool RendererProcess::Start() {
@@ -113,27 +123,37 @@ bool RendererProcess::SendJob(const std::string& fields, int timeoutSeconds) {
 }
 
 bool RendererProcess::ReadLine(std::string* line, int timeoutSeconds) {
-  for (;;) {
-    const size_t end = pending_.find('\n');
-    if (end != std::string::npos) {
-      *line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      return true;
-    }
-    if (pending_.size() > kMaxLine) return false;
+  while (!NextLine(line)) {
     if (!WaitFor(POLLIN, timeoutSeconds)) {
       Kill();
       return false;
     }
-    char buffer[512];
-    const ssize_t n = recv(channel_, buffer, sizeof buffer, 0);
-    if (n == 0) return false;
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    pending_.append(buffer, static_cast<size_t>(n));
+    if (Receive() != Reception::kMore) return false;
   }
+  return true;
+}
+
+RendererProcess::Reception RendererProcess::Receive() {
+  char buffer[512];
+  const ssize_t n = recv(channel_, buffer, sizeof buffer, MSG_DONTWAIT);
+  if (n == 0) return Reception::kEnded;
+  if (n < 0) {
+    const bool later = errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK;
+    return later ? Reception::kMore : Reception::kBroken;
+  }
+  pending_.append(buffer, static_cast<size_t>(n));
+  // A report is short: text that runs on without a line end is none.
+  const size_t end = pending_.rfind('\n');
+  const size_t open = end == std::string::npos ? pending_.size() : pending_.size() - end - 1;
+  return open <= kMaxLine ? Reception::kMore : Reception::kBroken;
+}
+
+bool RendererProcess::NextLine(std::string* line) {
+  const size_t end = pending_.find('\n');
+  if (end == std::string::npos) return false;
+  *line = pending_.substr(0, end);
+  pending_.erase(0, end + 1);
+  return true;
 }
 
 void RendererProcess::Kill() {

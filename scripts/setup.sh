@@ -26,8 +26,8 @@ packages=(
   xvfb xauth libxtst-dev openbox xdotool x11-utils imagemagick poppler-utils
   # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
-  # a real-world EPUB for end-to-end tests and the benchmark
-  live-manual-epub
+  # real-world EPUBs for end-to-end tests and the benchmark
+  live-manual-epub ubuntu-packaging-guide-epub
   # wkhtmltox is built from Debian's source package
   dpkg-dev qtbase5-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev
 )

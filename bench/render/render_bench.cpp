@@ -1,25 +1,40 @@
-// Converts one book several times and prints the engine's wall time (the library loaded
-// with dlopen, as the program does) beside the floor: the renderer's own time for the
-// same fixed-up pages, measured around the rendering step of the same pipeline.
-//   qbx_render_bench [BOOK.epub] [ROUNDS]
+// Converts real books with one renderer and with one renderer per core, and prints the
+// wall times side by side: the rendering step alone and the whole book (unpacking,
+// fix-ups, rendering, copying), plus the whole book through the library loaded with
+// dlopen, as the program does. Rounds alternate the two, so a load change on the machine
+// hits both alike; the load average is printed with the figures.
+//   qbx_render_bench [ROUNDS [BOOK.epub...]]
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
 #include "qbx_engine_library.h"
+#include "renderer_pool.h"
+
+extern char** environ;
 
 namespace {
 using Clock = std::chrono::steady_clock;
 
 const PdfSettings kSettings{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm",
                             nullptr,  nullptr};
+const char* const kBooks[] = {
+    "/usr/share/doc/live-manual/epub/live-manual.en.epub",
+    "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub",
+};
 
 double Seconds(Clock::time_point since) {
   return std::chrono::duration<double>(Clock::now() - since).count();
@@ -30,7 +45,15 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-double EngineSeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
+std::string LoadAverage() {
+  std::ifstream file("/proc/loadavg");
+  std::string one, five, fifteen;
+  file >> one >> five >> fifteen;
+  return one + " " + five + " " + fifteen;
+}
+
+// The whole book through the library, loaded and unloaded as the program does.
+double LibrarySeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
   const Clock::time_point start = Clock::now();
   QboxEngineLibrary engine;
   if (!engine.Load(QBX_ENGINE_PATH)) return -1;
@@ -40,52 +63,114 @@ double EngineSeconds(const std::string& epub, const std::string& pdf, const std:
   return status == 0 ? Seconds(start) : -1;
 }
 
-double FloorSeconds(const std::string& epub, const std::string& pdf, const std::string& work,
-                    size_t* pages) {
-  double seconds = -1;
-  SetPdfRenderFunction([&](HtmlToPdf&, const std::vector<std::string>& list, const std::string& out,
-                           const char* const* title, const PdfSettings* settings,
-                           const std::string& folder) {
-    *pages = list.size();
+struct Timing {
+  double book = -1;       // the whole pipeline
+  double rendering = -1;  // its rendering step
+  size_t pages = 0;       // XHTML pages handed to the renderers
+};
+
+// The whole book through the engine's pipeline with the given number of renderers
+// (0: one per core), timing its rendering step as well.
+Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const std::string& work,
+                       unsigned renderers) {
+  RendererLimits limits;
+  limits.renderers = renderers;
+  HtmlToPdf::SetLimits(limits);
+  Timing timing;
+  SetPdfRenderFunction([&](HtmlToPdf& renderer, const std::vector<std::string>& list,
+                           const std::string& out, const char* const* title,
+                           const PdfSettings* settings, const std::string& folder) {
+    timing.pages = list.size();
     const Clock::time_point start = Clock::now();
-    HtmlToPdf renderer;
     const int status = renderer.Convert(list, out, title, settings, folder);
-    seconds = Seconds(start);
+    timing.rendering = Seconds(start);
     return status;
   });
+  const Clock::time_point start = Clock::now();
   MakeEpubToX pipeline;
-  const int status =
-      pipeline.Convert(epub, pdf, work + "/", nullptr, &kSettings, nullptr, nullptr);
+  const int status = pipeline.Convert(epub, pdf, work + "/", nullptr, &kSettings, nullptr, nullptr);
+  timing.book = Seconds(start);
   SetPdfRenderFunction(nullptr);
-  return status == 0 ? seconds : -1;
+  HtmlToPdf::SetLimits(RendererLimits());
+  if (status != 0) timing.book = -1;
+  return timing;
+}
+
+// The "Pages" line of pdfinfo for the PDF.
+std::string PdfPages(const std::string& pdf) {
+  int out[2];
+  if (pipe(out) != 0) return "?";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  char* const argv[] = {const_cast<char*>("pdfinfo"), const_cast<char*>(pdf.c_str()), nullptr};
+  pid_t pid = -1;
+  const bool started = posix_spawnp(&pid, "pdfinfo", &actions, nullptr, argv, environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  std::string text;
+  char buffer[4096];
+  ssize_t n;
+  while (started && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  close(out[0]);
+  if (started) waitpid(pid, nullptr, 0);
+  const size_t line = text.find("Pages:");
+  if (line == std::string::npos) return "?";
+  const size_t start = text.find_first_not_of(' ', line + 6);
+  return text.substr(start, text.find('\n', start) - start);
+}
+
+bool Bench(const std::string& epub, int rounds, const std::string& work) {
+  if (!std::filesystem::exists(epub)) {
+    std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
+    return true;
+  }
+  const std::string pdf = work + "/book.pdf";
+  const std::string loadBefore = LoadAverage();
+  std::vector<double> oneBook, oneRendering, allBook, allRendering, library;
+  size_t pages = 0;
+  for (int i = 0; i < rounds; ++i) {
+    const Timing one = PipelineSeconds(epub, pdf, work, 1);
+    const Timing all = PipelineSeconds(epub, pdf, work, 0);
+    library.push_back(LibrarySeconds(epub, pdf, work));
+    if (one.book < 0 || all.book < 0 || library.back() < 0) {
+      std::fprintf(stderr, "conversion of %s failed\n", epub.c_str());
+      return false;
+    }
+    pages = one.pages;
+    oneBook.push_back(one.book);
+    oneRendering.push_back(one.rendering);
+    allBook.push_back(all.book);
+    allRendering.push_back(all.rendering);
+  }
+  const size_t renderers = RendererPool::CountFor(pages, 0);
+  std::printf("book:   %s\n", epub.c_str());
+  std::printf("        %zu pages in, %s PDF pages; %d rounds, medians; load %s, then %s\n", pages,
+              PdfPages(pdf).c_str(), rounds, loadBefore.c_str(), LoadAverage().c_str());
+  std::printf("                   1 renderer   %zu renderers%s   ratio\n", renderers,
+              renderers > 1 ? " + joiner" : "");
+  const char* const row = "  %-16s %7.3f s    %7.3f s               %.2fx\n";
+  std::printf(row, "rendering", Median(oneRendering), Median(allRendering),
+              Median(allRendering) / Median(oneRendering));
+  std::printf(row, "whole book", Median(oneBook), Median(allBook),
+              Median(allBook) / Median(oneBook));
+  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n\n",
+              "through library", Median(library));
+  return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string epub =
-      argc > 1 ? argv[1] : "/usr/share/doc/live-manual/epub/live-manual.en.epub";
-  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  std::vector<std::string> books(kBooks, kBooks + sizeof kBooks / sizeof kBooks[0]);
+  if (argc > 2) books.assign(argv + 2, argv + argc);
   std::string work = std::filesystem::temp_directory_path().string() + "/qbx-bench.XXXXXX";
   if (mkdtemp(work.data()) == nullptr) return 1;
-  const std::string pdf = work + "/book.pdf";
-
-  std::vector<double> engine;
-  std::vector<double> floor;
-  size_t pages = 0;
-  for (int i = 0; i < rounds; ++i) {
-    engine.push_back(EngineSeconds(epub, pdf, work));
-    floor.push_back(FloorSeconds(epub, pdf, work, &pages));
-    if (engine.back() < 0 || floor.back() < 0) {
-      std::fprintf(stderr, "conversion failed\n");
-      return 1;
-    }
-  }
+  std::printf("machine: %u cores online; a long book gets %zu renderers here\n\n",
+              std::thread::hardware_concurrency(), RendererPool::CountFor(100000, 0));
+  bool ok = true;
+  for (const std::string& book : books) ok = Bench(book, rounds, work) && ok;
   std::filesystem::remove_all(work);
-  const double engineMedian = Median(engine);
-  const double floorMedian = Median(floor);
-  std::printf("book:   %s (%zu pages, %d rounds, medians)\n", epub.c_str(), pages, rounds);
-  std::printf("engine: %.3f s  (dlopen, convert, dlclose)\n", engineMedian);
-  std::printf("floor:  %.3f s  (renderer alone for the same pages)\n", floorMedian);
-  std::printf("ratio:  %.2fx\n", engineMedian / floorMedian);
-  return 0;
+  return ok ? 0 : 1;
 }

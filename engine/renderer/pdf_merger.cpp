@@ -1,6 +1,5 @@
 #include "pdf_merger.h"
 
-#include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -8,7 +7,7 @@
 #include <exception>
 #include <memory>
 
-#include "to_unicode_repair.h"
+#include "link_mender.h"
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
@@ -25,27 +24,29 @@ void CopyInfoTexts(QPDFObjectHandle from, QPDFObjectHandle to) {
 }  // namespace
 
 bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
-                      const std::string* title) {
+                      const std::string* title, unsigned threads,
+                      const PartReader::Ready& ready) {
   try {
     QPDF merged;
     merged.emptyPDF();
     QPDFPageDocumentHelper pages(merged);
     // Page contents are read from the inputs while writing, so every input stays loaded
-    // until then; each file is open only while it is read, so a book of any number of
-    // pages needs no more than a few descriptors.
+    // until then.
     std::vector<std::unique_ptr<QPDF>> sources;
-    for (const std::string& input : inputs) {
-      auto file = std::make_shared<ClosedFileInputSource>(input.c_str());
-      file->stayOpen(true);
-      auto source = std::make_unique<QPDF>();
-      source->processInputSource(file);
-      ToUnicodeRepair::RepairDocument(*source);
+    LinkMender links(page_files_);
+    PartReader reader(inputs, ready, threads);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      std::unique_ptr<QPDF> source = reader.Next();
+      if (!source) return false;
+      std::vector<QPDFObjectHandle> placed;
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
+        placed.push_back(merged.getAllPages().back());
       }
-      file->stayOpen(false);
+      links.AddInput(i, *source, placed);
       sources.push_back(std::move(source));
     }
+    links.Mend(merged);
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());
     if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);

@@ -1,14 +1,27 @@
 // Joins page PDFs, in order, into one document, with the text layer of their fonts
-// mended (ToUnicodeRepair).
+// mended (ToUnicodeRepair) and the links between them made internal (LinkMender).
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "part_reader.h"
 
 class PdfMerger {
  public:
+  // pageFiles: the page file each input was printed from, in input order; links to them
+  // become links inside the document. Links to any other local file are removed.
+  explicit PdfMerger(std::vector<std::string> pageFiles = {}) : page_files_(std::move(pageFiles)) {}
+
   // Writes every page of the inputs, in order, to outputPath. The document information
-  // of the first input is kept; title, when given, becomes the Title. False on any error.
+  // of the first input is kept; title, when given, becomes the Title. The inputs are read
+  // on up to threads threads, each once ready says it may be (null: all may be), while
+  // those before are joined. False on any error.
   bool Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
-             const std::string* title);
+             const std::string* title, unsigned threads = 1,
+             const PartReader::Ready& ready = nullptr);
+
+ private:
+  std::vector<std::string> page_files_;
 };

@@ -22,15 +22,15 @@ bool RenderJob::Read(int fd) {
 }
 
 namespace {
-// Whole seconds, "0".."86400"; -1 for anything else.
-int ParseSeconds(const std::string& text) {
-  if (text.empty() || text.size() > 5) return -1;
-  int value = 0;
+// A whole number "0".."most"; -1 for anything else.
+long ParseNumber(const std::string& text, long most) {
+  if (text.empty() || text.size() > 9) return -1;
+  long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return -1;
     value = value * 10 + (c - '0');
   }
-  return value <= 86400 ? value : -1;
+  return value <= most ? value : -1;
 }
 }  // namespace
 
@@ -51,12 +51,19 @@ bool RenderJob::Parse(const std::string& fields) {
     if (tag == render_protocol::kSetting) {
       settings_.emplace_back(items[i + 1], items[i + 2]);
     } else if (tag == render_protocol::kScriptTime) {
-      script_seconds_ = ParseSeconds(items[i + 1]);
+      script_seconds_ = static_cast<int>(ParseNumber(items[i + 1], 86400));
       if (script_seconds_ < 0) return false;
     } else if (tag == render_protocol::kAllow) {
       allowed_folder_ = items[i + 1];
     } else if (tag == render_protocol::kPage) {
       pages_.push_back(items[i + 1]);
+    } else if (tag == render_protocol::kQueue) {
+      const long renderers = ParseNumber(items[i + 1], render_protocol::kQueueMostRenderers);
+      if (renderers < 1) return false;
+      renderers_ = static_cast<unsigned>(renderers);
+    } else if (tag == render_protocol::kRole) {
+      if (items[i + 1] != render_protocol::kJoiner) return false;
+      joiner_ = true;
     } else {
       return false;
     }

@@ -1,5 +1,5 @@
 // The job the engine sends: global settings in order, the script time, the readable
-// folder, the pages.
+// folder, the pages, whether the page queue is shared and whether this process joins.
 #pragma once
 
 #include <string>
@@ -20,6 +20,12 @@ class RenderJob {
   // Seconds a page's scripts may hold it; 0 when the job sets no end.
   int script_seconds() const { return script_seconds_; }
   const std::vector<std::string>& pages() const { return pages_; }
+  // Whether the page queue is shared with other renderers (else the renderer makes its own).
+  bool shared_queue() const { return renderers_ > 0; }
+  // How many renderers share the page queue; 1 when the renderer has its own.
+  unsigned renderers() const { return renderers_ > 0 ? renderers_ : 1; }
+  // Whether this process is the book's joiner rather than a renderer.
+  bool joiner() const { return joiner_; }
 
   // The value of a global setting, or null when the job does not give it.
   const std::string* Find(const std::string& name) const;
@@ -29,6 +35,8 @@ class RenderJob {
  private:
   std::string fields_;
   int script_seconds_ = 0;
+  unsigned renderers_ = 0;
+  bool joiner_ = false;
   std::vector<Setting> settings_;
   std::string allowed_folder_;
   std::vector<std::string> pages_;

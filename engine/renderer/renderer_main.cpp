@@ -1,10 +1,14 @@
-// The engine's renderer process: reads one job from the engine, renders each page with its
-// own wkhtmltox converter into a page PDF beside the output, joins the pages into the
-// output and reports progress. Its own stderr never reaches the engine's caller.
+// The engine's renderer process: reads one job from the engine, takes pages from the
+// book's page queue one at a time and renders each with its own wkhtmltox converter into
+// a page PDF beside the output, reporting every finished page. Started as the book's
+// joiner, it renders nothing and joins the page PDFs into the output as they are
+// finished; a renderer alone joins them after its last page. Its own stderr never
+// reaches the engine's caller.
 //
 // A page whose scripts run past the job's script time cannot be stopped from inside (the
 // script holds the rendering thread), so the process starts itself over at that page,
-// which then prints without scripts; the pages before it are already written.
+// which then prints without scripts; the pages it finished before are already written.
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -16,30 +20,42 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine_watch.h"
+#include "page_queue.h"
 #include "page_renderer.h"
 #include "pdf_merger.h"
-#include "phase_progress.h"
 #include "render_job.h"
 #include "render_protocol.h"
 #include "report_channel.h"
 #include "script_watchdog.h"
 
 namespace {
-// Keeps the job where a start-over finds it (kJobFd, inherited across exec).
+using render_protocol::PartPath;
+
+// Puts fd on target, open across exec (a start-over inherits it).
+bool MoveTo(int fd, int target) {
+  if (fd == target) return fcntl(fd, F_SETFD, 0) == 0;
+  const bool moved = dup2(fd, target) == target;
+  close(fd);
+  return moved;
+}
+
+// Keeps the job where a start-over finds it (kJobFd).
 bool KeepJob(const std::string& fields) {
-  const int fd = memfd_create("qbx-render-job", 0);
+  const int fd = memfd_create("qbx-render-job", MFD_CLOEXEC);
   if (fd < 0) return false;
   const bool written = write(fd, fields.data(), fields.size()) == static_cast<ssize_t>(fields.size());
-  if (fd != render_protocol::kJobFd) {
-    const bool moved = dup2(fd, render_protocol::kJobFd) == render_protocol::kJobFd;
-    close(fd);
-    return written && moved;
-  }
-  return written;
+  return MoveTo(fd, render_protocol::kJobFd) && written;
+}
+
+// A queue of this renderer's own on kQueueFd, when the engine shares none.
+bool MakeOwnQueue(size_t pages) {
+  const int fd = PageQueue::MakeFile(pages);
+  return fd >= 0 && MoveTo(fd, render_protocol::kQueueFd);
 }
 
 // This executable's own path, read at the start: started over by that name, the process
@@ -65,47 +81,60 @@ void StartOverAt(size_t page) {
   _exit(1);
 }
 
-std::string PartPath(const std::string& out, size_t index) {
-  return out + "." + std::to_string(index) + ".pdf";
-}
-
 // A folder named as a page has nothing to print (and wkhtmltox aborts on one).
 bool IsFolder(const std::string& page) {
   std::error_code error;
   return std::filesystem::is_directory(page, error);
 }
 
-// Renders pages from first on (first without scripts when this run took over from one
-// that ran too long), joins every page and closes the phases.
-bool RenderAll(const RenderJob& job, ReportChannel& channel, size_t first, bool resumed) {
+// Joins the page PDFs into the output in page-list order, reading each as soon as its
+// page is finished on as many threads as there are renderers (they wait meanwhile).
+bool JoinPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue) {
   const std::string* out = job.Find("out");
-  // A converter without any page crashes this wkhtmltox build: that is a failure.
-  if (out == nullptr || job.pages().empty() || first >= job.pages().size()) return false;
-  PageRenderer renderer(job.settings(), job.allowed_folder());
-  PhaseProgress progress(job.pages().size(), channel);
-  progress.Skip(first);
-
-  bool ok = true;
-  {
-    ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
-    for (size_t i = first; ok && i < job.pages().size(); ++i) {
-      if (!IsFolder(job.pages()[i])) {
-        const bool scripts = !(resumed && i == first);
-        if (scripts) watchdog.Arm(i);
-        ok = renderer.Render(job.pages()[i], PartPath(*out, i), scripts);
-        watchdog.Disarm();
-      }
-      ok = ok && progress.PageDone(i);
-    }
-  }
-  // Every page PDF, written by this run or by the runs it took over from.
+  if (out == nullptr) return false;
   std::vector<std::string> parts;
+  std::vector<size_t> partPages;
+  std::vector<std::string> partFiles;
   for (size_t i = 0; i < job.pages().size(); ++i) {
-    if (!IsFolder(job.pages()[i])) parts.push_back(PartPath(*out, i));
+    if (IsFolder(job.pages()[i])) continue;
+    parts.push_back(PartPath(*out, i));
+    partPages.push_back(i);
+    partFiles.push_back(job.pages()[i]);
   }
-  ok = ok && !parts.empty() && PdfMerger().Merge(parts, *out, job.Find("documentTitle"));
+  // A short wait at a time, so that a reader that stops is not held up.
+  const auto finished = [&](size_t part) { return queue.WaitFinished(partPages[part], 50); };
+  const bool ok = !parts.empty() &&
+                  PdfMerger(partFiles).Merge(parts, *out, job.Find("documentTitle"),
+                                             job.renderers(), finished);
   for (const std::string& part : parts) std::remove(part.c_str());
-  return ok && progress.Finish();
+  return ok && channel.Send(render_protocol::kDone);
+}
+
+// Renders pages taken from the queue until none is left, from resumeAt on (that page
+// without scripts) when this run took over from one whose scripts ran too long. A
+// renderer alone joins the pages after the last one.
+bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue, long resumeAt) {
+  const std::string* out = job.Find("out");
+  const size_t pages = job.pages().size();
+  if (out == nullptr || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages)) return false;
+  // Made with the first page to print: a renderer that finds no page left loads nothing.
+  std::optional<PageRenderer> renderer;
+  ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
+  bool scripts = resumeAt < 0;
+  for (size_t i = scripts ? queue.Take() : static_cast<size_t>(resumeAt); i < pages;
+       i = queue.Take(), scripts = true) {
+    const std::string& page = job.pages()[i];
+    if (!IsFolder(page)) {
+      if (!renderer) renderer.emplace(job.settings(), job.allowed_folder());
+      if (scripts) watchdog.Arm(i);
+      const bool ok = renderer->Render(page, PartPath(*out, i), scripts);
+      watchdog.Disarm();
+      if (!ok) return false;
+    }
+    if (!channel.Send(render_protocol::kPageDone)) return false;
+    if (queue.Finish(i) && job.renderers() == 1) return JoinPages(job, channel, queue);
+  }
+  return true;
 }
 
 // Books of thousands of pages must not run out of descriptors at the common soft limit
@@ -129,8 +158,10 @@ bool Run(int argc, char** argv) {
   const long resumeAt = ResumeIndex(argc, argv);
   const bool resumed = resumeAt >= 0;
   OwnPath() = ReadOwnPath();
-  // Nothing of the engine's caller but the channel (and the kept job) is ours to keep.
-  close_range(resumed ? render_protocol::kJobFd + 1 : render_protocol::kChannelFd + 1, ~0U, 0);
+  // Nothing of the engine's caller but the channel and the queue (and the kept job) is
+  // ours to keep; whether the queue is the engine's, the job tells.
+  close_range(render_protocol::kQueueFd + 1, ~0U, 0);
+  if (!resumed) close(render_protocol::kJobFd);
   EngineWatch::Start(render_protocol::kChannelFd);
   // No display: Qt renders offscreen whatever the caller's environment says.
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
@@ -143,9 +174,16 @@ bool Run(int argc, char** argv) {
       return false;
   } else if (!job.Read(render_protocol::kChannelFd) || !KeepJob(job.fields())) {
     return false;
+  } else if (!job.shared_queue()) {
+    close(render_protocol::kQueueFd);
+    if (!MakeOwnQueue(job.pages().size())) return false;
   }
-  return RenderAll(job, channel, resumed ? static_cast<size_t>(resumeAt) : 0, resumed) &&
-         channel.Send(render_protocol::kDone);
+  // A converter without any page crashes this wkhtmltox build: that is a failure.
+  PageQueue queue;
+  if (job.pages().empty() || !queue.Open(render_protocol::kQueueFd, job.pages().size()))
+    return false;
+  return job.joiner() ? JoinPages(job, channel, queue)
+                      : RenderPages(job, channel, queue, resumeAt);
 }
 }  // namespace
 

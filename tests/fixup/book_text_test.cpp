@@ -89,3 +89,39 @@ TEST(BookText, StylesheetsKeepEverythingButFontFamilyDeclarations) {
   EXPECT_EQ(text.find("HiddenWord"), std::string::npos) << text;
   EXPECT_EQ(text.find("AlsoHidden"), std::string::npos) << text;
 }
+
+// Real books hold pages that are not well-formed XML. Such a page is read the way a
+// browser reads HTML and printed whole, never as the renderer's error box with the text
+// before the first error.
+TEST(BookText, PagesThatAreNotWellFormedPrintWhole) {
+  const struct {
+    const char* what;
+    std::string body;
+    std::vector<std::string> shown;
+  } cases[] = {
+      {"an unclosed paragraph",
+       "<p>Before the open one</p><p>Open paragraph<p>Middle words</p><p>Closing words</p>",
+       {"Before the open one", "Open paragraph", "Middle words", "Closing words"}},
+      {"a stray ampersand",
+       "<p>Before the ampersand</p><p>Salt & pepper</p><p>Closing words</p>",
+       {"Before the ampersand", "Salt & pepper", "Closing words"}},
+      {"a mismatched end tag",
+       "<p>Before the mismatch</p><p><b><i>Bold italic</b></i> words</p><p>Closing words</p>",
+       {"Before the mismatch", "Bold italic words", "Closing words"}},
+  };
+  for (const auto& c : cases) {
+    for (const char* name : {"chapter.xhtml", "chapter.html"}) {
+      EpubBuilder book;
+      book.AddContainer()
+          .Add("OEBPS/content.opf", PackageOf(name))
+          .Add("OEBPS/style.css", "p { margin: 0 }\n")
+          .Add(std::string("OEBPS/") + name, EpubBuilder::Page(c.body));
+      const std::string text = ConvertedText(book);
+      for (const std::string& shown : c.shown)
+        EXPECT_NE(text.find(shown), std::string::npos) << c.what << ", " << name << ": " << shown
+                                                       << "\n" << text;
+      EXPECT_EQ(text.find("This page contains the following errors"), std::string::npos)
+          << c.what << ", " << name << "\n" << text;
+    }
+  }
+}

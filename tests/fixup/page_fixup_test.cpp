@@ -91,6 +91,54 @@ std::string HtmlBodyText(const std::string& path) {
   return text;
 }
 
+// Whether the file is well-formed XML with every prefix declared and its root element
+// html in the XHTML namespace, as the renderer needs to read it.
+bool IsNamespaceWellFormedXhtml(const std::string& path) {
+  xmlParserCtxtPtr context = xmlNewParserCtxt();
+  xmlDocPtr document = xmlCtxtReadFile(context, path.c_str(), nullptr,
+                                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  bool ok = document != nullptr && context->wellFormed && context->nsWellFormed;
+  if (ok) {
+    xmlNodePtr root = xmlDocGetRootElement(document);
+    ok = root != nullptr && xmlStrcmp(root->name, BAD_CAST "html") == 0 && root->ns != nullptr &&
+         xmlStrcmp(root->ns->href, BAD_CAST kXhtml) == 0;
+  }
+  xmlFreeDoc(document);
+  xmlFreeParserCtxt(context);
+  return ok;
+}
+
+// The text nodes below node, each trimmed, joined by single blanks.
+void CollectWords(xmlNodePtr node, std::string* words) {
+  for (; node != nullptr; node = node->next) {
+    if (node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE) {
+      std::string text = reinterpret_cast<const char*>(node->content);
+      const size_t first = text.find_first_not_of(" \n\t");
+      if (first == std::string::npos) continue;
+      text = text.substr(first, text.find_last_not_of(" \n\t") - first + 1);
+      *words += (words->empty() ? "" : " ") + text;
+    }
+    if (node->type == XML_ELEMENT_NODE) CollectWords(node->children, words);
+  }
+}
+
+// The words of the body in UTF-8, read as the renderer reads the file: as XML, or as HTML
+// for a page named ".html".
+std::string BodyWords(const std::string& path, bool html) {
+  const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  xmlDocPtr document = html ? htmlReadFile(path.c_str(), nullptr, quiet)
+                            : xmlReadFile(path.c_str(), nullptr, quiet);
+  if (document == nullptr) return "<unreadable>";
+  std::string words = "<no body>";
+  for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next) {
+    if (n->type != XML_ELEMENT_NODE || xmlStrcmp(n->name, BAD_CAST "body") != 0) continue;
+    words.clear();
+    CollectWords(n->children, &words);
+  }
+  xmlFreeDoc(document);
+  return words;
+}
+
 struct PageCase {
   const char* what;
   const char* body;
@@ -238,6 +286,60 @@ TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
   EXPECT_FALSE(fs::exists(folder / "escaped.xhtml"));
 }
 
+// A page that is not well-formed XML (common in real books) is read the way a browser
+// reads HTML and saved as well-formed XHTML under its own name, with the image markup
+// rewritten like any other page: the renderer, which reads ".xhtml" as XML, then prints
+// all of it instead of an error box and the text before the first error.
+TEST(RewriteXhtmlFile, RecoversPagesThatAreNotWellFormed) {
+  TempFolder folder;
+  const char* const kOpen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>";
+  const struct {
+    const char* what;
+    std::string page;
+    const char* outline;
+    const char* text;
+    std::vector<std::string> written;
+  } cases[] = {
+      {"unclosed paragraph, images rewritten",
+       std::string(kOpen) + "<body><p>open<img src=\"a.png\" style=\"x\"/><p>next</p>"
+       "<svg><image href=\"b.png\"/></svg></body></html>",
+       "p(img[src=a.png,style=]) p img[src=b.png]", "open next", {}},
+      {"stray ampersand and a mismatched end tag",
+       std::string(kOpen) + "<body><p>Salt & pepper</p><p><b><i>bold</b></i> end</p></body></html>",
+       "p p(b(i))", "Salt & pepper bold end", {"Salt &amp; pepper"}},
+      {"namespaces declared, used and left undeclared",
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
+       "<body><section epub:type=\"chapter\" xml:lang=\"en\" odd:x=\"1\"><p>a & b</p>"
+       "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\"/></svg>"
+       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+       "<image xlink:href=\"c.png\"/></svg></section></body></html>",
+       "section[type=chapter,lang=en,lang=en](p ~svg(~rect[width=1]) img[src=c.png])", "a & b",
+       {"epub:type=\"chapter\"", "xml:lang=\"en\" lang=\"en\""}},
+      {"ISO-8859-1 declared, doctype, comment and instruction XML cannot hold",
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE html>\n"
+       "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><!-- a -- b --><?xml bad?>"
+       "<p>caf\xE9 & cr\xE8me<p>deux</body></html>",
+       "p p", "caf\xC3\xA9 & cr\xC3\xA8me deux", {"encoding=\"ISO-8859-1\"", "caf\xE9"}},
+      {"no markup at all", "just text", "p", "just text", {}},
+      {"nothing closed", "<html><body>", "", "", {}},
+  };
+  for (const auto& test : cases) {
+    for (const char* name : {"page.xhtml", "page.html"}) {
+      const std::string path = folder / name;
+      WriteFile(path, test.page);
+      EXPECT_EQ(RewriteXhtmlFile(path), 0) << test.what;
+      const std::string saved = ReadFile(path);
+      EXPECT_TRUE(IsNamespaceWellFormedXhtml(path)) << test.what << "\n" << saved;
+      EXPECT_EQ(BodyOutline(path), test.outline) << test.what << "\n" << saved;
+      EXPECT_EQ(BodyWords(path, false), test.text) << test.what << "\n" << saved;
+      EXPECT_EQ(BodyWords(path, true), test.text) << test.what << "\n" << saved;
+      for (const std::string& piece : test.written)
+        EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n" << saved;
+    }
+  }
+}
+
 TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
   TempFolder folder, outside;
   WriteFile(outside / "target.xhtml", Page("<img src=\"a.png\" style=\"x\"/>"));
@@ -246,9 +348,10 @@ TEST(RewriteXhtmlFile, LeavesPagesItCannotTakeUntouched) {
     const char* name;
     std::string content;
   } cases[] = {
-      {"unclosed.xhtml", "<html><body><p>open<img style=\"x\"/></body></html>"},
-      {"not_xml.xhtml", "just text"},
       {"empty.xhtml", ""},
+      {"blank.xhtml", " \n "},
+      {"unknown_encoding.xhtml",
+       "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><html><body><p>x & y</body></html>"},
   };
   for (const auto& page : cases) {
     WriteFile(folder / page.name, page.content);

@@ -2,6 +2,7 @@
 // real renderer: a real-world book, several books in one process, a renderer that dies,
 // and the developer's convert tool.
 #include <gtest/gtest.h>
+#include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <signal.h>
@@ -25,6 +26,7 @@
 
 #include "epub_builder.h"
 #include "live_manual.h"
+#include "pdf_inspection.h"
 #include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -88,7 +90,7 @@ void CollectText(xmlNode* node, std::string* text) {
 
 // Text that only this page holds, spaces removed: its last sizeable paragraph (else its
 // last heading), unlike titles that a table of contents repeats. A page that is not
-// well-formed shows only what comes before its first error: its first block then.
+// well-formed prints whole too, read the way a browser reads HTML.
 void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std::string>* headings) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
@@ -108,13 +110,11 @@ void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std
 std::string PageMarker(const std::string& path) {
   const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   xmlDoc* doc = xmlReadFile(path.c_str(), nullptr, quiet);
-  const bool wellFormed = doc != nullptr;
-  if (!wellFormed) doc = xmlReadFile(path.c_str(), nullptr, quiet | XML_PARSE_RECOVER);
+  if (doc == nullptr) doc = htmlReadFile(path.c_str(), nullptr, quiet);
   std::vector<std::string> paragraphs;
   std::vector<std::string> headings;
   if (doc != nullptr) Blocks(xmlDocGetRootElement(doc), &paragraphs, &headings);
   xmlFreeDoc(doc);
-  if (!wellFormed) return paragraphs.empty() ? std::string() : paragraphs.front();
   if (!paragraphs.empty()) return paragraphs.back();
   return headings.empty() ? std::string() : headings.back();
 }
@@ -188,6 +188,10 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   ExpectConversionShape(reports.values);
   EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
   EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
+  // Its table of contents and cross references go to its own pages: no link leads into
+  // the work folder, which is gone, and no local path is left anywhere in the PDF.
+  EXPECT_FALSE(HoldsLocalPath(pdf));
+  EXPECT_GT(InternalLinkCount(pdf), 1000u);
 
   const std::string book = scratch_ / "unpacked";
   RunTool({"unzip", "-q", "-o", epub, "-d", book});
@@ -310,14 +314,6 @@ void RecordOnThread(void* context, double done, double) {
   reports->values.push_back(done);
 }
 
-std::set<std::string> Names(const std::string& folder) {
-  std::set<std::string> names;
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ignored))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 // Waits up to seconds for the child to end; its wait status, or -1.
 int WaitFor(pid_t child, int seconds) {
   for (int i = 0; i < seconds * 50; ++i) {
@@ -362,17 +358,19 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
     EXPECT_NE(PdfText(books[i] + ".pdf").find("Shared page 29"), std::string::npos);
   }
   EXPECT_NE(toolOutput.find("status 0"), std::string::npos) << toolOutput;
-  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+  EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
-// The program killed in the middle of a book: its renderer ends with it, and the run
+// The program killed in the middle of a book: its renderers end with it, and the run
 // folder it left goes with the next conversion.
-TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
+TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   // Orphans become this process's children, so their end can be seen.
   ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
-  EpubBuilder book = EpubBuilder::SimpleBook({"Before"});
-  book.Add("OEBPS/page1.xhtml",
-           EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>"));
+  // Every page holds its renderer, however many share the book.
+  EpubBuilder book = EpubBuilder::SimpleBook({"1", "2", "3", "4"});
+  const std::string looping =
+      EpubBuilder::Page("<p>Looping</p><script type=\"text/javascript\">while (true) {}</script>");
+  for (int i = 1; i <= 4; ++i) book.Add("OEBPS/page" + std::to_string(i) + ".xhtml", looping);
   const std::string epub = Book("killed.epub", book);
   const std::string work = scratch_ / "killed-work";
   std::filesystem::create_directories(work);
@@ -389,17 +387,22 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRendererAlong) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     renderers = ChildrenNamed("qbx_renderer", tool);
   }
-  ASSERT_EQ(renderers.size(), 1u);
+  // The others start within a moment of the first.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  renderers = ChildrenNamed("qbx_renderer", tool);
+  ASSERT_GE(renderers.size(), 1u);
   ASSERT_EQ(kill(tool, SIGKILL), 0);
   ASSERT_NE(WaitFor(tool, 10), -1);
-  EXPECT_NE(WaitFor(renderers.front(), 10), -1) << "the renderer outlived its caller";
+  for (pid_t renderer : renderers) {
+    EXPECT_NE(WaitFor(renderer, 10), -1) << "a renderer outlived its caller";
+  }
   prctl(PR_SET_CHILD_SUBREAPER, 0);
 
-  ASSERT_EQ(Names(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
+  ASSERT_EQ(EntryNames(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
   Reports reports;
   const std::string next = Book("next.epub", EpubBuilder::SimpleBook({"Next"}));
   EXPECT_EQ(ConvertOnce(next, next + ".pdf", work, nullptr, &reports), 0);
-  EXPECT_TRUE(Names(work + "/qbx_temp_dir").empty());
+  EXPECT_TRUE(EntryNames(work + "/qbx_temp_dir").empty());
 }
 
 // The renderer keeps its caches, runtime and temporary files inside the run folder: a
@@ -414,7 +417,7 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
            EpubBuilder::Page("<p>Media</p><audio src=\"a.ogg\" controls=\"controls\"></audio>"
                              "<video src=\"v.webm\" controls=\"controls\"></video>"));
   const std::string epub = Book("media.epub", book);
-  const std::set<std::string> homeBefore = Names(home);
+  const std::set<std::string> homeBefore = EntryNames(home);
 
   const char* saved[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
   std::vector<std::pair<std::string, std::string>> restore;
@@ -430,9 +433,9 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   for (const auto& entry : restore) setenv(entry.first.c_str(), entry.second.c_str(), 1);
 
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Names(home), homeBefore);
-  EXPECT_EQ(Names(temp), std::set<std::string>());
-  EXPECT_TRUE(Names(work_ + "/qbx_temp_dir").empty());
+  EXPECT_EQ(EntryNames(home), homeBefore);
+  EXPECT_EQ(EntryNames(temp), std::set<std::string>());
+  EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
 // Some generators write the package with a prefix on every element.

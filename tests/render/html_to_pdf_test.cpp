@@ -287,6 +287,9 @@ TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
   }
 }
 
+// With one renderer the reports stop where the book failed; with several, pages after
+// the failing one may finish first, so only the shape of the reports is fixed. Either way
+// nothing is left at or beside the output path, not even an earlier PDF.
 TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
   const std::string good = Page("good.xhtml", "<p>Fine</p>");
   const struct {
@@ -298,40 +301,92 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
       {{}, {}},
       {{book_}, {37}},  // a folder has nothing to print
   };
-  for (const auto& c : cases) {
-    progress_.values.clear();
-    EXPECT_EQ(Render(c.pages), 5);
-    EXPECT_EQ(stderr_, "Convertion failed!");
-    EXPECT_EQ(progress_.values, c.progress);
-    EXPECT_TRUE(NoChildLeft());
+  for (unsigned renderers : {1u, 4u}) {
+    RendererLimits limits;
+    limits.renderers = renderers;
+    LimitsFor scoped(limits);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::to_string(renderers) + " renderers, " + std::to_string(c.pages.size()) +
+                   " pages");
+      ASSERT_EQ(Render({good}), 0);
+      progress_.values.clear();
+      EXPECT_EQ(Render(c.pages), 5);
+      EXPECT_EQ(stderr_, "Convertion failed!");
+      if (renderers == 1) {
+        EXPECT_EQ(progress_.values, c.progress);
+      } else {
+        EXPECT_TRUE(Rising(progress_.values));
+        EXPECT_LE(progress_.values.size(), 1u);
+      }
+      EXPECT_TRUE(NoChildLeft());
+      EXPECT_EQ(EntryNames(scratch_.path()), std::set<std::string>{"book"});
+    }
   }
 }
 
 namespace {
-void SignalRenderer(int signal) {
-  for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, signal);
+constexpr unsigned kSharingRenderers = 4;
+
+// The joiner works in the private folder after the renderers' ones.
+bool IsJoiner(pid_t pid) {
+  const std::string folder = RunTool({"readlink", "/proc/" + std::to_string(pid) + "/cwd"});
+  const std::string joiners = ".renderer/" + std::to_string(kSharingRenderers) + "/tmp\n";
+  return folder.size() > joiners.size() &&
+         folder.compare(folder.size() - joiners.size(), joiners.size(), joiners) == 0;
 }
-void KillRenderer() { SignalRenderer(SIGKILL); }
-void StopRenderer() { SignalRenderer(SIGSTOP); }
+
+enum class Target { kOneRenderer, kJoiner, kAll };
+
+void SignalRenderers(int signal, Target target) {
+  for (pid_t pid : ChildrenNamed("qbx_renderer")) {
+    if (target == Target::kAll || IsJoiner(pid) == (target == Target::kJoiner)) {
+      kill(pid, signal);
+      if (target != Target::kAll) return;
+    }
+  }
+}
+void KillOne() { SignalRenderers(SIGKILL, Target::kOneRenderer); }
+void StopOne() { SignalRenderers(SIGSTOP, Target::kOneRenderer); }
+void KillAll() { SignalRenderers(SIGKILL, Target::kAll); }
+void StopAll() { SignalRenderers(SIGSTOP, Target::kAll); }
+void KillJoiner() { SignalRenderers(SIGKILL, Target::kJoiner); }
+void StopJoiner() { SignalRenderers(SIGSTOP, Target::kJoiner); }
 }  // namespace
 
+// A renderer or the joiner killed or stalled in the middle of the book, alone or among
+// others: the book fails, every process is stopped and reaped, nothing is left beside
+// the output. A stalled joiner is given up once the last page is done.
 TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
   std::vector<std::string> pages;
-  for (int i = 0; i < 12; ++i) {
-    pages.push_back(Page("p" + std::to_string(i) + ".xhtml", "<p>Page " + std::to_string(i) + "</p>"));
+  for (int i = 0; i < 24; ++i) {
+    const std::string number = std::to_string(i);
+    pages.push_back(Page("p" + number + ".xhtml", "<p>Page " + number + "</p>"));
   }
-  HtmlToPdf::SetPageTimeLimit(2);
-  for (void (*act)() : {&KillRenderer, &StopRenderer}) {
-    progress_ = Progress();
-    progress_.on_first = act;
-    EXPECT_EQ(Render(pages), 5);
-    EXPECT_EQ(stderr_, "Convertion failed!");
-    ASSERT_FALSE(progress_.values.empty());
-    EXPECT_LT(progress_.values.back(), 88.0);
-    EXPECT_TRUE(Rising(progress_.values));
-    EXPECT_TRUE(NoChildLeft());
+  RendererLimits limits;
+  limits.page_seconds = 2;
+  const struct {
+    unsigned renderers;
+    std::vector<void (*)()> acts;
+  } cases[] = {
+      {1, {&KillOne, &StopOne}},
+      {kSharingRenderers, {&KillOne, &StopOne, &KillAll, &StopAll, &KillJoiner, &StopJoiner}},
+  };
+  for (const auto& c : cases) {
+    limits.renderers = c.renderers;
+    LimitsFor scoped(limits);
+    for (size_t act = 0; act < c.acts.size(); ++act) {
+      SCOPED_TRACE(std::to_string(c.renderers) + " renderers, act " + std::to_string(act));
+      progress_ = Progress();
+      progress_.on_first = c.acts[act];
+      EXPECT_EQ(Render(pages), 5);
+      EXPECT_EQ(stderr_, "Convertion failed!");
+      ASSERT_FALSE(progress_.values.empty());
+      EXPECT_LT(progress_.values.back(), 88.0);  // 88 only comes with the joined PDF
+      EXPECT_TRUE(Rising(progress_.values));
+      EXPECT_TRUE(NoChildLeft());
+      EXPECT_EQ(EntryNames(scratch_.path()), std::set<std::string>{"book"});
+    }
   }
-  HtmlToPdf::SetPageTimeLimit(HtmlToPdf::kDefaultPageTimeLimitSeconds);
 }
 
 TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {

@@ -3,11 +3,15 @@
 
 #include <sys/types.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "qbx_service.h"
+
+// The names of the entries of a folder (none when it is missing).
+std::set<std::string> EntryNames(const std::string& folder);
 
 // A small opaque PNG picture at path.
 bool WritePng(const std::string& path, int width, int height);

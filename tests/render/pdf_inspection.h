@@ -1,0 +1,16 @@
+// Looking inside PDF files with libqpdf: what the text tools do not show.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The whole document written out uncompressed (QDF form, no object streams), as text to
+// search; "" when it cannot be read.
+std::string UncompressedPdf(const std::string& path);
+
+// Whether the document holds a path of the engine's work folder or any file: URI
+// anywhere, streams and document information included.
+bool HoldsLocalPath(const std::string& path);
+
+// How many link annotations of the document go to one of its own pages.
+size_t InternalLinkCount(const std::string& path);
