@@ -20,9 +20,10 @@ packages=(
   xdg-user-dirs
   # theme pictures
   librsvg2-bin zip unzip
-  # GUI tests (libxtst-dev: real pointer and key input), end-to-end tests of the program
-  # (xdotool, xwininfo/xprop, import) and PDF checks
-  xvfb xauth libxtst-dev xdotool x11-utils imagemagick poppler-utils
+  # GUI tests (libxtst-dev: real pointer and key input; openbox: a window manager for the
+  # dialog placement test), end-to-end tests of the program (xdotool, xwininfo/xprop,
+  # import) and PDF checks
+  xvfb xauth libxtst-dev openbox xdotool x11-utils imagemagick poppler-utils
   # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   # real-world EPUBs for end-to-end tests and the benchmark

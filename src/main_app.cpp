@@ -16,6 +16,8 @@
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/http_client.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
 #include "window/main_frame_quillbox.h"
@@ -24,6 +26,14 @@
 namespace {
 const char kMainFrameClass[] = "MainFrameQUILLBOX";
 constexpr int kClosingSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// A hang-up or interrupt ignored by whoever started the program (nohup, a background
+// job) stays ignored; a terminate request is always honoured.
+bool KeepsInheritedIgnore(int signal) {
+  if (signal == SIGTERM) return false;
+  struct sigaction current = {};
+  return sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN;
+}
 
 // The per-user folders are made one level at a time below the Documents folder, which
 // an account that never ran a desktop session lacks: without it nothing would be saved.
@@ -58,19 +68,25 @@ bool MainApp::OnInit() {
   wxFileSystem::AddHandler(new wxArchiveFSHandler);
   wxInitAllImageHandlers();
 
-  SkinLayoutReader::Load(GetSkinLayoutFilePath());
-  if (!ThemeCheck::Verify()) {
-    FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
-    return false;
-  }
+  if (!LoadLanguageAndTheme()) return false;
 
   MainFrame* frame =
       MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);
-  for (int signal : kClosingSignals) SetSignalHandler(signal, &MainApp::OnSignal);
+  RouteClosingSignals(this);
   return true;
+}
+
+bool MainApp::LoadLanguageAndTheme() {
+  // The main window loads the language again with its converter; a message about the
+  // theme comes before it and must already speak the user's language.
+  LanguageUtil::SetLanguage(ReadLanguageSetting(), nullptr);
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
+  if (ThemeCheck::Verify()) return true;
+  FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
+  return false;
 }
 
 int MainApp::OnExit() {
@@ -98,6 +114,12 @@ MainFrame* MainApp::MakeMainFrame(const wxString& class_name, int id, const wxSt
     return NoFrame("Start-up: the main window " + class_name + " could not be built\n");
   }
   return frame;
+}
+
+void MainApp::RouteClosingSignals(wxAppConsole* app) {
+  for (int signal : kClosingSignals) {
+    if (!KeepsInheritedIgnore(signal)) app->SetSignalHandler(signal, &MainApp::OnSignal);
+  }
 }
 
 void MainApp::OnSignal(int) {

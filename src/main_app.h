@@ -19,9 +19,17 @@ class MainApp : public wxApp {
   // one message and returns null; nothing of the frame is left.
   static MainFrame* MakeMainFrame(const wxString& class_name, int id, const wxString& title);
 
- private:
+  // Makes the stored language current, reads the theme layout and checks the theme:
+  // false after one message (in that language) and a log line when it is damaged.
+  static bool LoadLanguageAndTheme();
+
   // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
-  // are saved. Called from the event loop, never inside the signal itself.
+  // are saved. SIGHUP and SIGINT are left alone when the program was started with them
+  // ignored (nohup, a background job), so that protection holds.
+  static void RouteClosingSignals(wxAppConsole* app);
+
+ private:
+  // Called from the event loop, never inside the signal itself.
   static void OnSignal(int signal);
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include <wx/arrstr.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -16,6 +17,15 @@
 namespace {
 const char kFilter[] = "EPUB files(*.epub)|*.epub";
 const char kSupportedExts[] = ";epub;";
+
+// A file manager's order: by name, letter case aside and numbers by their value
+// ("book2" before "book10"); names equal that way by their exact text.
+int CompareBookPaths(const wxString& first, const wxString& second) {
+  const wxString first_name = first.AfterLast('/');
+  const wxString second_name = second.AfterLast('/');
+  const int natural = wxCmpNaturalGeneric(first_name, second_name);
+  return natural != 0 ? natural : first_name.Cmp(second_name);
+}
 
 std::unique_ptr<TaskContext> TakeContext(void* context) {
   return std::unique_ptr<TaskContext>(static_cast<TaskContext*>(context));
@@ -125,6 +135,8 @@ int DomainConvert::CollectFiles(const wxArrayString& wildcards, const wxString& 
     wxArrayString paths;
     for (const wxString& path : listed)
       if (IsJoinablePath(path)) paths.Add(path);
+    // The folder's own order is no order at all; rows and conversion follow this one.
+    paths.Sort(CompareBookPaths);
     count += static_cast<int>(paths.size());
     AppendJoinedPaths(paths, joined);
   }

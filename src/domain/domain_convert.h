@@ -61,7 +61,8 @@ class DomainConvert {
   // travel in a path list and is never listed.
   static bool IsJoinablePath(const wxString& path);
   // Lists the folder once per wildcard (no subfolders) and appends every path
-  // found to joined (but those holding "|"); how many were appended.
+  // found to joined (but those holding "|"), sorted by name as a file manager shows
+  // them (letter case aside, numbers by value); how many were appended.
   int CollectFiles(const wxArrayString& wildcards, const wxString& folder, wxString& joined);
   // Appends each path followed by "|".
   void AppendJoinedPaths(const wxArrayString& paths, wxString& joined);

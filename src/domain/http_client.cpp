@@ -1,5 +1,6 @@
 #include "domain/http_client.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <cctype>
@@ -22,7 +23,6 @@ struct HttpTransfer {
     skipped_ = 0;
     stopped_ = false;
     too_large_ = false;
-    error_[0] = '\0';
   }
 
   const HttpRequestOptions& options_;
@@ -31,7 +31,6 @@ struct HttpTransfer {
   size_t skipped_ = 0;      // bytes of a redirect's body passed over
   bool stopped_ = false;    // the write callback ended the transfer on purpose
   bool too_large_ = false;  // the 200 reply went over the size limit
-  char error_[CURL_ERROR_SIZE] = {};
 };
 
 bool IsCancelled(const HttpRequestOptions& options) {
@@ -42,13 +41,14 @@ void LogFailure(const wxString& reason) {
   FileUtil::WriteLog("Update check failed: " + reason + "\n");
 }
 
-// libcurl's failures also go to standard output, as they always did.
-void ReportCurlFailure(CURLcode code, const char* detail) {
+// libcurl's failures also go to standard output, as they always did. Only the code's
+// fixed description is logged: libcurl's detailed message can quote a proxy address
+// with its login in it.
+void ReportCurlFailure(CURLcode code) {
   std::printf("error num: %d\n", static_cast<int>(code));
   std::fflush(stdout);
-  const char* text = detail != nullptr && detail[0] != '\0' ? detail : curl_easy_strerror(code);
   LogFailure(wxString::Format("error num: %d, %s", static_cast<int>(code),
-                              wxString::FromUTF8(text)));
+                              wxString::FromUTF8(curl_easy_strerror(code))));
 }
 
 // Only a 200 reply is read, and only up to the limit. A redirect's body is passed
@@ -89,11 +89,11 @@ bool ParsePort(const std::string& text, long* port) {
   return value >= 1 && value <= 65535;
 }
 
-// libcurl reads the proxy text as a URL: a bare IPv6 address needs its brackets.
+// libcurl reads the proxy text as a URL: a bare IPv6 address needs its brackets. Any
+// other text (a host with a port or a login) is handed on as typed.
 std::string ProxyHost(const std::string& address) {
-  if (address.find(':') == std::string::npos || address.find("://") != std::string::npos ||
-      address[0] == '[')
-    return address;
+  in6_addr ipv6;
+  if (inet_pton(AF_INET6, address.c_str(), &ipv6) != 1) return address;
   return "[" + address + "]";
 }
 
@@ -136,8 +136,7 @@ bool SetupHttpRequest(CURL** handle, const std::string& url, HttpTransfer* trans
       curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, options.transfer_timeout_ms_) == CURLE_OK &&
       curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
       curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnTransferProgress) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_XFERINFODATA, transfer) == CURLE_OK &&
-      curl_easy_setopt(h, CURLOPT_ERRORBUFFER, transfer->error_) == CURLE_OK;
+      curl_easy_setopt(h, CURLOPT_XFERINFODATA, transfer) == CURLE_OK;
   if (!ok) return false;
   if (options.proxy_port_.empty()) return true;
   if (ApplyProxyOptions(h, options)) return true;
@@ -163,7 +162,7 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
     if (IsCancelled(options)) return std::string();
     if (code == CURLE_WRITE_ERROR && transfer->stopped_) code = CURLE_OK;
     if (code != CURLE_OK) {
-      ReportCurlFailure(code, transfer->error_);
+      ReportCurlFailure(code);
       return std::string();
     }
     if (transfer->too_large_) {
@@ -180,7 +179,7 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
       return std::string();
     }
     if (redirects == options.max_redirects_) {
-      ReportCurlFailure(CURLE_TOO_MANY_REDIRECTS, nullptr);
+      ReportCurlFailure(CURLE_TOO_MANY_REDIRECTS);
       return std::string();
     }
     if (!IsRedirectAllowed(current, location)) {

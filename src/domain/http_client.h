@@ -9,7 +9,7 @@
 // How one request is made. Texts are UTF-8. A proxy is used when its port is set;
 // otherwise libcurl's usual proxy environment variables apply.
 struct HttpRequestOptions {
-  std::string proxy_address_;   // host name, IPv4 or IPv6 address
+  std::string proxy_address_;   // host, IPv4 or IPv6 address, host:port, user:password@host
   std::string proxy_port_;      // decimal, 1 to 65535
   std::string proxy_user_;      // sent only when not empty, never logged
   std::string proxy_password_;  // never logged

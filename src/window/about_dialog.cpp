@@ -48,6 +48,7 @@ wxBEGIN_EVENT_TABLE(AboutDialog, wxDialog)
   EVT_LEFT_DOWN(AboutDialog::OnLeftDown)
   EVT_LEFT_UP(AboutDialog::OnLeftUp)
   EVT_MOTION(AboutDialog::OnMotion)
+  EVT_CHAR_HOOK(AboutDialog::OnCharHook)
 wxEND_EVENT_TABLE()
 
 AboutDialog::~AboutDialog() {
@@ -227,12 +228,23 @@ void AboutDialog::DrawCentred(wxDC& dc, const wxString& text, int y) {
   dc.DrawText(text, (background_->GetWidth() - extent.x) / 2, y);
 }
 
-void AboutDialog::OnClose(wxCommandEvent&) {
+void AboutDialog::OnClose(wxCommandEvent&) { CloseBox(); }
+
+void AboutDialog::CloseBox() {
   if (IsModal()) {
     EndModal(0);
   } else {
     Hide();
   }
+}
+
+void AboutDialog::OnCharHook(wxKeyEvent& event) {
+  // The toolkit's Escape looks for a Cancel or OK wxButton, which the box has not.
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    CloseBox();
+    return;
+  }
+  event.Skip();
 }
 
 void AboutDialog::OnMinimize(wxCommandEvent&) {

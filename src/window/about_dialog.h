@@ -48,7 +48,10 @@ class AboutDialog : public wxDialog {
   void SetRoundShape(int width, int height);
   void PlaceOkButton();
   void DrawCentred(wxDC& dc, const wxString& text, int y);
+  // What the close button, OK and Escape do.
+  void CloseBox();
   void OnClose(wxCommandEvent& event);
+  void OnCharHook(wxKeyEvent& event);
   void OnMinimize(wxCommandEvent& event);
   void OnOkButtonSize(wxSizeEvent& event);
 

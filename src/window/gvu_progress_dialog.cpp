@@ -25,6 +25,19 @@ constexpr int kGap = 30;
 constexpr int kPulseMs = 100;
 const wxSize kGaugeSize(330, 16);
 const wxSize kButtonSize(70, 26);
+const wxSize kButtonPadding(12, 3);  // each side of a button's label
+
+// A button as wide as its label and the usual padding, never smaller than kButtonSize:
+// a longer translation ("Abbrechen", "キャンセル") must not fill it edge to edge.
+wxButton* NewButton(wxWindow* parent, int id, const wxString& label) {
+  auto* button = new wxButton(parent, id, label);
+  const wxSize text = button->GetTextExtent(label);
+  const wxSize size(std::max(text.x + 2 * kButtonPadding.x, kButtonSize.x),
+                    std::max(text.y + 2 * kButtonPadding.y, kButtonSize.y));
+  button->SetMinSize(size);
+  button->SetSize(size);
+  return button;
+}
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(GvuProgressDialog, wxDialog);
@@ -55,9 +68,9 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
   detail_text_->Hide();
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, kGaugeSize, wxGA_HORIZONTAL);
   gauge_->Pulse();
-  ok_button_ = new wxButton(panel, kOkId, _("Ok"), wxDefaultPosition, kButtonSize);
+  ok_button_ = NewButton(panel, kOkId, _("Ok"));
   ok_button_->Hide();
-  cancel_button_ = new wxButton(panel, kCancelId, _("Cancel"), wxDefaultPosition, kButtonSize);
+  cancel_button_ = NewButton(panel, kCancelId, _("Cancel"));
   SetEscapeId(kCancelId);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -77,20 +90,60 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
   auto* outer = new wxBoxSizer(wxVERTICAL);
   outer->Add(panel, 1, wxEXPAND);
   SetSizer(outer);
+  frame_size_ = GetSize();
   FitToTexts();
 
   Bind(wxEVT_TIMER, &GvuProgressDialog::OnPulse, this, pulse_timer_.GetId());
   pulse_timer_.Start(kPulseMs);
   Bind(wxEVT_IDLE, &GvuProgressDialog::OnFirstIdle, this);
+  Bind(wxEVT_SHOW, &GvuProgressDialog::OnShown, this);
+  Bind(wxEVT_SIZE, &GvuProgressDialog::OnSized, this);
   return true;
 }
 
-void GvuProgressDialog::FitToTexts() {
+wxSize GvuProgressDialog::FittingClientSize(const wxSize& client) const {
   const wxSize needed = GetSizer()->CalcMin();
-  const wxSize client = GetClientSize();
-  if (needed.x > client.x || needed.y > client.y)
-    SetClientSize(std::max(needed.x, client.x), std::max(needed.y, client.y));
+  return wxSize(std::max(needed.x, client.x), std::max(needed.y, client.y));
+}
+
+void GvuProgressDialog::FitToTexts() {
+  // While placing_ the window's size is a placeholder; PlaceOnParent fits it.
+  if (!placing_) {
+    const wxSize client = GetClientSize();
+    const wxSize fitting = FittingClientSize(client);
+    if (fitting != client) {
+      // Grown around its centre, so a centred dialog stays centred.
+      const wxRect before = GetRect();
+      SetClientSize(fitting);
+      if (IsShown()) Move(before.GetPosition() - (GetSize() - before.GetSize()) / 2);
+    }
+  }
   Layout();
+}
+
+void GvuProgressDialog::OnShown(wxShowEvent& event) {
+  event.Skip();
+  placing_ = event.IsShown();
+  PlaceOnParent();
+}
+
+void GvuProgressDialog::OnSized(wxSizeEvent& event) {
+  event.Skip();
+  PlaceOnParent();
+}
+
+void GvuProgressDialog::PlaceOnParent() {
+  if (!placing_ || !IsShown()) return;
+  const wxSize client = GetClientSize();
+  // The toolkit's placeholder size, before the window manager has told the frame's
+  // extents: the final size comes with a later size event.
+  if (client.x < GetSizer()->CalcMin().x) return;
+  placing_ = false;
+  // Now that the frame's extents are known: the size asked for, or more for the texts.
+  const wxSize fitting = FittingClientSize(frame_size_ - (GetSize() - client));
+  if (fitting != client) SetClientSize(fitting);
+  Layout();
+  CentreOnParent();
 }
 
 void GvuProgressDialog::StartUpdateCheck() {

@@ -52,13 +52,22 @@ class GvuProgressDialog : public wxDialog {
   void OnOk(wxCommandEvent& event);
   void OnCloseWindow(wxCloseEvent& event);
   void OnPulse(wxTimerEvent& event);
+  void OnShown(wxShowEvent& event);
+  void OnSized(wxSizeEvent& event);
 
  private:
   void ShowAnswer(const wxString& answer);
   // Closes once answered; before that, asks the worker to stop.
   void CloseOrCancel();
+  // The client size, at least `client`, that the texts need.
+  wxSize FittingClientSize(const wxSize& client) const;
   // Grows the dialog when its texts no longer fit.
   void FitToTexts();
+  // Once shown with its final size, the dialog takes its own client size again and
+  // centres itself on its parent: under a window manager the toolkit shows the first
+  // dialog of a run late, once the frame's extents are known, and loses the position
+  // (and part of the size) it was given before.
+  void PlaceOnParent();
 
   wxStaticText* message_text_ = nullptr;
   wxStaticText* detail_text_ = nullptr;
@@ -67,6 +76,8 @@ class GvuProgressDialog : public wxDialog {
   wxButton* cancel_button_ = nullptr;
   bool finished_ = false;
   bool started_ = false;
+  wxSize frame_size_;      // the size Create was given, frame included
+  bool placing_ = false;  // shown, not yet placed with its final size
   // Shared with the worker, which may still read it after the dialog is gone.
   std::shared_ptr<std::atomic<bool>> cancel_;
   // GTK's Pulse moves the bar one step per call.

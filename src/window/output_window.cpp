@@ -1,5 +1,7 @@
 #include "window/output_window.h"
 
+#include <algorithm>
+
 #include <wx/dcclient.h>
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
@@ -155,11 +157,15 @@ bool OutputWindow::Layout() {
   custom_radio_->Move(caption_x_, source.y + source.height + 8);
   const wxRect custom = custom_radio_->GetRect();
 
-  const wxPoint start(width - start_button_->GetSize().x - 20,
-                      GetSkinRect(ThemeLayout::kOutputStartButton).y);
+  // Start and Stop take turns in one place; each ends 20 pixels before the right edge,
+  // as their labels differ in width from language to language.
+  const int buttons_y = GetSkinRect(ThemeLayout::kOutputStartButton).y;
+  const wxPoint start(width - start_button_->GetSize().x - 20, buttons_y);
   start_button_->Move(start);
-  stop_button_->Move(start);
-  open_button_->Move(start.x - 40 - open_button_->GetSize().x, custom.y);
+  stop_button_->Move(width - stop_button_->GetSize().x - 20, buttons_y);
+  // Open keeps its gap to whichever of the two reaches further left.
+  const int buttons_x = std::min(start.x, stop_button_->GetPosition().x);
+  open_button_->Move(buttons_x - 40 - open_button_->GetSize().x, custom.y);
   browse_button_->Move(open_button_->GetPosition().x - 10 - browse_button_->GetSize().x, custom.y);
   merge_box_->Move(browse_button_->GetPosition().x, source.y);
 

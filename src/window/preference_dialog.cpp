@@ -25,7 +25,18 @@ bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& t
   sizer->Add(notebook_, 1, wxEXPAND);
   panel->SetSizer(sizer);
   sizer->Fit(panel);
+  Bind(wxEVT_CHAR_HOOK, &PreferenceDialog::OnCharHook, this);
   return true;
+}
+
+void PreferenceDialog::OnCharHook(wxKeyEvent& event) {
+  // The toolkit's Escape looks for a Cancel wxButton, which the dialog has not: close it
+  // as the close box does.
+  if (event.GetKeyCode() == WXK_ESCAPE) {
+    Close();
+    return;
+  }
+  event.Skip();
 }
 
 bool PreferenceDialog::AddPage(wxWindow* page, const wxString& text, bool select) {

@@ -1,5 +1,5 @@
 // The Preferences dialog: a notebook of settings pages, each with its own Save and
-// Reset; closed with its close box.
+// Reset; closed with its close box or Escape.
 #pragma once
 
 #include <wx/dialog.h>
@@ -33,6 +33,8 @@ class PreferenceDialog : public wxDialog {
  private:
   // Grows the dialog when its pages need more room than the size it was given.
   void FitToPages();
+  // Escape closes the dialog as its close box does.
+  void OnCharHook(wxKeyEvent& event);
 
   wxNotebook* notebook_ = nullptr;
 

@@ -10,6 +10,7 @@
 #include "common/product_info.h"
 #include "common/task_thread.h"
 #include "domain/domain_convert.h"
+#include "domain/output_name.h"
 #include "window/base/tm_grid_cell_renderer.h"
 #include "window/column_kind.h"
 #include "window/dnd_file.h"
@@ -124,6 +125,11 @@ void SelectWindow::ApplyColumnAttr(int col) {
     attr->SetReadOnly();
   }
   grid_->SetColAttr(col, attr);
+}
+
+bool SelectWindow::IsOutputNameColumn(int col) const {
+  return col >= 0 && static_cast<size_t>(col) < column_kinds_.size() &&
+         column_kinds_[col] == COLUMN_EDITABLE;
 }
 
 bool SelectWindow::IsChoiceColumn(int col) const {
@@ -424,7 +430,19 @@ void SelectWindow::OnCellChanging(wxGridEvent& event) {
   // The grid stores nothing itself; the edit is applied here only when accepted.
   event.Veto();
   event.Skip();
-  if (info.accept_) grid_->SetCellValue(info.row_, info.col_, info.text_);
+  if (!info.accept_) return;
+  if (IsOutputNameColumn(info.col_)) {
+    // The name becomes a file in the output folder: "sub/dir", ".." or blanks alone
+    // would write elsewhere or fail the book later.
+    const wxString name = wxString(info.text_).Strip(wxString::both);
+    if (!OutputName::IsUsable(name)) {
+      // After the edit has ended: a modal box inside the grid's edit would re-enter it.
+      CallAfter([] { ShowInformation(wxGetTranslation("Invalid file name!")); });
+      return;
+    }
+    info.text_ = name;
+  }
+  grid_->SetCellValue(info.row_, info.col_, info.text_);
 }
 
 void SelectWindow::OnGridCellLeftClick(wxGridEvent& event) {

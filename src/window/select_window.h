@@ -129,6 +129,10 @@ class SelectWindow : public TmPieceWindow {
   // The attribute every cell of a column shares (choice editor and renderer, read-only).
   void ApplyColumnAttr(int col);
   bool IsChoiceColumn(int col) const;
+  // The editable column: the row's output name.
+  bool IsOutputNameColumn(int col) const;
+  // A message box with the program's name and the information icon.
+  static void ShowInformation(const wxString& message, wxWindow* parent = nullptr);
   void FillRow(int row, const wxArrayString& cells);
   // Rows whose first cell is selected, descending.
   wxArrayInt SelectedRowsDescending() const;

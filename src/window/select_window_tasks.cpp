@@ -43,10 +43,6 @@ wxString FillInOne(const char* english, const wxString& value) {
   return format;
 }
 
-void ShowInformation(const wxString& message, wxWindow* parent) {
-  wxMessageBox(message, GetProductName(), wxOK | wxICON_INFORMATION, parent);
-}
-
 wxString LastConvertDir() {
   return TheDomainConfig != nullptr ? TheDomainConfig->GetLastConvertDir()
                                     : TheValueTable[VALUE_LAST_CONVERT_DIR];
@@ -112,6 +108,10 @@ wxString SelectWindow::TakeChosenFiles(const wxArrayString& paths) {
   }
   if (!refused.empty()) ShowInformation(wxGetTranslation("Fail to open file\n") + refused, nullptr);
   return accepted;
+}
+
+void SelectWindow::ShowInformation(const wxString& message, wxWindow* parent) {
+  wxMessageBox(message, GetProductName(), wxOK | wxICON_INFORMATION, parent);
 }
 
 void SelectWindow::AddFolder() {

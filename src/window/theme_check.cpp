@@ -4,6 +4,7 @@
 
 #include <wx/filename.h>
 #include <wx/msgdlg.h>
+#include <wx/translation.h>
 
 #include "common/image_util.h"
 #include "common/product_info.h"
@@ -20,7 +21,12 @@ void ShowMessage(const wxString& message) {
   wxMessageBox(message, GetProductName(), wxOK | wxICON_ERROR);
 }
 
-wxString Reinstall() { return "\n\nPlease reinstall the program."; }
+wxString Reinstall() { return "\n\n" + wxGetTranslation("Please reinstall the program."); }
+
+wxString MissingFile(const wxString& file) {
+  return wxString::Format(wxGetTranslation("The theme file \"%s\" is missing."), file) +
+         Reinstall();
+}
 }  // namespace
 
 const std::vector<wxString>& ThemeCheck::RequiredEntries() {
@@ -78,24 +84,26 @@ const std::vector<wxString>& ThemeCheck::RequiredLayoutPaths() {
 wxString ThemeCheck::FindFault(const LayoutLookup& has_layout_path) {
   const wxString archive = ImageUtil::GetThemeArchivePath();
   if (!wxFileName::FileExists(archive)) {
-    return wxString::Format("The theme file \"%s\" is missing.", archive) + Reinstall();
+    return MissingFile(archive);
   }
   for (const wxString& entry : RequiredEntries()) {
     std::unique_ptr<wxBitmap> bitmap(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
     if (!bitmap) {
-      return wxString::Format("The theme file \"%s\" lacks the picture \"%s\" or cannot be read.",
+      return wxString::Format(wxGetTranslation("The theme file \"%s\" lacks the picture \"%s\" or "
+                                               "cannot be read."),
                               archive, entry) +
              Reinstall();
     }
   }
   const wxString layout = GetSkinLayoutFilePath();
   if (!wxFileName::FileExists(layout)) {
-    return wxString::Format("The theme file \"%s\" is missing.", layout) + Reinstall();
+    return MissingFile(layout);
   }
   for (const wxString& path : RequiredLayoutPaths()) {
     if (!has_layout_path(path)) {
-      return wxString::Format("The theme file \"%s\" lacks the layout entry \"%s\".", layout,
-                              path) +
+      return wxString::Format(
+                 wxGetTranslation("The theme file \"%s\" lacks the layout entry \"%s\"."), layout,
+                 path) +
              Reinstall();
     }
   }

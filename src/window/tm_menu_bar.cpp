@@ -17,6 +17,7 @@
 #include "domain/skin_layout.h"
 #include "path_util.h"
 #include "window/about_dialog.h"
+#include "window/base/popup_menu_gtk.h"
 #include "window/base/rk_menu_bar.h"
 #include "window/gvu_progress_dialog.h"
 #include "window/notify_code.h"
@@ -83,7 +84,8 @@ void AppendItems(wxMenu* menu, const MenuItem (&items)[N], size_t first = 0, siz
     if (items[i].id == ID_SEPARATOR) {
       menu->AppendSeparator();
     } else {
-      menu->Append(items[i].id, wxGetTranslation(items[i].label), wxString());
+      PopupMenuGtk::DropAccelerators(
+          menu->Append(items[i].id, wxGetTranslation(items[i].label), wxString()));
     }
   }
 }

@@ -229,6 +229,13 @@ TEST_F(AboutTest, CloseAndOkEndTheBoxWithZero) {
   }
 }
 
+// Escape closes the box as its close button does.
+TEST_F(AboutTest, EscapeClosesTheBoxAsItsCloseButtonDoes) {
+  auto dialog = MakeBox();
+  EXPECT_EQ(ShowAndPressEscape([&] { return dialog->ShowModal(); }), 0);
+  EXPECT_FALSE(dialog->IsShown());
+}
+
 TEST_F(AboutTest, MinimiseIconizesTheTopWindowNotTheBox) {
   auto* frame = new RecordingFrame;
   frame->Show();

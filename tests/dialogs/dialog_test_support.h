@@ -34,3 +34,10 @@ void ClickButton(wxWindow* parent, wxWindowID id);
 
 // Handles events until the condition holds or the time is up; returns the condition.
 bool WaitUntil(const std::function<bool()>& condition, int milliseconds = 3000);
+
+// What ShowAndPressEscape returns when Escape left the dialog open.
+constexpr int kStillOpen = -7;
+// Calls show, which shows a modal dialog, and once the dialog is up presses Escape on
+// the real keyboard with the dialog focused; show's result (the dialog's return code),
+// or kStillOpen when the key did not end the dialog within a few seconds.
+int ShowAndPressEscape(const std::function<int()>& show);

@@ -421,6 +421,31 @@ TEST_F(PreferenceTest, ProxyPageStoresWhatWasTypedAndNeverShowsCredentialsAgain)
 
 // Shown for real, in English and in a longer language: every control of both pages lies
 // inside the dialog. The screenshots are kept beside the test for a look.
+// Escape closes the dialog as its close box does, whichever page or field has the focus.
+TEST_F(PreferenceTest, EscapeClosesTheDialogAsItsCloseBoxDoes) {
+  int close_box = 0;
+  recorder_.QueueResponder([&close_box](wxDialog* dialog) {
+    dialog->CallAfter([dialog] { dialog->Close(); });
+    return int(wxID_NONE);  // shown for real
+  });
+  close_box = PreferenceDialog::ShowPreferences();
+  EXPECT_EQ(close_box, wxID_CANCEL);
+  for (int page : {0, 1}) {
+    SCOPED_TRACE(page);
+    recorder_.QueueResponder([page](wxDialog* dialog) {
+      auto* preferences = dynamic_cast<PreferenceDialog*>(dialog);
+      preferences->GetNotebook()->SetSelection(page);
+      dialog->CallAfter([preferences, page] {
+        wxWindow* field = ChildrenOf<wxTextCtrl>(preferences->GetNotebook()->GetPage(page)).at(0);
+        field->SetFocus();
+      });
+      return int(wxID_NONE);
+    });
+    EXPECT_EQ(ShowAndPressEscape([] { return PreferenceDialog::ShowPreferences(); }), close_box);
+  }
+  EXPECT_TRUE(Messages().empty());
+}
+
 TEST_F(PreferenceTest, EveryControlFitsInTheDialog) {
   std::unique_ptr<TestCatalogue> german;
   for (const char* language : {"en", "de"}) {

@@ -112,12 +112,9 @@ TEST_F(DomainConvertTest, AddTasksQueueRowsToTheReceiver) {
     ASSERT_EQ(recorder_.added[task].first, 1);
     const FileRowInfoArray& rows = *recorder_.added[task].second;
     ASSERT_EQ(rows.size(), 2u) << task;
-    // A folder is listed in no particular order; the subfolder is not descended.
-    std::vector<Texts> cells;
-    for (size_t i = 0; i < rows.size(); ++i) cells.push_back(ToTexts(rows[i].cells_));
-    std::sort(cells.begin(), cells.end());
-    EXPECT_EQ(cells[0], ExpectedCells("a.epub", "1.5KB"));
-    EXPECT_EQ(cells[1], ExpectedCells("b.epub", "0.0B"));
+    // A folder is listed by name; the subfolder is not descended.
+    EXPECT_EQ(ToTexts(rows[0].cells_), ExpectedCells("a.epub", "1.5KB")) << task;
+    EXPECT_EQ(ToTexts(rows[1].cells_), ExpectedCells("b.epub", "0.0B")) << task;
   }
   EXPECT_EQ(recorder_.added[2].first, 0);
   EXPECT_EQ(recorder_.added[2].second, nullptr);
@@ -128,6 +125,25 @@ TEST_F(DomainConvertTest, CollectFilesCountsAndJoins) {
   EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("books/inner"), joined), 1);
   EXPECT_EQ(joined, "first|" + Temp("books/inner/c.epub") + "|");
   EXPECT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("missing"), joined), 0);
+}
+
+// A folder's books come in the order a file manager shows them: by name, letter case
+// aside, numbers by their value.
+TEST_F(DomainConvertTest, CollectFilesListsAFolderByName) {
+  const std::vector<std::string> names = {"book11.epub", "book02.epub", "Zeta.epub",
+                                          "book1.epub",  "Book3.epub",  "book18.epub",
+                                          "apple.EPUB",  "book100.epub", "b.epub",
+                                          "B.epub"};
+  for (const std::string& name : names) WriteFile(Temp("sorted/" + name), "x");
+  wxString joined;
+  ASSERT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("sorted"), joined),
+            static_cast<int>(names.size()));
+  std::vector<std::string> listed;
+  for (const wxString& path : wxSplit(joined.BeforeLast('|'), '|', '\0'))
+    listed.push_back(path.AfterLast('/').utf8_string());
+  EXPECT_EQ(listed, (std::vector<std::string>{"apple.EPUB", "B.epub", "b.epub", "book1.epub",
+                                              "book02.epub", "Book3.epub", "book11.epub",
+                                              "book18.epub", "book100.epub", "Zeta.epub"}));
 }
 
 // "|" separates joined paths: a book whose path holds one is left out of a folder's list

@@ -144,11 +144,21 @@ void ProgramDriver::Start() {
   std::vector<std::string> args = {program};
   std::vector<char*> arg_pointers = CStrings(args);
   std::vector<char*> env_pointers = CStrings(env);
+  // The closing signals as a desktop start gives them, whatever the test runner ignores
+  // (a background job ignores SIGINT, and the program keeps an inherited ignore).
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t closing;
+  sigemptyset(&closing);
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaddset(&closing, signal);
+  posix_spawnattr_setsigdefault(&attributes, &closing);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
   status_ = -1;
-  if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, arg_pointers.data(),
+  if (posix_spawn(&pid_, program.c_str(), &actions, &attributes, arg_pointers.data(),
                   env_pointers.data()) != 0) {
     pid_ = -1;
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
 }
 

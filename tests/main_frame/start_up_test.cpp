@@ -4,7 +4,12 @@
 #include <gtest/gtest.h>
 #include <wx/toplevel.h>
 
+#include <csignal>
+#include <filesystem>
+
 #include "control_test_support.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "main_app.h"
 #include "main_frame_fixture.h"
 #include "modal_dialog_recorder.h"
@@ -66,6 +71,64 @@ TEST_F(StartUpTest, ProductFrameIsMadeByItsClassName) {
   ASSERT_TRUE(BuildFrame());
   EXPECT_EQ(dialogs.count(), 0);
   EXPECT_STREQ(frame_->GetClassInfo()->GetClassName(), L"MainFrameQUILLBOX");
+}
+
+// The message about a damaged theme comes before the main window and speaks the
+// stored language all the same.
+TEST_F(StartUpTest, DamagedThemeIsReportedInTheStoredLanguage) {
+  ThemeFixture theme;
+  theme.AddPicture("image/screen1.png", PatternImage(16, 16));
+  UseMadeTheme(&theme);
+  std::filesystem::create_directory_symlink(std::string(QBX_STAGE_DIR) + "/Language",
+                                            theme.folder().ToStdString() + "/Language");
+  WriteLanguageSetting(kLanguageGerman);
+  ModalDialogRecorder dialogs;
+  EXPECT_FALSE(MainApp::LoadLanguageAndTheme());
+  WriteLanguageSetting(kLanguageEnglish);
+  LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
+  ASSERT_EQ(dialogs.count(), 1);
+  EXPECT_EQ(dialogs.LastMessage().utf8_string(),
+            "Der Designdatei „" + theme.folder().utf8_string() +
+                "/Themes/default.zip“ fehlt das Bild „application/application.png“, oder es "
+                "kann nicht gelesen werden.\n\nBitte installieren Sie das Programm neu.");
+  EXPECT_THAT(ReadLog(), HasSubstr("the theme is damaged"));
+}
+
+// The closing signals reach the application unless the one who started it ignored
+// them; SIGTERM always does.
+TEST_F(StartUpTest, ClosingSignalsKeepAnInheritedIgnore) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  struct sigaction saved[3];
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
+  auto handler = [](int signal) {
+    struct sigaction current = {};
+    sigaction(signal, nullptr, &current);
+    return current.sa_handler;
+  };
+  const struct {
+    const char* what;
+    bool ignored[3];  // SIGTERM, SIGHUP, SIGINT at start
+  } cases[] = {
+      {"nothing ignored", {false, false, false}},
+      {"nohup", {false, true, false}},
+      {"background job", {false, false, true}},
+      {"all ignored", {true, true, true}},
+  };
+  for (const auto& c : cases) {
+    for (int i = 0; i < 3; ++i) std::signal(signals[i], c.ignored[i] ? SIG_IGN : SIG_DFL);
+    MainApp::RouteClosingSignals(wxTheApp);
+    EXPECT_NE(handler(SIGTERM), SIG_IGN) << c.what;
+    EXPECT_NE(handler(SIGTERM), SIG_DFL) << c.what;
+    for (int i = 1; i < 3; ++i) {
+      if (c.ignored[i]) {
+        EXPECT_EQ(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
+      } else {
+        EXPECT_NE(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
+        EXPECT_NE(handler(signals[i]), SIG_DFL) << c.what << " " << signals[i];
+      }
+    }
+  }
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -255,8 +256,10 @@ TEST_F(UpdateWorker, EveryOutcomeQueuesExactlyOneAnswer) {
 TEST_F(UpdateWorker, ConnectionRefusedLogsLibcurlsText) {
   const int port = LoopbackServer::UnusedPort();
   const CheckRun run = RunCheck("http://127.0.0.1:" + std::to_string(port) + kPath);
-  EXPECT_NE(run.log.find("Update check failed: error num: 7, "), std::string::npos) << run.log;
-  EXPECT_NE(run.log.find(std::to_string(port)), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find(std::string("Update check failed: error num: 7, ") +
+                         curl_easy_strerror(CURLE_COULDNT_CONNECT)),
+            std::string::npos)
+      << run.log;
 }
 
 TEST_F(UpdateWorker, CancelStopsASilentServerWithinAboutASecond) {
@@ -430,6 +433,44 @@ TEST_F(UpdateProxy, IPv6ProxyAddress) {
   EXPECT_EQ(run.answers, std::vector<wxString>{"2.2"});
   ASSERT_EQ(proxy6.Requests().size(), 1u);
   EXPECT_EQ(proxy6.Requests()[0].target, Target());
+}
+
+// An address typed with a login or a port is handed on as typed (only a bare IPv6
+// address gets brackets), and no failure ever writes the login anywhere.
+TEST_F(UpdateProxy, AddressWithALoginOrAPort) {
+  const std::string password = "S3cretPw";
+  proxy_.RequireLogin("alice", password);
+  const std::string refused = std::to_string(LoopbackServer::UnusedPort());
+  const struct {
+    const char* what;
+    HttpRequestOptions options;
+    const char* answer;
+  } cases[] = {
+      {"login in the address", Through("alice:" + password + "@127.0.0.1", ProxyPort()), "2.2"},
+      {"host and port in the address", Through("127.0.0.1:" + ProxyPort(), ProxyPort(), "alice",
+                                               password), "2.2"},
+      {"login in the address, nothing listening",
+       Through("alice:" + password + "@127.0.0.1", refused), ""},
+      {"login in the address, unknown host", Through("alice:" + password + "@proxy.invalid",
+                                                     ProxyPort()), ""},
+      {"login in a malformed address", Through("alice:" + password + "@[proxy", ProxyPort()), ""},
+      {"wrong login in the address", Through("alice:wrong@127.0.0.1", ProxyPort()), ""},
+  };
+  for (const auto& c : cases) {
+    const CheckRun run = RunCheck(server_.Url(kPath), c.options);
+    EXPECT_EQ(run.answers, std::vector<wxString>{c.answer}) << c.what << ": " << run.log;
+    for (const std::string& secret : {password, std::string("alice")}) {
+      EXPECT_EQ(run.out.find(secret), std::string::npos) << c.what << ": " << run.out;
+      EXPECT_EQ(run.log.find(secret), std::string::npos) << c.what << ": " << run.log;
+    }
+  }
+  // The proxy named by the environment (no saved one) is kept as quiet.
+  setenv("http_proxy", ("http://alice:" + password + "@[127.0.0.1").c_str(), 1);
+  const CheckRun run = RunCheck(server_.Url(kPath), Through("", ""));
+  unsetenv("http_proxy");
+  EXPECT_EQ(run.answers, std::vector<wxString>{""});
+  EXPECT_NE(run.log, "");
+  EXPECT_EQ(run.log.find(password), std::string::npos) << run.log;
 }
 
 // --- what the GUI thread hands the worker ---

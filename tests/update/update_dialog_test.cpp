@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,11 +13,14 @@
 #include <wx/timer.h>
 #include <wx/app.h>
 
+#include "common/app_util.h"
 #include "common/custom_event_types.h"
 #include "common/launcher.h"
 #include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "http_test_proxy.h"
 #include "http_test_server.h"
 #include "temp_folder.h"
@@ -303,15 +307,68 @@ TEST_F(UpdateDialog, GrowsForALongerTranslation) {
         "Klicken Sie auf OK, um die Seite zum Herunterladen im Browser zu öffnen."}});
   ASSERT_TRUE(german.IsActive());
   FedDialog dialog;
+  wxPoint centre;
+  auto centre_of = [&dialog] {
+    const wxRect rect = dialog.GetRect();
+    return rect.GetPosition() + rect.GetSize() / 2;
+  };
   EXPECT_EQ(AnswerThen(dialog, "2.2",
                        [&] {
                          EXPECT_TRUE(
                              Text(dialog, "message")->GetLabel().StartsWith("Eine neue Version"));
                          EXPECT_GT(dialog.GetSize().x, 400);
                          ExpectLaidOut(dialog);
+                         // Grown around its centre.
+                         const wxPoint moved = centre_of() - centre;
+                         EXPECT_LE(std::abs(moved.x), 1);
+                         EXPECT_LE(std::abs(moved.y), 1);
                          Click(dialog, GvuProgressDialog::kCancelId);
-                       }),
+                       },
+                       {[&] {
+                         if (!dialog.IsShown()) return false;
+                         centre = centre_of();
+                         return true;
+                       }}),
             wxID_OK);
+}
+
+// The buttons take their labels' width with the toolkit's padding, never less than the
+// 70 x 26 of the layout, in every language the program ships.
+TEST_F(UpdateDialog, ButtonsFitTheirLabelsInEveryLanguage) {
+  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
+  for (const LanguageChoice& language : kLanguageChoices) {
+    SCOPED_TRACE(language.code);
+    LanguageUtil::SetLanguage(language.number, nullptr);
+    FedDialog dialog;
+    Create(dialog);
+    auto answered = [&] {
+      if (!dialog.IsFinished()) return false;
+      for (int id : {GvuProgressDialog::kOkId, GvuProgressDialog::kCancelId}) {
+        wxWindow* button = dialog.FindWindow(id);
+        const wxString label = button->GetLabel();
+        SCOPED_TRACE(label.utf8_string());
+        if (language.number != kLanguageEnglish && id == GvuProgressDialog::kCancelId) {
+          EXPECT_NE(label, "Cancel") << "no catalogue";
+        }
+        const wxSize size = button->GetSize();
+        EXPECT_GE(size.x, 70);
+        EXPECT_GE(size.y, 26);
+        EXPECT_GE(size.x, button->GetTextExtent(label).x + 24);
+      }
+      ExpectLaidOut(dialog);
+      Click(dialog, GvuProgressDialog::kCancelId);
+      return true;
+    };
+    DialogScript script(&dialog, {[&] {
+                                    if (!dialog.IsStarted()) return false;
+                                    Feed(dialog, "2.2");
+                                    return true;
+                                  },
+                                  answered});
+    EXPECT_EQ(script.Run(), wxID_OK);
+  }
+  LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
+  AppUtil::SetExePathForTesting(wxString());
 }
 
 TEST(GvuProgressDialogClass, IsMadeByItsClassName) {

@@ -12,7 +12,9 @@
 #include <vector>
 
 #include <X11/keysym.h>
+#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -209,6 +211,36 @@ TEST_F(MenuBarPanelTest, OtherItemsOpenWhatTheyName) {
 
 // Between a begin code and its end code the file and edit commands are off; the log
 // folder, Exit and the whole Help menu never are.
+// The popup menus of the skinned bar take no accelerator keys, so no item may show one:
+// GTK gives its stock items theirs (Exit would show Ctrl+Q). Ids and labels stay.
+TEST_F(MenuBarPanelTest, NoItemShowsAnAccelerator) {
+  TmMenuBar* bar = MakeMenuBar();
+  std::function<void(wxMenu*)> expect_none = [&](wxMenu* menu) {
+    for (wxMenuItem* item : menu->GetMenuItems()) {
+      if (item->IsSeparator()) continue;
+      SCOPED_TRACE(item->GetItemLabelText().utf8_string());
+      EXPECT_EQ(std::unique_ptr<wxAcceleratorEntry>(item->GetAccel()), nullptr);
+      EXPECT_FALSE(item->GetItemLabel().Contains("\t"));
+      GList* closures = gtk_widget_list_accel_closures(item->GetMenuItem());
+      EXPECT_EQ(g_list_length(closures), 0u);
+      g_list_free(closures);
+      if (item->IsSubMenu()) expect_none(item->GetSubMenu());
+    }
+  };
+  for (wxMenu* menu : {bar->GetFileMenu(), bar->GetEditMenu(), bar->GetHelpMenu()})
+    expect_none(menu);
+  ASSERT_NE(Item(bar, wxID_EXIT), nullptr);
+  EXPECT_EQ(Item(bar, wxID_EXIT)->GetItemLabel(), "Exit");
+
+  LanguageUtil::SetLanguage(kLanguageGerman, nullptr);
+  bar->Relabel();
+  Settle();
+  for (wxMenu* menu : {bar->GetFileMenu(), bar->GetEditMenu(), bar->GetHelpMenu()})
+    expect_none(menu);
+  ASSERT_NE(Item(bar, wxID_EXIT), nullptr);
+  EXPECT_EQ(Item(bar, wxID_EXIT)->GetItemLabel(), "Beenden");
+}
+
 TEST_F(MenuBarPanelTest, BeginAndEndCodesSwitchTheFileAndEditCommands) {
   TmMenuBar* bar = MakeMenuBar();
   GvuSubject list;

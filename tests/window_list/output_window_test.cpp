@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 
 #include "domain/convert_state.h"
+#include "domain/language_setting.h"
+#include "domain/language_util.h"
 #include "domain/value_table.h"
 #include "list_test_support.h"
 #include "test_catalogue.h"
@@ -113,11 +115,54 @@ TEST_F(OutputWindowTest, ControlsSitInsideThePanelWithoutOverlapping) {
     for (size_t j = i + 1; j < controls.size(); ++j)
       EXPECT_FALSE(rect.Intersects(controls[j]->GetRect())) << i << " " << j;
   }
-  EXPECT_EQ(output_->GetStopButton()->GetPosition(), output_->GetStartButton()->GetPosition());
+  // Stop takes Start's place: the same top and the same right edge.
+  const wxRect start = output_->GetStartButton()->GetRect();
+  const wxRect stop = output_->GetStopButton()->GetRect();
+  EXPECT_EQ(stop.y, start.y);
+  EXPECT_EQ(stop.GetRight(), start.GetRight());
   const wxRect custom = output_->GetCustomRadio()->GetRect();
   const wxRect field = output_->GetFolderText()->GetRect();
   EXPECT_EQ(field.x, custom.GetRight() + 1 + 10);
   EXPECT_EQ(field.GetRight() + 1 + 10, output_->GetBrowseButton()->GetPosition().x);
+}
+
+// Start and Stop share their place, not their width: in every language the one shown
+// ends where the layout ends Start, inside the panel and clear of every other control.
+TEST_F(OutputWindowTest, StartAndStopFitThePanelInEveryLanguage) {
+  const wxRect panel(output_->GetClientSize());
+  for (const LanguageChoice& language : kLanguageChoices) {
+    SCOPED_TRACE(language.code);
+    LanguageUtil::SetLanguage(language.number, nullptr);
+    output_->Relabel();
+    if (language.number != kLanguageEnglish) {
+      EXPECT_NE(output_->GetStopButton()->GetLabel(), "Stop  ") << "no catalogue";
+    }
+    for (int code : {NOTIFY_SHOW_STOP_BUTTON, NOTIFY_SHOW_START_BUTTON}) {
+      Send({code});
+      PnWordButton* shown = code == NOTIFY_SHOW_START_BUTTON ? output_->GetStartButton()
+                                                             : output_->GetStopButton();
+      SCOPED_TRACE(Utf8(shown->GetLabel()));
+      ASSERT_TRUE(shown->IsShown());
+      EXPECT_EQ(shown->GetRect().GetRight() + 1 + 20, panel.width);
+      std::vector<wxWindow*> controls;
+      for (wxWindow* child : output_->GetChildren()) {
+        if (child->IsShown()) controls.push_back(child);
+      }
+      for (size_t i = 0; i < controls.size(); ++i) {
+        const wxRect rect = controls[i]->GetRect();
+        EXPECT_TRUE(panel.Contains(rect)) << Utf8(controls[i]->GetLabel());
+        for (size_t j = i + 1; j < controls.size(); ++j) {
+          EXPECT_FALSE(rect.Intersects(controls[j]->GetRect()))
+              << Utf8(controls[i]->GetLabel()) << " / " << Utf8(controls[j]->GetLabel());
+        }
+      }
+      if (language.number == kLanguageItalian && code == NOTIFY_SHOW_STOP_BUTTON) {
+        SaveScreenshot(wxString(QBX_TEST_OUTPUT_DIR) + "/output_panel_stop_it.png");
+      }
+    }
+  }
+  LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
+  output_->Relabel();
 }
 
 TEST_F(OutputWindowTest, EachNotificationSequence) {

@@ -365,6 +365,54 @@ TEST_F(SelectWindowTest, AnObserverAcceptsOrRefusesAnEdit) {
   EXPECT_EQ(seen[1].text_, "bad");
 }
 
+// An output name must name a file in the output folder once its surrounding blanks are
+// gone: anything else keeps the old name and says so; a usable one is stored trimmed.
+TEST_F(SelectWindowTest, OutputNameEditsFollowTheOutputNameRule) {
+  AddRowsOf({Book("a.epub")});
+  WbGrid* grid = list_->GetGrid();
+  auto edit = [&](const wxString& text) {
+    grid->SetGridCursor(0, 3);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    auto* control = dynamic_cast<wxTextCtrl*>(grid->GetCellEditorNoRef(0, 3)->GetControl());
+    ASSERT_NE(control, nullptr);
+    control->SetValue(text);
+    grid->DisableCellEditControl();
+    Pump();
+  };
+  const struct {
+    const char* typed;
+    const char* stored;  // null: refused
+  } cases[] = {
+      {"sub/dir", nullptr}, {"", nullptr},        {"..", nullptr},
+      {".", nullptr},       {"   ", nullptr},     {" .. ", nullptr},
+      {"/", nullptr},       {"  My Book  ", "My Book"}, {"b", "b"},
+      {"c.d", "c.d"},       {"..e", "..e"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    const wxString before = Cell(0, 3);
+    const size_t messages = Messages().size();
+    edit(wxString::FromUTF8(c.typed));
+    if (c.stored == nullptr) {
+      EXPECT_EQ(Cell(0, 3), before);
+      ASSERT_EQ(Messages().size(), messages + 1);
+      EXPECT_EQ(Messages().back(), "Invalid file name!");
+    } else {
+      EXPECT_EQ(Cell(0, 3), c.stored);
+      EXPECT_EQ(Messages().size(), messages);
+    }
+  }
+  // An observer's refusal still holds, without a second message.
+  codes_.react = [](int code, void* argument) {
+    if (code == NOTIFY_CELL_CHANGING) static_cast<FileCellInfo*>(argument)->accept_ = false;
+  };
+  const size_t messages = Messages().size();
+  edit("fine");
+  EXPECT_EQ(Cell(0, 3), "..e");
+  EXPECT_EQ(Messages().size(), messages);
+}
+
 TEST_F(SelectWindowTest, OutputTypeCellsShowAChoiceAndTakeAClick) {
   list_->AddOutputType("TXT");  // before rows exist, as the main frame adds its types
   wxArrayString cells;
