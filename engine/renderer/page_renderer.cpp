@@ -11,6 +11,10 @@
 #include <utility>
 
 namespace {
+// The discard port of this machine: nothing listens there, and the renderer's sandbox
+// reaches nothing anyway.
+constexpr char kNoProxy[] = "http://127.0.0.1:9";
+
 // The path with every link and "..", resolved; empty when it does not exist.
 std::string Resolved(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
@@ -62,6 +66,10 @@ bool PageRenderer::Convert(const std::string& page, const std::string& outputPat
     wkhtmltopdf_set_object_setting(object, "load.allowed.append", "");
     wkhtmltopdf_set_object_setting(object, "load.allowed[0]", allowed_folder_.c_str());
   }
+  // Every remote request goes to a proxy that cannot answer, with its host name: Qt then
+  // resolves none of the book's host names itself (the sandbox refuses sockets as well).
+  wkhtmltopdf_set_object_setting(object, "load.proxy", kNoProxy);
+  wkhtmltopdf_set_object_setting(object, "load.proxyHostNameLookup", "true");
   if (!scripts) wkhtmltopdf_set_object_setting(object, "web.enableJavascript", "false");
   // The wait after loading only serves scripts; without any it is lost time.
   if (!scripts || !HasScriptElement(page))

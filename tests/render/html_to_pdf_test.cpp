@@ -395,8 +395,9 @@ TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
 }
 
 // A book's page can name any address: this machine's own services, the user's network,
-// a tracker. None is reached, with or without a network namespace, and a resource that
-// would never come costs nothing.
+// a tracker by its host name. None is reached, with or without a network namespace (the
+// renderer can make no socket at all, see renderer_sandbox_test), a resource that would
+// never come costs nothing, and the page prints.
 TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
   LocalHttpServer service(XhtmlPage("<p>LocalServiceSecret</p>"));
   LocalHttpServer silent("");  // accepts and never answers
@@ -408,7 +409,10 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
       "<iframe src=\"" + service.Url() + "/frame\"></iframe>"
       "<object data=\"" + service.Url() + "/object\" type=\"text/html\"></object>"
       "<img src=\"" + silent.Url() + "/tracker.png\"/>"
-      "<img src=\"" + service.Url() + "/image.png\"/>",
+      "<img src=\"" + service.Url() + "/image.png\"/>"
+      "<img src=\"http://tracker-qbxtest.example.com/pixel.png\"/>"
+      "<img src=\"https://tracker-qbxtest.example.com/pixel.png\"/>"
+      "<img src=\"http://tracker-qbxtest.local/pixel.png\"/>",
       "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + service.Url() + "/style.css\"/>"
       "<script type=\"text/javascript\">"
       "var request = new XMLHttpRequest();"
