@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,7 +120,7 @@ bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue,
   if (out == nullptr || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages)) return false;
   // Made with the first page to print: a renderer that finds no page left loads nothing.
   std::optional<PageRenderer> renderer;
-  ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
+  ScriptWatchdog watchdog(std::chrono::seconds(job.script_seconds()), &StartOverAt);
   bool scripts = resumeAt < 0;
   for (size_t i = scripts ? queue.Take() : static_cast<size_t>(resumeAt); i < pages;
        i = queue.Take(), scripts = true) {
