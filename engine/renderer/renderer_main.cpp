@@ -127,7 +127,9 @@ bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue,
     const std::string& page = job.pages()[i];
     if (!IsFolder(page)) {
       if (!renderer) renderer.emplace(job.settings(), job.allowed_folder());
-      if (scripts) watchdog.Arm(i);
+      // Only a page that can run a script is timed: a long page without any may take
+      // as long as it needs, and starting it over would only render it twice.
+      if (scripts && PageRenderer::MayRunScripts(page)) watchdog.Arm(i);
       const bool ok = renderer->Render(page, PartPath(*out, i), scripts);
       watchdog.Disarm();
       if (!ok) return false;
