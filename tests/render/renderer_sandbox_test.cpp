@@ -5,6 +5,8 @@
 #include "renderer_sandbox.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <pthread.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -13,10 +15,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "local_http_server.h"
 #include "renderer_process.h"
@@ -127,4 +132,62 @@ TEST(RendererSandbox, WithoutANamespaceNoNewSocketsEither) {
   ExpectCommonConfinement(probe);
   EXPECT_EQ(server.Connections(), 0);
   EXPECT_EQ(nameService.Connections(), 0);
+}
+
+namespace {
+// In the process that starts renderers: where the host program's own handler reports
+// that it ran in another process.
+pid_t storm_caller = 0;
+int storm_reports = -1;
+
+void OnStormSignal(int) {
+  if (getpid() != storm_caller) (void)!write(storm_reports, "x", 1);
+}
+
+// Starts renderers (here /bin/true) in a process group of their own while SIGUSR1, which
+// the caller handles, is sent to the whole group without a pause. The number of times
+// the caller's handler ran in a child, at most 100.
+int StartRenderersUnderSignals() {
+  int reports[2];
+  if (setpgid(0, 0) != 0 || pipe2(reports, O_NONBLOCK | O_CLOEXEC) != 0) return 101;
+  storm_caller = getpid();
+  storm_reports = reports[1];
+  struct sigaction handler {};
+  handler.sa_handler = &OnStormSignal;
+  handler.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &handler, nullptr);
+  std::atomic<bool> stop{false};
+  std::thread sender([&stop] {
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, SIGUSR1);
+    pthread_sigmask(SIG_BLOCK, &own, nullptr);
+    while (!stop) {
+      kill(0, SIGUSR1);
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+    }
+  });
+  for (int i = 0; i < 40; ++i) {
+    RendererProcess renderer("/bin/true", RendererSandbox(kCeiling, i % 2 == 0), {}, "/");
+    if (renderer.Start()) renderer.Wait();
+  }
+  stop = true;
+  sender.join();
+  char seen[100];
+  const ssize_t count = read(reports[0], seen, sizeof seen);
+  return count > 0 ? static_cast<int>(count) : 0;
+}
+}  // namespace
+
+// A signal that comes while a renderer is being started never runs the caller's handler
+// (the host program's) in the forked child: the child holds every signal until its
+// handlers are back to their defaults.
+TEST(RendererProcess, CallersSignalHandlersNeverRunInTheChild) {
+  const pid_t storm = fork();
+  ASSERT_GE(storm, 0);
+  if (storm == 0) _exit(StartRenderersUnderSignals());
+  int status = 0;
+  ASSERT_EQ(waitpid(storm, &status, 0), storm);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "times the caller's handler ran in a child";
 }
