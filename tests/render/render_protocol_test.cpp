@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <cstdio>
@@ -398,25 +397,22 @@ namespace {
 // A folder of one-page PDFs, page i 100 + i points wide.
 class PagePdfs {
  public:
-  explicit PagePdfs(size_t count) {
-    char pattern[] = "/tmp/qbx-pages-XXXXXX";
-    folder_ = mkdtemp(pattern);
+  explicit PagePdfs(size_t count) : folder_("qbx-pages") {
     for (size_t i = 0; i < count; ++i) {
       QPDF pdf;
       pdf.emptyPDF();
       QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
           "<< /Type /Page /MediaBox [0 0 " + std::to_string(100 + i) + " 200] >>"));
       QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-      paths_.push_back(folder_ + "/" + std::to_string(i) + ".pdf");
+      paths_.push_back(folder_ / (std::to_string(i) + ".pdf"));
       QPDFWriter(pdf, paths_.back().c_str()).write();
     }
   }
-  ~PagePdfs() { std::filesystem::remove_all(folder_); }
   const std::vector<std::string>& paths() const { return paths_; }
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return folder_.path(); }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   std::vector<std::string> paths_;
 };
 
