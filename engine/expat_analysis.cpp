@@ -69,6 +69,7 @@ int ExpatAnalysis::Analyse() {
   const std::string container = root_folder_ + "META-INF/" + "container.xml";
   if (!Exists(container) || !SmallEnoughToRead(container)) return 5;
   ParseFile(container);
+  if (refused_) return Refuse();
   if (package_->base_path.empty()) return 0;
 
   // The package path comes from the book: it must name a file below the unzip folder.
@@ -82,7 +83,12 @@ int ExpatAnalysis::Analyse() {
   package_->base_path = PathUtil::FolderOf(packageFile) + "/";
   if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return 5;
   ParseFile(packageFile);
-  return 0;
+  return refused_ ? Refuse() : 0;
+}
+
+int ExpatAnalysis::Refuse() {
+  *package_ = OpfPackage();
+  return 5;
 }
 
 int ExpatAnalysis::ParseFile(const std::string& path) {
@@ -95,6 +101,8 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
   XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement,
                         &ExpatAnalysis::OnEndElement);
   XML_SetCharacterDataHandler(parser.get(), &ExpatAnalysis::OnCharacterData);
+  XML_SetEntityDeclHandler(parser.get(), &ExpatAnalysis::OnEntityDeclaration);
+  parser_ = parser.get();
 
   std::unique_ptr<FILE, FileClose> file(KVfopen(path.c_str(), "r"));
   if (!file) return 0;
@@ -113,6 +121,7 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
     }
   }
   XML_Parse(parser.get(), buffer.data(), 0, 1);
+  parser_ = nullptr;
   return static_cast<int>(lastRead);
 }
 
@@ -173,6 +182,15 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
     default:
       break;
   }
+}
+
+void XMLCALL ExpatAnalysis::OnEntityDeclaration(void* userData, const XML_Char*, int,
+                                                const XML_Char*, int, const XML_Char*,
+                                                const XML_Char*, const XML_Char*,
+                                                const XML_Char*) {
+  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  reader->refused_ = true;
+  XML_StopParser(reader->parser_, XML_FALSE);
 }
 
 void XMLCALL ExpatAnalysis::OnEndElement(void* userData, const XML_Char* name) {

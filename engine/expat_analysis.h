@@ -15,7 +15,8 @@ class ExpatAnalysis {
   virtual ~ExpatAnalysis() = default;
 
   // 0 read (possibly empty), 1 encrypted book, 5 container or package file missing, not
-  // a file or larger than 16 MiB (or a package path that leaves the unzip folder).
+  // a file or larger than 16 MiB, a package path that leaves the unzip folder, or either
+  // file declaring an entity (the package is then left empty).
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);
@@ -27,9 +28,22 @@ class ExpatAnalysis {
                                      const XML_Char** attributes);
   static void XMLCALL OnEndElement(void* userData, const XML_Char* name);
   static void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length);
+  // Neither file has any use for entities, and expanding them multiplies a small book
+  // into gigabytes of text held in memory: a declaration ends the parse and fails the
+  // book.
+  static void XMLCALL OnEntityDeclaration(void* userData, const XML_Char* entityName,
+                                          int isParameterEntity, const XML_Char* value,
+                                          int valueLength, const XML_Char* base,
+                                          const XML_Char* systemId, const XML_Char* publicId,
+                                          const XML_Char* notationName);
 
  private:
+  // Empties the package of a refused book: its status.
+  int Refuse();
+
   OpfPackage* package_;
   int current_kind_ = 0;
   std::string root_folder_;
+  XML_Parser parser_ = nullptr;  // the parser of the file being read
+  bool refused_ = false;         // a file declared an entity
 };

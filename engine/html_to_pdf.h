@@ -28,8 +28,8 @@ struct RendererLimits {
   // The renderer's address-space ceiling: a page that would take more fails the book
   // instead of exhausting the machine. Its libraries alone reserve about 1.5 GiB.
   std::uint64_t address_space_bytes = std::uint64_t(3) << 30;
-  // Whether the renderer starts in a network namespace of its own. Without one (the
-  // kernel refuses it, or a test turns it off) its network sockets are refused instead.
+  // Whether the renderer starts in a network namespace of its own (where the kernel
+  // allows one; a test turns it off). Either way it may make no new socket.
   bool network_namespace = true;
   // How many renderers share a book's pages; 0: one per core, as memory allows (see
   // RendererPool::CountFor). 1 renders the whole book in one process.

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -43,14 +44,13 @@ RendererProcess::~RendererProcess() {
 
 void RendererProcess::RunChild(int channel, pid_t caller, char* const* argv,
                                char* const* envp) const noexcept {
-  if (!sandbox_.Enter(caller)) _exit(127);
-  // Signal dispositions and mask of the calling thread are not the renderer's business.
+  // Every signal is blocked since the fork: the caller's handlers (the host program's)
+  // must never run in this copy of it. Signal dispositions and mask of the calling thread
+  // are not the renderer's business.
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &standard, nullptr);
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (!sandbox_.Enter(caller)) _exit(127);
   // The channel and the queue first: they may sit on 0..2 when the caller closed its
   // standard streams.
   if (!PlaceDescriptors(channel)) _exit(127);
@@ -61,6 +61,9 @@ void RendererProcess::RunChild(int channel, pid_t caller, char* const* argv,
   }
   if (null > 2) close(null);
   if (!work_folder_.empty() && chdir(work_folder_.c_str()) != 0) _exit(127);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
   execve(executable_.c_str(), argv, envp);
   _exit(127);
 }
@@ -84,8 +87,15 @@ bool RendererProcess::Start() {
   std::vector<char*> argv = Pointers(arguments);
   std::vector<char*> envp = Pointers(environment_);
   const pid_t caller = getpid();
+  // Blocked across the fork, so that no signal reaches the child before its handlers are
+  // reset; the calling thread gets its own mask back at once.
+  sigset_t all;
+  sigset_t callers;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &callers);
   const pid_t pid = fork();
   if (pid == 0) RunChild(ends[1], caller, argv.data(), envp.data());
+  pthread_sigmask(SIG_SETMASK, &callers, nullptr);
   close(ends[1]);
   if (pid < 0) {
     close(ends[0]);

@@ -8,7 +8,6 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -33,14 +32,14 @@ constexpr unsigned kNativeArch = AUDIT_ARCH_AARCH64;
 
 constexpr unsigned kArchOffset = offsetof(struct seccomp_data, arch);
 constexpr unsigned kNumberOffset = offsetof(struct seccomp_data, nr);
-// The low half of the first argument (both targets are little-endian).
-constexpr unsigned kFirstArgumentOffset = offsetof(struct seccomp_data, args);
 
 constexpr unsigned Refuse(int error) { return SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA); }
 
-// socket() of any family but AF_UNIX fails with EACCES, so every network request fails at
-// once; io_uring, which can make sockets of its own, is not there. Calls of a foreign
-// architecture (or the x32 numbering) are refused outright.
+// socket() of every family fails with EACCES: the renderer works on its inherited channel
+// and socketpair() alone, so neither a network request nor a local service (the name
+// service cache, the resolver daemon, mDNS, D-Bus, which would look up a book's host
+// names for it) can be reached. io_uring, which can make sockets of its own, is not
+// there. Calls of a foreign architecture (or the x32 numbering) are refused outright.
 const sock_filter kSocketFilter[] = {
     BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArchOffset),
     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kNativeArch, 1, 0),
@@ -52,12 +51,9 @@ const sock_filter kSocketFilter[] = {
 #endif
     BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_io_uring_setup, 0, 1),
     BPF_STMT(BPF_RET | BPF_K, Refuse(ENOSYS)),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 1, 0),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
-    BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kFirstArgumentOffset),
-    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AF_UNIX, 0, 1),
-    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_socket, 0, 1),
     BPF_STMT(BPF_RET | BPF_K, Refuse(EACCES)),
+    BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
 };
 
 }  // namespace
@@ -90,7 +86,7 @@ bool RendererSandbox::EnterNetworkNamespace() const noexcept {
   return unshare(CLONE_NEWNET) == 0;
 }
 
-bool RendererSandbox::RefuseNetworkSockets() noexcept {
+bool RendererSandbox::RefuseNewSockets() noexcept {
   sock_fprog program{};
   program.len = static_cast<unsigned short>(sizeof kSocketFilter / sizeof kSocketFilter[0]);
   program.filter = const_cast<sock_filter*>(kSocketFilter);
@@ -99,8 +95,9 @@ bool RendererSandbox::RefuseNetworkSockets() noexcept {
 }
 
 bool RendererSandbox::Enter(pid_t caller) const noexcept {
-  const bool isolated = network_namespace_ && EnterNetworkNamespace();
-  if (!isolated && !RefuseNetworkSockets()) return false;
+  // The namespace where the kernel gives one; the filter always.
+  if (network_namespace_) EnterNetworkNamespace();
+  if (!RefuseNewSockets()) return false;
   // Set after the namespace: the renderer ends with the thread that started it, even when
   // that process is killed; a caller already gone leaves nobody to read the reports.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != caller) return false;

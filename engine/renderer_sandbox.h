@@ -1,8 +1,9 @@
 // What confines a renderer process, set up in the child between fork and exec. A book is
 // self-contained, so the renderer needs no network: it gets a user and network namespace
-// of its own without interfaces, or, where the kernel refuses that, a filter that refuses
-// every socket but local ones. It also gets an address-space ceiling, no core files, and
-// it dies with the thread that started it.
+// of its own without interfaces where the kernel allows one, and always a filter that
+// refuses every new socket, local ones too (a local service would resolve a book's host
+// names for it). It also gets an address-space ceiling, no core files, and it dies with
+// the thread that started it.
 #pragma once
 
 #include <sys/types.h>
@@ -14,13 +15,13 @@ class RendererSandbox {
   RendererSandbox(std::uint64_t addressSpaceBytes, bool networkNamespace);
 
   // Runs in the forked child, so only async-signal-safe calls. caller is the process
-  // that forked. False when the child must not go on: its caller is gone, or neither
-  // confinement of the network could be had.
+  // that forked. False when the child must not go on: its caller is gone, or the
+  // socket filter could not be set.
   bool Enter(pid_t caller) const noexcept;
 
  private:
   bool EnterNetworkNamespace() const noexcept;
-  static bool RefuseNetworkSockets() noexcept;
+  static bool RefuseNewSockets() noexcept;
   static bool WriteProcFile(const char* path, const char* text) noexcept;
 
   std::uint64_t address_space_bytes_;

@@ -11,6 +11,10 @@
 #include <utility>
 
 namespace {
+// The discard port of this machine: nothing listens there, and the renderer's sandbox
+// reaches nothing anyway.
+constexpr char kNoProxy[] = "http://127.0.0.1:9";
+
 // The path with every link and "..", resolved; empty when it does not exist.
 std::string Resolved(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
@@ -62,6 +66,10 @@ bool PageRenderer::Convert(const std::string& page, const std::string& outputPat
     wkhtmltopdf_set_object_setting(object, "load.allowed.append", "");
     wkhtmltopdf_set_object_setting(object, "load.allowed[0]", allowed_folder_.c_str());
   }
+  // Every remote request goes to a proxy that cannot answer, with its host name: Qt then
+  // resolves none of the book's host names itself (the sandbox refuses sockets as well).
+  wkhtmltopdf_set_object_setting(object, "load.proxy", kNoProxy);
+  wkhtmltopdf_set_object_setting(object, "load.proxyHostNameLookup", "true");
   if (!scripts) wkhtmltopdf_set_object_setting(object, "web.enableJavascript", "false");
   // The wait after loading only serves scripts; without any it is lost time.
   if (!scripts || !HasScriptElement(page))
@@ -77,30 +85,78 @@ bool IsNameChar(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.';
 }
 
-// Matches "script" or "prefix:script" as an element name starting at text[pos].
-bool ScriptNameAt(const std::string& text, size_t pos) {
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The local name, in lower case, of an element whose start tag begins at text[pos] (just
+// after its "<"), "script" for "prefix:script"; *end is set just after the name. Empty
+// for anything else ("</p>", "<!--").
+std::string ElementNameAt(const std::string& text, size_t pos, size_t* end) {
   size_t name = pos;
-  size_t end = pos;
-  while (end < text.size() && IsNameChar(text[end])) ++end;
-  if (end < text.size() && text[end] == ':') {
-    name = end + 1;
-    end = name;
-    while (end < text.size() && IsNameChar(text[end])) ++end;
+  size_t after = pos;
+  while (after < text.size() && IsNameChar(text[after])) ++after;
+  if (after < text.size() && text[after] == ':') {
+    name = after + 1;
+    after = name;
+    while (after < text.size() && IsNameChar(text[after])) ++after;
   }
-  if (end - name != 6) return false;
-  for (size_t i = 0; i < 6; ++i) {
-    if (std::tolower(static_cast<unsigned char>(text[name + i])) != "script"[i]) return false;
+  *end = after;
+  return Lower(text.substr(name, after - name));
+}
+
+// Whether the start tag running from text[pos] to its ">" has an event-handler attribute
+// ("onload", "onclick" ...); quoted values are skipped.
+bool HasEventHandlerAt(const std::string& text, size_t pos) {
+  char quote = 0;
+  for (size_t i = pos; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '>' || c == '<') {
+      return false;
+    } else if (IsBlank(text[i - 1]) && i + 2 < text.size() &&
+               std::tolower(static_cast<unsigned char>(c)) == 'o' &&
+               std::tolower(static_cast<unsigned char>(text[i + 1])) == 'n' &&
+               IsNameChar(text[i + 2])) {
+      return true;
+    }
   }
-  return end == text.size() || !IsNameChar(text[end]);
+  return false;
 }
 }  // namespace
 
 bool PageRenderer::HasScriptElement(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = ReadWhole(path);
+  size_t end = 0;
   for (size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1)) {
-    if (ScriptNameAt(text, pos + 1)) return true;
+    if (ElementNameAt(text, pos + 1, &end) == "script") return true;
+  }
+  return false;
+}
+
+bool PageRenderer::MayRunScripts(const std::string& path) {
+  const std::string text = ReadWhole(path);
+  if (Lower(text).find("javascript:") != std::string::npos) return true;
+  size_t end = 0;
+  for (size_t pos = text.find('<'); pos != std::string::npos; pos = text.find('<', pos + 1)) {
+    const std::string name = ElementNameAt(text, pos + 1, &end);
+    if (name.empty()) continue;
+    // A frame or an object loads another document, which may have scripts of its own.
+    for (const char* scripted : {"script", "iframe", "frame", "object", "embed"}) {
+      if (name == scripted) return true;
+    }
+    if (HasEventHandlerAt(text, end)) return true;
   }
   return false;
 }

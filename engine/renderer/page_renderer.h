@@ -24,6 +24,10 @@ class PageRenderer {
 
   // Whether the file holds a script element (then the page keeps the wait for scripts).
   static bool HasScriptElement(const std::string& path);
+  // Whether the page may run a script at all: a script element, an event-handler
+  // attribute, a "javascript:" address, or a frame or object loading another document.
+  // Only such a page can be held by its scripts.
+  static bool MayRunScripts(const std::string& path);
 
  private:
   struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);

@@ -15,6 +15,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -119,14 +120,16 @@ bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue,
   if (out == nullptr || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages)) return false;
   // Made with the first page to print: a renderer that finds no page left loads nothing.
   std::optional<PageRenderer> renderer;
-  ScriptWatchdog watchdog(job.script_seconds(), &StartOverAt);
+  ScriptWatchdog watchdog(std::chrono::seconds(job.script_seconds()), &StartOverAt);
   bool scripts = resumeAt < 0;
   for (size_t i = scripts ? queue.Take() : static_cast<size_t>(resumeAt); i < pages;
        i = queue.Take(), scripts = true) {
     const std::string& page = job.pages()[i];
     if (!IsFolder(page)) {
       if (!renderer) renderer.emplace(job.settings(), job.allowed_folder());
-      if (scripts) watchdog.Arm(i);
+      // Only a page that can run a script is timed: a long page without any may take
+      // as long as it needs, and starting it over would only render it twice.
+      if (scripts && PageRenderer::MayRunScripts(page)) watchdog.Arm(i);
       const bool ok = renderer->Render(page, PartPath(*out, i), scripts);
       watchdog.Disarm();
       if (!ok) return false;

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-ScriptWatchdog::ScriptWatchdog(int seconds, Expired expired)
-    : limit_(seconds), expired_(std::move(expired)) {
-  if (seconds > 0) thread_ = std::thread(&ScriptWatchdog::Watch, this);
+ScriptWatchdog::ScriptWatchdog(std::chrono::milliseconds limit, Expired expired)
+    : limit_(limit), expired_(std::move(expired)) {
+  if (limit.count() > 0) thread_ = std::thread(&ScriptWatchdog::Watch, this);
 }
 
 ScriptWatchdog::~ScriptWatchdog() {
@@ -41,11 +41,10 @@ void ScriptWatchdog::Watch() {
       changed_.wait(lock);
     } else if (changed_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
                !stopping_ && std::chrono::steady_clock::now() >= deadline_) {
+      // Under the lock: a Disarm that comes now waits, so a page that finished at its
+      // deadline is never reported and then rendered again.
       armed_ = false;
-      const size_t page = page_;
-      lock.unlock();
-      expired_(page);
-      lock.lock();
+      expired_(page_);
     }
   }
 }

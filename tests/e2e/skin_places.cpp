@@ -26,6 +26,13 @@ bool SkinPlaces::Load() {
   return loaded;
 }
 
+namespace {
+// A button picture's entry in the state given.
+std::string FaceOf(const char* prefix, const char* state) {
+  return ThemePicture::FaceOf(prefix, state).ToStdString();
+}
+}  // namespace
+
 wxRect SkinPlaces::Layout(const std::string& path) {
   const auto found = TheSkinLayout->find(path);
   return found == TheSkinLayout->end() ? wxRect() : *found->second;
@@ -36,15 +43,23 @@ wxImage SkinPlaces::Picture(const std::string& entry) {
 }
 
 wxPoint SkinPlaces::CloseButtonCentre() {
-  const wxSize close = Picture("image/base/close-normal.png").GetSize();
-  const int width = Picture("image/screen1.png").GetWidth();
+  const wxSize close = Picture(FaceOf(ThemePicture::kCloseButton, ThemePicture::kNormal)).GetSize();
+  const int width = Picture(ThemePicture::kScreen).GetWidth();
   const int left = width + Layout(ThemeLayout::kTitleCloseButton).x - close.x;
   return wxPoint(left + close.x / 2, Layout(ThemeLayout::kTitleLogo).y + close.y / 2);
 }
 
 wxPoint SkinPlaces::ToolButtonCentre(int index) {
-  static const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
-  static const char* const kPictures[] = {"add-file", "add-folder", "delete", "clear-all"};
+  static const struct {
+    const char* slices;
+    const char* picture;
+    const char* label;
+  } kButtons[] = {
+      {ThemeLayout::kAddFileSlices, ThemePicture::kAddFileButton, "Add File"},
+      {ThemeLayout::kAddFolderSlices, ThemePicture::kAddFolderButton, "Add Folder"},
+      {ThemeLayout::kDeleteSlices, ThemePicture::kDeleteButton, "Delete"},
+      {ThemeLayout::kClearAllSlices, ThemePicture::kClearAllButton, "Clear All"},
+  };
   const wxRect font_rect = Layout(ThemeLayout::kToolBarFont);
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (font_rect.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -55,10 +70,10 @@ wxPoint SkinPlaces::ToolButtonCentre(int index) {
   const wxRect row = Layout(ThemeLayout::kToolBarLayout);
   int x = Layout(ThemeLayout::kToolBar).x + row.x;
   for (int i = 0;; ++i) {
-    const std::string key = std::string("/face/toolbar/") + kPictures[i] + "-image";
-    const wxImage face = Picture(std::string("image/toolbar/") + kPictures[i] + "-normal.png");
+    const wxImage face = Picture(FaceOf(kButtons[i].picture, ThemePicture::kNormal));
     // Left cap + label + right cap: the picture without its centre piece, plus the label.
-    const int width = face.GetWidth() - Layout(key).width + dc.GetTextExtent(kLabels[i]).x;
+    const int width =
+        face.GetWidth() - Layout(kButtons[i].slices).width + dc.GetTextExtent(kButtons[i].label).x;
     if (i == index) {
       return wxPoint(x + width / 2, Layout(ThemeLayout::kToolBar).y + face.GetHeight() / 2);
     }
@@ -85,7 +100,7 @@ wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
 }
 
 wxPoint SkinPlaces::StartButtonPoint() {
-  const int width = Picture("image/screen1.png").GetWidth();
+  const int width = Picture(ThemePicture::kScreen).GetWidth();
   return wxPoint(width - 20 - 12, Layout(ThemeLayout::kOutputWindow).y +
                                       Layout(ThemeLayout::kOutputStartButton).y + 20);
 }

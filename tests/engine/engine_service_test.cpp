@@ -1,6 +1,8 @@
 // The engine as the program sees it: the built library loaded by path.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine_test_support.h"
 #include "epub_builder.h"
 #include "qbx_engine_library.h"
@@ -123,6 +125,41 @@ TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
   EXPECT_EQ(service_->convert(service_.get(), epub_.c_str(), (root_ / "out/b.pdf").c_str(),
                               work_.c_str(), nullptr, nullptr, nullptr, nullptr),
             0);
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+// A field of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKib(const std::string& field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.compare(0, field.size() + 1, field + ":") == 0)
+      return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+// A package whose entities expand a few MiB of text into hundreds (each item's media
+// type a 4 KB entity, within expat's own amplification limit) fails the book at its
+// first entity declaration, before anything is expanded or rendered.
+TEST_F(EngineServiceTest, PackageDeclaringEntitiesFailsWithoutExpandingThem) {
+  std::string items;
+  for (int i = 0; i < 40000; ++i)
+    items += "<item id=\"i" + std::to_string(i) + "\" href=\"page1.xhtml\" media-type=\"&b;\"/>\n";
+  const std::string package =
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE package [\n<!ENTITY a \"" + std::string(1000, 'x') +
+      "\">\n<!ENTITY b \"&a;&a;&a;&a;\">\n]>\n<package xmlns=\"http://www.idpf.org/2007/opf\" "
+      "version=\"2.0\"><manifest>" + items + "</manifest><spine><itemref idref=\"i0\"/>"
+      "</spine></package>\n";
+  ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Add("OEBPS/content.opf", package).Write(epub_));
+  // The peak resident size starts again from the present one.
+  std::ofstream("/proc/self/clear_refs") << "5";
+  const long before = StatusKib("VmRSS");
+  ASSERT_GT(before, 0);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(Convert(work_), 5);
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(log_.done, Reports{5});
+  EXPECT_LT(StatusKib("VmHWM") - before, 32 * 1024);
   EXPECT_TRUE(TempDirEmpty());
 }
 

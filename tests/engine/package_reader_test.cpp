@@ -50,6 +50,17 @@ std::string Cover(const std::string& type, const std::string& href) {
   return "<reference type=\"" + type + "\" href=\"" + href + "\" title=\"Cover\"/>";
 }
 
+// A manifest of page p1 and the opening of the spine.
+const std::string kPageManifest = "<manifest>" + Item("p1", "p1.xhtml") + "</manifest><spine>";
+
+// The document with a document type declaration (holding the given internal subset)
+// after its XML declaration.
+std::string WithDoctype(const std::string& document, const std::string& subset) {
+  const size_t afterDeclaration = document.find("?>") + 2;
+  return document.substr(0, afterDeclaration) + "\n<!DOCTYPE root [" + subset + "]>" +
+         document.substr(afterDeclaration);
+}
+
 struct Case {
   const char* what;
   Files files;
@@ -189,6 +200,31 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
        5, {}, {}},
       {"package path leaving the unzip folder",
        {{"META-INF/container.xml", Container({"../outside.opf"})}}, 5, {}, {}},
+      {"an entity declared in the package, even one never used",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"),
+                                          "<!ENTITY unused \"x\">")}},
+       5, {}, {}},
+      {"an entity the package uses",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf",
+         WithDoctype(Opf("<manifest><item id=\"p1\" href=\"&page;\"/></manifest><spine>" +
+                         Ref("p1") + "</spine>"),
+                     "<!ENTITY page \"p1.xhtml\">")}},
+       5, {}, {}},
+      {"a parameter entity in the package",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"),
+                                          "<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;")}},
+       5, {}, {}},
+      {"an entity declared in the container",
+       {{"META-INF/container.xml", WithDoctype(inside, "<!ENTITY e \"x\">")},
+        {"OEBPS/content.opf", Opf(kPageManifest + Ref("p1") + "</spine>")}},
+       5, {}, {}},
+      {"a document type declaring no entity is read",
+       {{"META-INF/container.xml", WithDoctype(inside, "")},
+        {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"), "")}},
+       0, {"OEBPS/p1.xhtml"}, {}},
   };
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());

@@ -61,7 +61,8 @@ TEST_F(GuideTest, IconsAreTwentyFourPixelsHighAndKeepTheirProportions) {
   EXPECT_EQ(frame_->GetStartIcon().GetSize(),
             wxSize(start.GetWidth() * 24 / start.GetHeight(), 24));
   const int cap = Layout(ThemeLayout::kAddFileSlices).x;
-  const wxSize button = PictureSize("image/toolbar/add-file-normal.png");
+  const wxSize button =
+      PictureSize(ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal));
   ASSERT_TRUE(frame_->GetAddFileIcon().IsOk());
   EXPECT_EQ(frame_->GetAddFileIcon().GetSize(), wxSize((cap - 4) * 24 / button.y, 24));
 }

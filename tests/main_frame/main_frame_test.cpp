@@ -27,7 +27,7 @@ namespace {
 
 class MainFrameBuildTest : public MainFrameTest {
  protected:
-  wxSize Screen() const { return PictureSize("image/screen1.png"); }
+  wxSize Screen() const { return PictureSize(ThemePicture::kScreen); }
   // The strip (x, y, W - x, height) of a layout key, x 0 when it spans the whole width.
   wxRect Strip(const wxString& key, bool from_left_edge) const {
     const wxRect r = Layout(key);
@@ -136,8 +136,10 @@ TEST_F(MainFrameBuildTest, FileListGetsItsColumnsOutputTypeAndConverter) {
 
 TEST_F(MainFrameBuildTest, TitleBarButtonsStandAtTheFramesRightEdge) {
   ASSERT_TRUE(BuildFrame());
-  const wxSize close = PictureSize("image/base/close-normal.png");
-  const wxSize minimize = PictureSize("image/titlebar/minimize-normal.png");
+  const wxSize close =
+      PictureSize(ThemePicture::FaceOf(ThemePicture::kCloseButton, ThemePicture::kNormal));
+  const wxSize minimize =
+      PictureSize(ThemePicture::FaceOf(ThemePicture::kMinimizeButton, ThemePicture::kNormal));
   const int top = Layout(ThemeLayout::kTitleLogo).y;
   const wxRect close_rect(Screen().x + Layout(ThemeLayout::kTitleCloseButton).x - close.x, top,
                           close.x, close.y);
@@ -153,14 +155,15 @@ TEST_F(MainFrameBuildTest, LayoutWithoutItsEntriesStillBuildsTheWindow) {
   // Every entry the frame, its bars and its guide read. (The output panel's text buttons
   // need their slices: the start-up's theme check refuses a layout without them.)
   for (auto entry = TheSkinLayout->begin(); entry != TheSkinLayout->end();) {
-    const bool keep = entry->first.StartsWith("/face/base-button") ||
-                      entry->first.StartsWith("/face/outputwindow/");
+    const bool keep = entry->first.StartsWith(ThemeLayout::kBigButtonSlices) ||
+                      entry->first.StartsWith(ThemeLayout::kSmallButtonSlices) ||
+                      entry->first.StartsWith(wxString(ThemeLayout::kOutputWindow) + "/");
     entry = keep ? std::next(entry) : TheSkinLayout->erase(entry);
   }
   ASSERT_TRUE(BuildFrame());
   EXPECT_EQ(frame_->GetClientSize(), Screen());
   for (int id : {2001, 2002, 2003, 2006, 2007}) EXPECT_TRUE(Panel(id)) << id;
-  EXPECT_THAT(ReadLog(), HasSubstr("Skin layout has no /face/titlebar"));
+  EXPECT_THAT(ReadLog(), HasSubstr(std::string("Skin layout has no ") + ThemeLayout::kTitleBar));
 }
 
 // The close handler ends the process, so each close runs in a child process of its own

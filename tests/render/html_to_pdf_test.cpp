@@ -12,11 +12,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "local_http_server.h"
@@ -24,6 +27,7 @@
 #include "render_protocol.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
+#include "test_files.h"
 
 namespace {
 struct Progress {
@@ -121,6 +125,33 @@ std::set<char32_t> MappedUnits(const std::string& pdf) {
   }
   return units;
 }
+
+// Watches this process's renderers while it lives: whether one of them started itself
+// over at a page (a renderer keeps its process id and runs again with kResume).
+class StartOverWatch {
+ public:
+  StartOverWatch() : thread_([this] { Watch(); }) {}
+  ~StartOverWatch() {
+    stop_ = true;
+    thread_.join();
+  }
+  bool Seen() const { return seen_; }
+
+ private:
+  void Watch() {
+    while (!stop_ && !seen_) {
+      for (const pid_t pid : ChildrenNamed(render_protocol::kRendererName)) {
+        const std::string commandLine = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+        if (commandLine.find(render_protocol::kResume) != std::string::npos) seen_ = true;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  }
+
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> seen_{false};
+  std::thread thread_;
+};
 
 bool Rising(const std::vector<double>& values) {
   for (size_t i = 1; i < values.size(); ++i) {
@@ -395,8 +426,9 @@ TEST(RendererPath, IsBesideTheModuleHoldingTheEngine) {
 }
 
 // A book's page can name any address: this machine's own services, the user's network,
-// a tracker. None is reached, with or without a network namespace, and a resource that
-// would never come costs nothing.
+// a tracker by its host name. None is reached, with or without a network namespace (the
+// renderer can make no socket at all, see renderer_sandbox_test), a resource that would
+// never come costs nothing, and the page prints.
 TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
   LocalHttpServer service(XhtmlPage("<p>LocalServiceSecret</p>"));
   LocalHttpServer silent("");  // accepts and never answers
@@ -408,7 +440,10 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
       "<iframe src=\"" + service.Url() + "/frame\"></iframe>"
       "<object data=\"" + service.Url() + "/object\" type=\"text/html\"></object>"
       "<img src=\"" + silent.Url() + "/tracker.png\"/>"
-      "<img src=\"" + service.Url() + "/image.png\"/>",
+      "<img src=\"" + service.Url() + "/image.png\"/>"
+      "<img src=\"http://tracker-qbxtest.example.com/pixel.png\"/>"
+      "<img src=\"https://tracker-qbxtest.example.com/pixel.png\"/>"
+      "<img src=\"http://tracker-qbxtest.local/pixel.png\"/>",
       "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + service.Url() + "/style.css\"/>"
       "<script type=\"text/javascript\">"
       "var request = new XMLHttpRequest();"
@@ -468,8 +503,9 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
   EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), 0);
 }
 
-// Scripts that never end (in a script element, an onload handler, a timer) hold their
-// page only for the script time; the page then prints without them, in its place.
+// Scripts that never end (in a script element, an onload handler, a timer, a framed
+// page) hold their page only for the script time; the page then prints without them, in
+// its place.
 TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
   RendererLimits limits;
   limits.script_seconds = 2;
@@ -485,22 +521,54 @@ TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
                      "<p>Page onload</p></body></html>\n"),
       Page("timer.xhtml", "<p>Page timer</p>",
            "<script type=\"text/javascript\">setTimeout(function() { while (1) {} }, 50);</script>"),
+      Page("frame.xhtml", "<p>Page framing</p><iframe src=\"framed.xhtml\"></iframe>"),
       Page("three.xhtml", "<p>Page three</p>"),
   };
+  Page("framed.xhtml", "<p>Framed</p><script type=\"text/javascript\">while (true) {}</script>");
   ASSERT_EQ(Render(pages), 0);
   const std::string text = PdfText(pdf_);
   size_t position = 0;
   for (const char* word : {"Page one", "Page looping", "Page two", "Page onload", "Page timer",
-                           "Page three"}) {
+                           "Page framing", "Page three"}) {
     const size_t found = text.find(word, position);
     ASSERT_NE(found, std::string::npos) << word << " in " << text;
     position = found;
   }
-  EXPECT_EQ(PdfInfo(pdf_, "Pages"), "6");
+  EXPECT_EQ(PdfInfo(pdf_, "Pages"), "7");
   EXPECT_TRUE(Rising(progress_.values));
   ASSERT_FALSE(progress_.values.empty());
   EXPECT_EQ(progress_.values.back(), 88.0);
   EXPECT_TRUE(NoChildLeft());
+}
+
+// Only a page that can run a script is timed by the script time: a long page without
+// any takes as long as it needs and is never started over (which would render it twice),
+// while a page whose script loops still is.
+TEST_F(HtmlToPdfTest, LongPagesWithoutScriptsAreNeverStartedOver) {
+  RendererLimits limits;
+  limits.script_seconds = 1;
+  limits.page_seconds = 60;
+  limits.renderers = 1;
+  LimitsFor scoped(limits);
+  std::string paragraphs;
+  for (int i = 0; i < 15000; ++i)
+    paragraphs += "<p>Paragraph " + std::to_string(i) + " of a long chapter.</p>";
+  const std::string longPage = Page("long.xhtml", paragraphs + "<p>LongChapterEnd</p>");
+  {
+    StartOverWatch watch;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(Render({longPage}), 0);
+    const auto took = std::chrono::steady_clock::now() - start;
+    // The page must take longer than the script time for this to show anything.
+    ASSERT_GT(took, std::chrono::seconds(limits.script_seconds));
+    EXPECT_FALSE(watch.Seen());
+  }
+  EXPECT_NE(PdfText(pdf_).find("LongChapterEnd"), std::string::npos);
+  StartOverWatch watch;
+  ASSERT_EQ(Render({Page("loop.xhtml", "<p>Looping</p><script type=\"text/javascript\">"
+                                       "while (true) {}</script>")}),
+            0);
+  EXPECT_TRUE(watch.Seen());
 }
 
 // A damaged spine can name a folder (left out) or a file outside the book, directly or

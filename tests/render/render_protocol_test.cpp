@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <fstream>
 #include <thread>
 #include <cstdio>
@@ -209,6 +208,33 @@ TEST(PageRenderer, FindsScriptElements) {
   EXPECT_FALSE(PageRenderer::HasScriptElement("/nonexistent/page.xhtml"));
 }
 
+TEST(PageRenderer, TellsPagesThatMayRunScripts) {
+  const struct {
+    const char* text;
+    bool scripts;
+  } cases[] = {
+      {"<html><head><script>var a;</script></head></html>", true},
+      {"<html><body onload=\"for (;;) {}\"><p>x</p></body></html>", true},
+      {"<svg><rect\nONCLICK='go()'/></svg>", true},
+      {"<p><a href=\"JavaScript:go()\">go</a></p>", true},
+      {"<p><iframe src=\"other.xhtml\"/></p>", true},
+      {"<h:frame xmlns:h=\"x\" src=\"f.xhtml\"/>", true},
+      {"<object data=\"a.svg\"></object>", true},
+      {"<embed src=\"a.svg\"/>", true},
+      {"<html><body><p class=\"one\" title=\"onload=x\">on and on</p>"
+       "<p>script, onclick, iframe</p><noscript>n</noscript></body></html>", false},
+      {"<p>a < b, b >on c</p><img src=\"one.png\" alt='x onerror=y'/>", false},
+      {"", false},
+  };
+  const TempFolder folder;
+  const std::string page = folder / "page";
+  for (const auto& c : cases) {
+    WriteFile(page, c.text);
+    EXPECT_EQ(PageRenderer::MayRunScripts(page), c.scripts) << c.text;
+  }
+  EXPECT_FALSE(PageRenderer::MayRunScripts("/nonexistent/page.xhtml"));
+}
+
 TEST(RenderJob, CarriesTheScriptTime) {
   RendererLimits limits;
   limits.script_seconds = 7;
@@ -371,25 +397,22 @@ namespace {
 // A folder of one-page PDFs, page i 100 + i points wide.
 class PagePdfs {
  public:
-  explicit PagePdfs(size_t count) {
-    char pattern[] = "/tmp/qbx-pages-XXXXXX";
-    folder_ = mkdtemp(pattern);
+  explicit PagePdfs(size_t count) : folder_("qbx-pages") {
     for (size_t i = 0; i < count; ++i) {
       QPDF pdf;
       pdf.emptyPDF();
       QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::parse(
           "<< /Type /Page /MediaBox [0 0 " + std::to_string(100 + i) + " 200] >>"));
       QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
-      paths_.push_back(folder_ + "/" + std::to_string(i) + ".pdf");
+      paths_.push_back(folder_ / (std::to_string(i) + ".pdf"));
       QPDFWriter(pdf, paths_.back().c_str()).write();
     }
   }
-  ~PagePdfs() { std::filesystem::remove_all(folder_); }
   const std::vector<std::string>& paths() const { return paths_; }
-  const std::string& folder() const { return folder_; }
+  const std::string& folder() const { return folder_.path(); }
 
  private:
-  std::string folder_;
+  TempFolder folder_;
   std::vector<std::string> paths_;
 };
 

@@ -6,18 +6,44 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 namespace {
-std::string SocketResult(int family) {
-  const int fd = socket(family, SOCK_STREAM, 0);
+std::string SocketResult(int family, int type = SOCK_STREAM) {
+  const int fd = socket(family, type, 0);
   if (fd < 0) return std::to_string(errno);
   close(fd);
   return "ok";
+}
+
+std::string SocketPairResult() {
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0) return std::to_string(errno);
+  close(ends[0]);
+  close(ends[1]);
+  return "ok";
+}
+
+// Connects to the local socket QBX_PROBE_LOCAL names, as glibc asks the name service
+// cache (or the resolver daemon, or D-Bus) about a host.
+std::string LocalConnectResult() {
+  const char* path = std::getenv("QBX_PROBE_LOCAL");
+  if (path == nullptr) return "none";
+  const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  if (fd < 0) return std::to_string(errno);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path);
+  const int result = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  const std::string text = result == 0 ? "ok" : std::to_string(errno);
+  close(fd);
+  return text;
 }
 
 // Connects to 127.0.0.1 at the port QBX_PROBE_PORT names.
@@ -54,7 +80,10 @@ int main() {
   char folder[4096] = "";
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const std::string line = "netns=" + NetworkNamespace() + " inet=" + SocketResult(AF_INET) +
-                           " inet6=" + SocketResult(AF_INET6) + " unix=" + SocketResult(AF_UNIX) + " connect=" + ConnectResult() +
+                           " inet6=" + SocketResult(AF_INET6) + " unix=" + SocketResult(AF_UNIX) +
+                           " netlink=" + SocketResult(AF_NETLINK, SOCK_RAW) +
+                           " socketpair=" + SocketPairResult() + " connect=" + ConnectResult() +
+                           " local=" + LocalConnectResult() +
                            " as=" + Limit(RLIMIT_AS) + " core=" + Limit(RLIMIT_CORE) +
                            " pdeathsig=" + std::to_string(deathSignal) +
                            " cwd=" + (getcwd(folder, sizeof folder) ? folder : "?") +

@@ -9,6 +9,7 @@
 
 #include "common/app_util.h"
 #include "common/image_util.h"
+#include "common/theme_names.h"
 #include "test_files_wx.h"
 #include "window/theme_check.h"
 #include "theme_fixture.h"
@@ -218,7 +219,7 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
     const char* name;
     std::function<void(ThemeFixture&)> damage;
     ThemeCheck::LayoutLookup lookup;
-    const char* named;
+    wxString named;
   } const cases[] = {
       {"archive missing", [](ThemeFixture& f) { wxRemoveFile(f.folder() + "/Themes/default.zip"); },
        AllPaths, "default.zip\" is missing"},
@@ -240,8 +241,8 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
       {"layout file missing", [](ThemeFixture& f) { wxRemoveFile(f.folder() + "/Themes/face.xml"); },
        AllPaths, "face.xml\" is missing"},
       {"layout path missing", [](ThemeFixture&) {},
-       [](const wxString& path) { return path != "/face/selectwidow/guide"; },
-       "lacks the layout entry \"/face/selectwidow/guide\""},
+       [](const wxString& path) { return path != ThemeLayout::kGuide; },
+       wxString("lacks the layout entry \"") + ThemeLayout::kGuide + "\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

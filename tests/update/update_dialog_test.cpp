@@ -17,6 +17,7 @@
 #include "common/custom_event_types.h"
 #include "common/launcher.h"
 #include "common/product_info.h"
+#include "common/version_util.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
 #include "domain/language_setting.h"
@@ -32,6 +33,16 @@
 namespace {
 const char kProductUrl[] = "https://www.example.org/quillbox/";
 constexpr int kTimedOut = -2;
+
+// The running version (the product's own) with its last number moved by delta:
+// "2.1.33" and 1 give "2.1.34".
+wxString RunningVersionShifted(long delta) {
+  const wxString running = GetVersion();
+  long last = 0;
+  running.AfterLast('.').ToLong(&last);
+  const wxString head = running.Contains(".") ? running.BeforeLast('.') + "." : wxString();
+  return head + wxString::Format("%ld", last + delta);
+}
 
 // Drives a modal dialog from inside its own event loop: every tick runs the current
 // step until it reports done, then the next. The last step should close the dialog;
@@ -194,20 +205,24 @@ class UpdateDialog : public testing::Test {
 
 TEST_F(UpdateDialog, ShowsEachKindOfAnswer) {
   const wxString name = GetProductName();
-  const wxString latest = "This version of " + name + " (2.1.33)";
+  const wxString running = GetVersion();
+  const wxString latest = "This version of " + name + " (" + running + ")";
+  const wxString older = RunningVersionShifted(-1);
+  const wxString newer = RunningVersionShifted(1);
+  ASSERT_LT(VersionUtil::Compare(older, running), 0) << older;
   const struct {
-    const char* answer;
+    wxString answer;
     wxString message;
     const char* detail;
     bool ok;
   } cases[] = {
       {"", "Update failed! Please check if the network is available.", "", false},
-      {"2.1.33", latest, "is the latest version.", false},
-      {"2.1.33.0", latest, "is the latest version.", false},
-      {"2.1.9", latest, "is the latest version.", false},
-      {"2.1.34", "A new version of " + name + " (2.1.34) is available.",
+      {running, latest, "is the latest version.", false},
+      {running + ".0", latest, "is the latest version.", false},
+      {older, latest, "is the latest version.", false},
+      {newer, "A new version of " + name + " (" + newer + ") is available.",
        "Click Ok to open download page.", true},
-      {"2.2", "A new version of " + name + " (2.2) is available.",
+      {running + ".1", "A new version of " + name + " (" + running + ".1) is available.",
        "Click Ok to open download page.", true},
       {"2.x", "Update failed! Please check if the network is available.", "", false},
   };
@@ -251,7 +266,7 @@ TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
                                     EXPECT_FALSE(dialog.FindWindow(GvuProgressDialog::kCancelId)
                                                      ->IsEnabled());
                                     if (++ticks < 5) return false;
-                                    Feed(dialog, "2.2");
+                                    Feed(dialog, RunningVersionShifted(1));
                                     return true;
                                   }});
     EXPECT_EQ(script.Run(), wxID_CANCEL) << close_box;
@@ -263,13 +278,13 @@ TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
 
 TEST_F(UpdateDialog, CloseBoxAfterTheAnswerCloses) {
   FedDialog dialog;
-  EXPECT_EQ(AnswerThen(dialog, "2.1.33", [&] { dialog.Close(); }), wxID_OK);
+  EXPECT_EQ(AnswerThen(dialog, GetVersion(), [&] { dialog.Close(); }), wxID_OK);
   EXPECT_FALSE(dialog.IsCancelRequested());
 }
 
 TEST_F(UpdateDialog, OkHandsTheProductPageToTheLauncherOnce) {
   FedDialog dialog;
-  EXPECT_EQ(AnswerThen(dialog, "2.2", [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+  EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1), [&] { Click(dialog, GvuProgressDialog::kOkId); }),
             wxID_OK);
   EXPECT_EQ(opened_, std::vector<wxString>{kProductUrl});
 }
@@ -278,7 +293,7 @@ TEST_F(UpdateDialog, OkOpensOnlyAWebAddress) {
   for (const char* product : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", ""}) {
     UseOptions("http://127.0.0.1:9/QUILLBOX", product);
     FedDialog dialog;
-    EXPECT_EQ(AnswerThen(dialog, "2.2", [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+    EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1), [&] { Click(dialog, GvuProgressDialog::kOkId); }),
               wxID_OK)
         << product;
   }
@@ -292,7 +307,7 @@ TEST_F(UpdateDialog, LaterIdleEventsStartNoSecondCheck) {
     wxWakeUpIdle();
     return dialog.IsStarted() && ++ticks > 10;
   };
-  EXPECT_EQ(AnswerThen(dialog, "2.1.33", [&] { Click(dialog, GvuProgressDialog::kCancelId); },
+  EXPECT_EQ(AnswerThen(dialog, GetVersion(), [&] { Click(dialog, GvuProgressDialog::kCancelId); },
                        {idle_a_while}),
             wxID_OK);
   EXPECT_EQ(dialog.starts_, 1);
@@ -312,7 +327,7 @@ TEST_F(UpdateDialog, GrowsForALongerTranslation) {
     const wxRect rect = dialog.GetRect();
     return rect.GetPosition() + rect.GetSize() / 2;
   };
-  EXPECT_EQ(AnswerThen(dialog, "2.2",
+  EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1),
                        [&] {
                          EXPECT_TRUE(
                              Text(dialog, "message")->GetLabel().StartsWith("Eine neue Version"));
@@ -361,7 +376,7 @@ TEST_F(UpdateDialog, ButtonsFitTheirLabelsInEveryLanguage) {
     };
     DialogScript script(&dialog, {[&] {
                                     if (!dialog.IsStarted()) return false;
-                                    Feed(dialog, "2.2");
+                                    Feed(dialog, RunningVersionShifted(1));
                                     return true;
                                   },
                                   answered});
@@ -392,8 +407,10 @@ class UpdateDialogWorker : public UpdateDialog {
 };
 
 TEST_F(UpdateDialogWorker, NewerVersionThroughAProxyWithALogin) {
+  const wxString newer = RunningVersionShifted(1);
   server_.SetReply("/QUILLBOX-update.xml",
-                   {200, "", HttpTestServer::Document("Kestrova Quillbox", "2.3")});
+                   {200, "", HttpTestServer::Document(GetProductName().ToStdString(wxConvUTF8),
+                                                      newer.ToStdString(wxConvUTF8))});
   HttpTestProxy proxy;
   ASSERT_TRUE(proxy.Start());
   proxy.RequireLogin("reader", "secret");
@@ -412,8 +429,8 @@ TEST_F(UpdateDialogWorker, NewerVersionThroughAProxyWithALogin) {
   DialogScript script(&dialog, {[&] {
                                   if (!dialog.IsFinished()) return false;
                                   EXPECT_EQ(Text(dialog, "message")->GetLabel(),
-                                            "A new version of Kestrova Quillbox (2.3) is "
-                                            "available.");
+                                            "A new version of " + GetProductName() + " (" +
+                                                newer + ") is available.");
                                   Click(dialog, GvuProgressDialog::kOkId);
                                   return true;
                                 }});

@@ -22,8 +22,17 @@ using testing::HasSubstr;
 
 namespace {
 
-const char* const kImages[] = {"add-file", "add-folder", "delete", "clear-all"};
-const char* const kLabels[] = {"Add File", "Add Folder", "Delete", "Clear All"};
+// The four buttons in their order: slice widths, pictures and label.
+const struct {
+  const char* slices;
+  const char* picture;
+  const char* label;
+} kButtons[] = {
+    {ThemeLayout::kAddFileSlices, ThemePicture::kAddFileButton, "Add File"},
+    {ThemeLayout::kAddFolderSlices, ThemePicture::kAddFolderButton, "Add Folder"},
+    {ThemeLayout::kDeleteSlices, ThemePicture::kDeleteButton, "Delete"},
+    {ThemeLayout::kClearAllSlices, ThemePicture::kClearAllButton, "Clear All"},
+};
 
 class ToolBarTest : public BarsTest {
  protected:
@@ -42,16 +51,16 @@ class ToolBarTest : public BarsTest {
   // Tool button pictures 60 x 30: a 20-pixel left cap, a 4-pixel centre, a 36-pixel right
   // cap; the pictures named in `missing` left out.
   static void FillTheme(ThemeFixture* theme, const std::vector<wxString>& missing = {}) {
-    theme->AddPicture("image/screen1.png", Picture(600, 400, wxColour(240, 240, 240)));
-    for (const char* image : kImages) {
-      for (const char* state : {"normal", "current", "pressed"}) {
-        const wxString entry = wxString::Format("image/toolbar/%s-%s.png", image, state);
+    theme->AddPicture(ThemePicture::kScreen, Picture(600, 400, wxColour(240, 240, 240)));
+    for (const auto& button : kButtons) {
+      for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent,
+                                ThemePicture::kPressed}) {
+        const wxString entry = ThemePicture::FaceOf(button.picture, state);
         if (std::find(missing.begin(), missing.end(), entry) != missing.end()) continue;
         theme->AddPicture(entry, Picture(60, 30, wxColour(100, 120, 140)));
       }
-      const wxString key = wxString::Format("/face/toolbar/%s-image", image);
-      SetLayout(key, wxRect(20, 0, 4, 0));
-      SetLayout(key + "/textcolour", wxRect(10, 20, 30, 0));
+      SetLayout(button.slices, wxRect(20, 0, 4, 0));
+      SetLayout(ThemeLayout::TextColourOf(button.slices), wxRect(10, 20, 30, 0));
     }
     SetLayout(ThemeLayout::kToolBar, wxRect(0, 40, 600, 32));
     SetLayout(ThemeLayout::kToolBarLayout, wxRect(10, 0, 5, 0));
@@ -94,17 +103,16 @@ TEST_F(ToolBarTest, FourButtonsInARowFromTheBuiltTheme) {
   ExpectRow(bar);
   const wxRect font = LayoutRect(ThemeLayout::kToolBarFont);
   for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(kLabels[i]);
+    SCOPED_TRACE(kButtons[i].label);
     PnWordButton* button = Button(bar, i + 1);
-    const wxString key = wxString::Format("/face/toolbar/%s-image", kImages[i]);
     const wxBitmap normal = ImageUtil::GetThemeBitmap(
-        wxString::Format("image/toolbar/%s-normal.png", kImages[i]), wxBITMAP_TYPE_PNG);
-    EXPECT_EQ(button->GetLabel(), kLabels[i]);
+        ThemePicture::FaceOf(kButtons[i].picture, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(button->GetLabel(), kButtons[i].label);
     EXPECT_EQ(button->GetSize().GetHeight(), normal.GetHeight());
     EXPECT_EQ(button->GetFont().GetPointSize(), font.height);
     EXPECT_EQ(button->GetFont().GetWeight(),
               font.x ? wxFONTWEIGHT_BOLD : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetWeight());
-    const wxRect colour = LayoutRect(key + "/textcolour");
+    const wxRect colour = LayoutRect(ThemeLayout::TextColourOf(kButtons[i].slices));
     EXPECT_EQ(button->GetForegroundColour(), wxColour(colour.x, colour.y, colour.width));
     // The whole row lies on the bar.
     EXPECT_LE(button->GetRect().GetRight(), bar->GetSize().GetWidth() - 1);
@@ -273,8 +281,9 @@ TEST_F(ToolBarTest, ButtonsThatCannotBeDrawnAreLeftOut) {
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"normal image missing", {"image/toolbar/delete-normal.png"}, [] {}, {1, 2, 4},
-       "image/toolbar/delete-normal.png is missing"},
+      {"normal image missing",
+       {ThemePicture::FaceOf(ThemePicture::kDeleteButton, ThemePicture::kNormal)}, [] {},
+       {1, 2, 4}, "image/toolbar/delete-normal.png is missing"},
       {"slice entry missing", {}, [] { RemoveLayout(ThemeLayout::kAddFolderSlices); }, {1, 3, 4},
        "the Add Folder button is left out"},
       {"slices wider than the image", {},
@@ -283,8 +292,9 @@ TEST_F(ToolBarTest, ButtonsThatCannotBeDrawnAreLeftOut) {
       {"no left cap", {}, [] { SetLayout(ThemeLayout::kClearAllSlices, wxRect(0, 0, 4, 0)); },
        {1, 2, 3}, "the Clear All button is left out"},
       {"pointer-over and pressed images missing",
-       {"image/toolbar/add-file-current.png", "image/toolbar/add-file-pressed.png"}, [] {},
-       {1, 2, 3, 4}, "image/toolbar/add-file-current.png is missing"},
+       {ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kCurrent),
+        ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kPressed)},
+       [] {}, {1, 2, 3, 4}, "image/toolbar/add-file-current.png is missing"},
       {"every layout entry missing", {}, [] { TheSkinLayout->clear(); }, {}, "left out"},
   };
   for (const Case& c : cases) {
