@@ -408,7 +408,7 @@ TEST_F(SelectWindowTest, OutputNameEditsFollowTheOutputNameRule) {
       {"sub/dir", nullptr}, {"", nullptr},        {"..", nullptr},
       {".", nullptr},       {"   ", nullptr},     {" .. ", nullptr},
       {"/", nullptr},       {"  My Book  ", "My Book"}, {"b", "b"},
-      {"c.d", "c.d"},       {"..e", "..e"},
+      {"c.d", "c.d"},       {"..e", "..e"},       {"a\tb", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
