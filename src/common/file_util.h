@@ -31,8 +31,9 @@ class FileUtil {
 
   // User folder/Log/YYYYMMDD.log for today; creates the log folder when missing.
   static wxString GetLogFilePath();
-  // Appends "# HH:MM:SS " + text (the caller's text carries the line end); the
-  // empty text appends "# " and 45 dots and a line end. A failed write is dropped.
+  // Appends "# HH:MM:SS " + text (the caller's text carries the line end; any other
+  // control character in it is written as an escape such as \n or \x1b); the empty text
+  // appends "# " and 45 dots and a line end. A failed write is dropped.
   static void WriteLog(const wxString& text);
 
   // Replaces the file's content at once (AtomicFile, readable by the user alone): the

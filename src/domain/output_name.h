@@ -6,7 +6,9 @@
 
 class OutputName {
  public:
-  // Not empty, not "." or "..", and no "/": anything else is a file name here.
+  // Not empty, not "." or "..", no "/", no control character (below U+0020, or U+007F),
+  // and at most 255 bytes in UTF-8 once ".pdf" is appended (a file name's limit here):
+  // anything else is a file name here.
   static bool IsUsable(const wxString& name);
 
   // The characters a typed name may not hold: "/" and those other systems refuse in file

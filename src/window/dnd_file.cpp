@@ -6,9 +6,10 @@
 
 #include "common/product_info.h"
 #include "domain/domain_convert.h"
+#include "window/dnd_file_data.h"
 #include "window/select_window.h"
 
-DnDFile::DnDFile(SelectWindow* owner) : owner_(owner) {}
+DnDFile::DnDFile(SelectWindow* owner) : owner_(owner) { SetDataObject(new DnDFileData); }
 
 DnDFile::~DnDFile() {}
 

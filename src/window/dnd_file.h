@@ -1,7 +1,7 @@
 // The file list's drop target: books and folders dragged from the file manager. GTK
 // calls it inside the drag, so it only works out the paths there (a dropped folder gives
 // the books directly in it); the messages and the add task follow once the drag is over.
-// While a task runs it refuses every drop.
+// While a task runs it refuses every drop. Only local files are taken (DnDFileData).
 #pragma once
 
 #include <wx/arrstr.h>

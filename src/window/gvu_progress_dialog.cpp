@@ -182,6 +182,9 @@ void GvuProgressDialog::ShowAnswer(const wxString& answer) {
         wxString::Format(_("A new version of %s (%s) is available."), GetProductName(), answer));
     detail_text_->SetLabel(_("Click Ok to open download page."));
     ok_button_->Show();
+    // Enter takes the offer: Ok becomes the default button and holds the focus.
+    ok_button_->SetDefault();
+    ok_button_->SetFocus();
   } else {
     message_text_->SetLabel(
         wxString::Format(_("This version of %s (%s)"), GetProductName(), GetVersion()));

@@ -195,6 +195,18 @@ void SelectWindow::AppendRow(const wxArrayString& cells) {
   const int row = grid_->GetNumberRows();
   grid_->AppendRows(1, false);
   FillRow(row, cells);
+  FitRowLabels();
+}
+
+void SelectWindow::FitRowLabels() {
+  constexpr int kMinWidth = 20;
+  constexpr int kPadding = 8;  // the label's inner margins on both sides
+  const wxFont font = grid_->GetLabelFont();
+  int width = 0;
+  grid_->GetTextExtent(wxString::Format("%d", grid_->GetNumberRows()), &width, nullptr, nullptr,
+                       nullptr, &font);
+  const int wanted = std::max(kMinWidth, width + kPadding);
+  if (wanted != grid_->GetRowLabelSize()) grid_->SetRowLabelSize(wanted);
 }
 
 void SelectWindow::AddRows(FileRowInfoArray& rows) {
@@ -215,6 +227,7 @@ void SelectWindow::AddRows(FileRowInfoArray& rows) {
     const int first = grid_->GetNumberRows();
     grid_->AppendRows(static_cast<int>(taken.size()), false);
     for (size_t i = 0; i < taken.size(); ++i) FillRow(first + static_cast<int>(i), taken[i]->cells_);
+    FitRowLabels();
   }
   grid_->Refresh();
 }
@@ -253,6 +266,7 @@ void SelectWindow::DeleteSelected() {
       for (++i; i < rows.size() && rows[i] == first - 1; ++i) first = rows[i];
       grid_->DeleteRows(first, last - first + 1);
     }
+    FitRowLabels();
   }
   grid_->Refresh();
 }
@@ -262,12 +276,14 @@ void SelectWindow::ClearAll() {
   if (!Confirm(wxGetTranslation("Are you sure you want to clear all the items from the list?")))
     return;
   grid_->DeleteRows(0, grid_->GetNumberRows());
+  FitRowLabels();
   grid_->Hide();
 }
 
 void SelectWindow::DeleteAllRows() {
   if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
   grid_->DeleteRows(0, grid_->GetNumberRows());
+  FitRowLabels();
 }
 
 void SelectWindow::SelectAll() { grid_->SelectAll(); }

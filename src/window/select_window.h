@@ -134,6 +134,8 @@ class SelectWindow : public TmPieceWindow {
   // A message box with the program's name and the information icon.
   static void ShowInformation(const wxString& message, wxWindow* parent = nullptr);
   void FillRow(int row, const wxArrayString& cells);
+  // Widens the row-number column so the highest number fits (never under 20 px).
+  void FitRowLabels();
   // Rows whose first cell is selected, descending.
   wxArrayInt SelectedRowsDescending() const;
   bool Confirm(const wxString& message);

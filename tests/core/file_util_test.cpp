@@ -2,9 +2,11 @@
 #include <sys/stat.h>
 
 #include <regex>
+#include <string>
 
 #include <wx/datetime.h>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include "common/file_util.h"
@@ -115,6 +117,37 @@ TEST_F(FileUtilFiles, LogRecordsAppendInUtf8WithSeparator) {
       "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] /books/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9\\.epub "
       "\\[/out/x\\.pdf\\] \\[5\\]\n# \\.{45}\n");
   EXPECT_TRUE(std::regex_match(log, form)) << log;
+}
+
+// Log texts can carry strings from books: every control character becomes a visible
+// escape, so a record stays one line; the text's final line end and UTF-8 text stay.
+TEST_F(FileUtilFiles, LogRecordsEscapeControlCharacters) {
+  const struct {
+    std::string text;  // UTF-8
+    std::string written;
+  } cases[] = {
+      {"a\nb\n", "a\\nb\n"},
+      {"forged\n# 12:00:00 Finish [] [0]\n", "forged\\n# 12:00:00 Finish [] [0]\n"},
+      {"cr\r\n", "cr\\r\n"},
+      {"tab\there\n", "tab\\there\n"},
+      {"\x1b[31mred\x1b[0m\n", "\\x1b[31mred\\x1b[0m\n"},
+      {std::string("nul\0", 4) + "\x01\x1f\x7f\n", "nul\\x00\\x01\\x1f\\x7f\n"},
+      {"two\n\n", "two\\n\n"},
+      {"trailing tab\t", "trailing tab\\t"},
+      {"\n", "\n"},
+      {"\xC3\x9C" "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n",
+       "\xC3\x9C" "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n"},
+  };
+  const std::regex time("# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
+  for (const auto& c : cases) {
+    wxRemoveFile(FileUtil::GetLogFilePath());
+    FileUtil::WriteLog(wxString::FromUTF8(c.text.data(), c.text.size()));
+    const std::string log = ReadFile(FileUtil::GetLogFilePath());
+    const size_t prefix = std::string("# HH:MM:SS ").size();
+    ASSERT_GE(log.size(), prefix) << c.text;
+    EXPECT_TRUE(std::regex_match(log.substr(0, prefix), time)) << log;
+    EXPECT_EQ(log.substr(prefix), c.written) << c.text;
+  }
 }
 
 }  // namespace

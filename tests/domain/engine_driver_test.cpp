@@ -130,14 +130,16 @@ TEST_F(EngineDriverTest, SaveInSourceFolderWritesBesideTheBook) {
   EXPECT_FALSE(Exists(Output("a")));
 }
 
-// The output name is the user's text: only a plain file name inside the folder.
+// The output name is the user's text: only a plain file name inside the folder, refused
+// before the engine runs. A control character in it stays inside its one log line.
 TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
-  const char* names[] = {"", ".", "..", "a/b", "../escape", "/abs"};
+  const std::string names[] = {"",         ".",    "..",         "a/b",
+                               "../escape", "/abs", "two\nlines", std::string(252, 'n')};
   Rows rows;
   int row = 0;
-  for (const char* name : names) {
+  for (const std::string& name : names) {
     wxArrayString cells = Book("book" + std::to_string(row), kGoodScript);
-    cells[CELL_OUTPUT_NAME] = name;
+    cells[CELL_OUTPUT_NAME] = wxString::FromUTF8(name);
     rows.push_back({row++, cells});
   }
   rows.push_back({row, Book("fine", kGoodScript)});
@@ -147,8 +149,12 @@ TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
   EXPECT_EQ(WrittenFiles(), std::vector<std::string>{"out/fine.pdf"});
   const Lines lines = NewLogLines();
   ASSERT_EQ(lines.size(), 2 + std::size(names) + 1);
+  for (int failed = 0; failed < row; ++failed) {
+    EXPECT_NE(lines[1 + failed].find("unusable output name"), std::string::npos) << failed;
+    EXPECT_NE(lines[1 + failed].find("] [-1]"), std::string::npos) << failed;
+  }
   EXPECT_NE(lines[3].find("unusable output name \"..\""), std::string::npos);
-  EXPECT_NE(lines[3].find("] [-1]"), std::string::npos);
+  EXPECT_NE(lines[7].find("unusable output name \"two\\nlines\""), std::string::npos);
 }
 
 // Two books of one batch bound for one PDF: the later fails without converting and the

@@ -233,8 +233,12 @@ TEST_F(UpdateDialog, ShowsEachKindOfAnswer) {
                            EXPECT_EQ(Text(dialog, "message")->GetLabel(), c.message);
                            EXPECT_EQ(Text(dialog, "detail")->GetLabel(), c.detail);
                            EXPECT_TRUE(Text(dialog, "detail")->IsShown());
-                           EXPECT_EQ(dialog.FindWindow(GvuProgressDialog::kOkId)->IsShown(),
-                                     c.ok);
+                           wxWindow* ok = dialog.FindWindow(GvuProgressDialog::kOkId);
+                           EXPECT_EQ(ok->IsShown(), c.ok);
+                           if (c.ok) {
+                             EXPECT_EQ(dialog.GetDefaultItem(), ok);
+                             EXPECT_EQ(wxWindow::FindFocus(), ok);
+                           }
                            EXPECT_FALSE(Gauge(dialog)->IsShown());
                            ExpectLaidOut(dialog);
                            Click(dialog, GvuProgressDialog::kCancelId);

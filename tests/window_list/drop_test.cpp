@@ -8,6 +8,7 @@
 #include "domain/domain_config.h"
 #include "list_test_support.h"
 #include "window/dnd_file.h"
+#include "window/dnd_file_data.h"
 
 namespace {
 
@@ -111,20 +112,48 @@ TEST_F(DropTest, MessagesWaitUntilTheDragIsOver) {
   EXPECT_EQ(FileNames(), Names{"a.epub"});
 }
 
+// A file URI names a local file only without a host or with "localhost"; any other host
+// is another machine, whose path must not be read as one of ours.
+TEST(DropUris, OnlyFileUrisOfThisMachineGiveLocalPaths) {
+  const struct {
+    const char* uri;
+    const char* path;  // UTF-8; empty: no local file
+  } cases[] = {
+      {"file:///home/u/a.epub", "/home/u/a.epub"},
+      {"file://localhost/home/u/a.epub", "/home/u/a.epub"},
+      {"file://LOCALHOST/home/u/a.epub", "/home/u/a.epub"},
+      {"file:///a%20b/%C3%A4.epub", "/a b/\xC3\xA4.epub"},
+      {"file://otherhost/home/u/a.epub", ""},
+      {"file://192.168.1.20/share/a.epub", ""},
+      {"file://127.0.0.1/home/u/a.epub", ""},
+      {"file://localhost.example.org/a.epub", ""},
+      {"file://otherhost", ""},
+      {"smb://server/share/a.epub", ""},
+      {"http://localhost/a.epub", ""},
+      {"file:///a%2Fb.epub", ""},  // an escaped "/" would hide a folder step
+      {"a.epub", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(DnDFileData::LocalPath(c.uri), wxString::FromUTF8(c.path)) << c.uri;
+}
+
 TEST_F(DropTest, AFileUriListIsDecodedToTheLocalPath) {
   const wxString path = Book(wxString::FromUTF8("B\xC3\xBC" "cher und mehr/\xC3\xA4 b%.epub"));
   // As a file manager sends it: percent-encoded UTF-8, one URI a line.
-  std::string uri = "file://";
+  std::string encoded;
   for (unsigned char c : Utf8(path)) {
     if (isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_') {
-      uri += static_cast<char>(c);
+      encoded += static_cast<char>(c);
     } else {
       char escaped[4];
       snprintf(escaped, sizeof escaped, "%%%02X", c);
-      uri += escaped;
+      encoded += escaped;
     }
   }
-  const std::string list = uri + "\r\n";
+  // The same path on another machine, and a comment line, bring nothing.
+  const std::string list =
+      "file://otherhost" + encoded + "\r\n# comment\r\nfile://" + encoded + "\r\n";
   wxFileDataObject* data = dynamic_cast<wxFileDataObject*>(Target(false)->GetDataObject());
   ASSERT_NE(data, nullptr);
   ASSERT_TRUE(data->SetData(list.size() + 1, list.c_str()));
@@ -135,6 +164,10 @@ TEST_F(DropTest, AFileUriListIsDecodedToTheLocalPath) {
   ASSERT_TRUE(WaitIdle());
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Cell(0, 5), path);
+  // A list of remote files alone leaves nothing to drop.
+  const std::string remote = "file://otherhost" + encoded + "\r\n";
+  ASSERT_TRUE(data->SetData(remote.size() + 1, remote.c_str()));
+  EXPECT_TRUE(data->GetFilenames().empty());
 }
 
 TEST_F(DropTest, DropsAreRefusedWhileATaskRuns) {

@@ -226,6 +226,27 @@ TEST_F(SelectWindowTest, DeleteAndClearAll) {
   EXPECT_FALSE(list_->GetGrid()->IsShown());
 }
 
+TEST_F(SelectWindowTest, RowNumbersFitTheirColumn) {
+  WbGrid* grid = list_->GetGrid();
+  const auto fits = [grid](int number) {
+    const wxFont font = grid->GetLabelFont();
+    int width = 0;
+    grid->GetTextExtent(wxString::Format("%d", number), &width, nullptr, nullptr, nullptr, &font);
+    return width < grid->GetRowLabelSize();
+  };
+  AddFive();
+  EXPECT_EQ(grid->GetRowLabelSize(), 20);
+  std::vector<wxString> books;
+  for (int i = 0; i < 1000; ++i) books.push_back(Book(wxString::Format("many/%d.epub", i)));
+  AddRowsOf(books);
+  ASSERT_EQ(Rows(), 1005);
+  EXPECT_TRUE(fits(1005)) << grid->GetRowLabelSize();
+  // Back to a short list, back to the narrow column.
+  list_->DeleteAllRows();
+  AddFive();
+  EXPECT_EQ(grid->GetRowLabelSize(), 20);
+}
+
 TEST_F(SelectWindowTest, RunsOfSelectedRowsGoTogether) {
   AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"),
              Book("b4.epub"), Book("b5.epub"), Book("b6.epub")});
@@ -387,7 +408,7 @@ TEST_F(SelectWindowTest, OutputNameEditsFollowTheOutputNameRule) {
       {"sub/dir", nullptr}, {"", nullptr},        {"..", nullptr},
       {".", nullptr},       {"   ", nullptr},     {" .. ", nullptr},
       {"/", nullptr},       {"  My Book  ", "My Book"}, {"b", "b"},
-      {"c.d", "c.d"},       {"..e", "..e"},
+      {"c.d", "c.d"},       {"..e", "..e"},       {"a\tb", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");
