@@ -42,6 +42,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
       for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
         pages.addPage(page, false);
         placed.push_back(merged.getAllPages().back());
+        if (sheet_) sheet_->PlaceOnSheet(placed.back());
       }
       links.AddInput(i, *source, placed);
       sources.push_back(std::move(source));

@@ -1,18 +1,25 @@
 // Joins page PDFs, in order, into one document, with the text layer of their fonts
-// mended (ToUnicodeRepair) and the links between them made internal (LinkMender).
+// mended (ToUnicodeRepair), the links between them made internal (LinkMender) and, for
+// pages printed on their printable area alone, each put back on its whole sheet.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "page_geometry.h"
 #include "part_reader.h"
 
 class PdfMerger {
  public:
   // pageFiles: the page file each input was printed from, in input order; links to them
   // become links inside the document. Links to any other local file are removed.
-  explicit PdfMerger(std::vector<std::string> pageFiles = {}) : page_files_(std::move(pageFiles)) {}
+  // sheet: the page the inputs were printed for on their printable area alone (none:
+  // they were printed on their whole sheet).
+  explicit PdfMerger(std::vector<std::string> pageFiles = {},
+                     std::optional<PageGeometry> sheet = std::nullopt)
+      : page_files_(std::move(pageFiles)), sheet_(std::move(sheet)) {}
 
   // Writes every page of the inputs, in order, to outputPath. The document information
   // of the first input is kept; title, when given, becomes the Title. The inputs are read
@@ -24,4 +31,5 @@ class PdfMerger {
 
  private:
   std::vector<std::string> page_files_;
+  std::optional<PageGeometry> sheet_;
 };

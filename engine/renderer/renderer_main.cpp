@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "engine_watch.h"
+#include "page_geometry.h"
 #include "page_queue.h"
 #include "page_renderer.h"
 #include "pdf_merger.h"
@@ -104,11 +105,18 @@ bool JoinPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue) {
   }
   // A short wait at a time, so that a reader that stops is not held up.
   const auto finished = [&](size_t part) { return queue.WaitFinished(partPages[part], 50); };
+  PdfMerger merger(partFiles, PageGeometry::Of(job));
   const bool ok = !parts.empty() &&
-                  PdfMerger(partFiles).Merge(parts, *out, job.Find("documentTitle"),
-                                             job.renderers(), finished);
+                  merger.Merge(parts, *out, job.Find("documentTitle"), job.renderers(), finished);
   for (const std::string& part : parts) std::remove(part.c_str());
   return ok && channel.Send(render_protocol::kDone);
+}
+
+// The settings pages are printed with: on their printable area alone when the job gives
+// the whole page (the joining puts them back on their sheet), else as the job gives them.
+std::vector<RenderJob::Setting> PrintSettings(const RenderJob& job) {
+  const std::optional<PageGeometry> page = PageGeometry::Of(job);
+  return page ? page->PrintableSettings(job.settings()) : job.settings();
 }
 
 // Renders pages taken from the queue until none is left, from resumeAt on (that page
@@ -126,7 +134,7 @@ bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue,
        i = queue.Take(), scripts = true) {
     const std::string& page = job.pages()[i];
     if (!IsFolder(page)) {
-      if (!renderer) renderer.emplace(job.settings(), job.allowed_folder());
+      if (!renderer) renderer.emplace(PrintSettings(job), job.allowed_folder());
       // Only a page that can run a script is timed: a long page without any may take
       // as long as it needs, and starting it over would only render it twice.
       if (scripts && PageRenderer::MayRunScripts(page)) watchdog.Arm(i);

@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -436,6 +438,71 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   EXPECT_EQ(EntryNames(home), homeBefore);
   EXPECT_EQ(EntryNames(temp), std::set<std::string>());
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
+}
+
+// Every margin the Preferences accept is kept, whatever its size: wkhtmltox dropped all
+// four once one of them did not fit on an A4 sheet (a side margin of 21 cm or more, a
+// top margin taller than A4). The texts are made from pixels of 1/72 inch the way the
+// program makes them; the words of every page must lie inside the printable area, start
+// at its top-left corner and fill it to its right and bottom edges.
+TEST_F(EngineRenderTest, KeepsEveryPageInsideItsMarginsWhateverTheirSize) {
+  const struct {
+    double width, height, top, bottom, left, right;
+  } pages[] = {
+      {595, 842, 40, 40, 40, 40},            // the default page
+      {1000, 800, 40, 40, 600, 40},          // left margin of 21.17cm
+      {1000, 800, 40, 40, 40, 700},          // right margin of 24.70cm
+      {800, 2380, 1200, 40, 40, 40},         // top margin of 42.34cm on a tall page
+      {2380, 3364, 1600, 1500, 1100, 1000},  // the largest sheet, all four large
+  };
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += "lorem ipsum ";
+  const std::string epub = Book("margins.epub", EpubBuilder::SimpleBook({text}));
+  int number = 0;
+  for (const auto& page : pages) {
+    std::vector<std::string> texts;
+    for (double pixels : {page.top, page.bottom, page.left, page.right, page.width, page.height}) {
+      char cm[32];
+      std::snprintf(cm, sizeof cm, "%.2fcm", pixels / 28.34);
+      texts.push_back(cm);
+    }
+    const auto points = [&texts](int i) { return std::atof(texts[i].c_str()) * 72 / 2.54; };
+    const double top = points(0), bottom = points(1), left = points(2), right = points(3);
+    const double width = points(4), height = points(5);
+    const PdfSettings settings{texts[0].c_str(), texts[1].c_str(), texts[2].c_str(),
+                               texts[3].c_str(), texts[4].c_str(), texts[5].c_str(),
+                               nullptr,          nullptr};
+    const std::string pdf = scratch_ / ("margins-" + std::to_string(++number) + ".pdf");
+    SCOPED_TRACE("page " + texts[4] + " x " + texts[5] + ", margins " + texts[0] + " " +
+                 texts[1] + " " + texts[2] + " " + texts[3]);
+    Reports reports;
+    ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), 0);
+    const std::string size =
+        std::to_string(std::lround(width)) + " x " + std::to_string(std::lround(height)) + " pts";
+    EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, size.size()), size);
+    const std::vector<WordBox> words = PdfWords(pdf);
+    ASSERT_EQ(words.size(), 6000u);
+    EXPECT_GT(words.back().page, 1);
+    // The first line sits below the top margin by its leading.
+    EXPECT_NEAR(words.front().x_min, left, 1.0);
+    EXPECT_GE(words.front().y_min, top);
+    EXPECT_LT(words.front().y_min, top + 15.0);
+    // Sheets in whole points, as wkhtmltox makes them, leave the right and bottom
+    // margins within a point of the texts.
+    size_t outside = 0;
+    double right_edge = 0;
+    double bottom_edge = 0;
+    for (const WordBox& word : words) {
+      if (word.x_min < left - 0.5 || word.x_max > width - right + 1.0 ||
+          word.y_min < top - 0.5 || word.y_max > height - bottom + 1.0)
+        ++outside;
+      right_edge = std::max(right_edge, word.x_max);
+      bottom_edge = std::max(bottom_edge, word.y_max);
+    }
+    EXPECT_EQ(outside, 0u);
+    EXPECT_GT(right_edge, width - right - 40);
+    EXPECT_GT(bottom_edge, height - bottom - 30);
+  }
 }
 
 // Some generators write the package with a prefix on every element.

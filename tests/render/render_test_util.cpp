@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <filesystem>
 #include <sstream>
@@ -97,15 +98,28 @@ std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf) {
   return sizes;
 }
 
+std::vector<WordBox> PdfWords(const std::string& pdf) {
+  std::istringstream lines(RunTool({"pdftotext", "-bbox", pdf, "-"}));
+  std::vector<WordBox> words;
+  int page = 0;
+  std::string line;
+  const auto attribute = [&line](const char* name) {
+    const size_t at = line.find(std::string(name) + "=\"");
+    return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(name) + 2);
+  };
+  while (std::getline(lines, line)) {
+    if (line.find("<page ") != std::string::npos) ++page;
+    if (line.find("<word ") == std::string::npos) continue;
+    words.push_back({page, attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")});
+  }
+  return words;
+}
+
 bool FirstWordPosition(const std::string& pdf, double* x, double* y) {
-  const std::string html = RunTool({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"});
-  const size_t word = html.find("<word ");
-  if (word == std::string::npos) return false;
-  const size_t xAt = html.find("xMin=\"", word);
-  const size_t yAt = html.find("yMin=\"", word);
-  if (xAt == std::string::npos || yAt == std::string::npos) return false;
-  *x = std::atof(html.c_str() + xAt + 6);
-  *y = std::atof(html.c_str() + yAt + 6);
+  const std::vector<WordBox> words = PdfWords(pdf);
+  if (words.empty() || words.front().page != 1) return false;
+  *x = words.front().x_min;
+  *y = words.front().y_min;
   return true;
 }
 

@@ -24,6 +24,13 @@ std::string PdfText(const std::string& pdf);
 std::string PdfInfo(const std::string& pdf, const std::string& field);
 // Width and height of every image embedded in the document ("pdfimages -list").
 std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf);
+// Where a word lies on its page, in pt from the page's top-left corner ("pdftotext -bbox").
+struct WordBox {
+  int page;  // from 1
+  double x_min, y_min, x_max, y_max;
+};
+// Every word of the document, in reading order.
+std::vector<WordBox> PdfWords(const std::string& pdf);
 // The position (xMin, yMin in pt) of the first word of page 1.
 bool FirstWordPosition(const std::string& pdf, double* x, double* y);
 
