@@ -10,8 +10,6 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/statbmp.h>
 #include <wx/statline.h>
 #include <wx/stattext.h>
@@ -19,6 +17,7 @@
 #include "common/app_util.h"
 #include "common/image_util.h"
 #include "control_test_support.h"
+#include "test_installation.h"
 #include "window/base/tm_dialog.h"
 #include "window/base/wb_message_dialog.h"
 
@@ -164,16 +163,9 @@ TEST_F(TmDialogTest, ReturnValues) {
 
 class WbMessageDialogTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool installed = false;
-    if (!installed) {
-      wxInitAllImageHandlers();
-      wxFileSystem::AddHandler(new wxArchiveFSHandler);
-      installed = true;
-    }
-  }
+  static void SetUpTestSuite() { InstallThemeHandlers(); }
   // The theme the build ships.
-  void SetUp() override { AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox"); }
+  void SetUp() override { UseStagedInstallation(); }
   void TearDown() override { AppUtil::SetExePathForTesting(wxString()); }
 
   std::unique_ptr<WbMessageDialog> Make(wxBitmap* icon = nullptr) {
@@ -207,7 +199,7 @@ TEST_F(WbMessageDialogTest, PictureIsTheGivenOneElseTheThemesElseNone) {
   ASSERT_NE(Picture(themed.get()), nullptr);
   EXPECT_EQ(Picture(themed.get())->GetBitmap().GetSize(), expected.GetSize());
 
-  AppUtil::SetExePathForTesting("/nonexistent/bin/quillbox");
+  UseInstallationAt("/nonexistent");
   auto bare = Make();
   EXPECT_EQ(bare->GetIcon(), nullptr);
   EXPECT_EQ(Picture(bare.get()), nullptr);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <wx/panel.h>
 
-#include "common/launcher.h"
 #include "control_test_support.h"
+#include "launcher_recorder.h"
 #include "window/base/pn_window_move.h"
 #include "window/base/rk_hyperlink_ctrl.h"
 
@@ -154,16 +154,10 @@ TEST(DottedRectTest, PointsEverySecondPixelWithTheFarEdgesIncluded) {
 class HyperlinkTest : public testing::Test {
  protected:
   void SetUp() override {
-    Launcher::SetHandler([this](const wxString& target) {
-      opened_.push_back(target);
-      return true;
-    });
     link_ = new RkHyperlinkCtrl;
     ASSERT_TRUE(link_->Create(frame_.get(), wxID_ANY, "www.example.org/quillbox",
                               "http://www.example.org/quillbox", wxPoint(20, 30)));
   }
-  void TearDown() override { Launcher::SetHandler(nullptr); }
-
   wxSize LabelExtent() const {
     const wxFont font = link_->GetFont();
     int w = 0, h = 0;
@@ -173,7 +167,7 @@ class HyperlinkTest : public testing::Test {
 
   FramePtr frame_ = MakeFrame();
   RkHyperlinkCtrl* link_ = nullptr;
-  std::vector<wxString> opened_;
+  LauncherRecorder launcher_;
 };
 
 TEST_F(HyperlinkTest, SizeFollowsTheUnderlinedLabel) {
@@ -194,10 +188,10 @@ TEST_F(HyperlinkTest, PressHandsTheAddressToTheLauncherAtOnce) {
   bool passed_on = false;
   frame_->Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent&) { passed_on = true; });
   EXPECT_TRUE(SendMouse(link_, wxEVT_LEFT_DOWN, 3, 3));
-  EXPECT_EQ(opened_, std::vector<wxString>{"http://www.example.org/quillbox"});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{"http://www.example.org/quillbox"});
   EXPECT_FALSE(passed_on);
   SendMouse(link_, wxEVT_LEFT_UP, 3, 3);
-  EXPECT_EQ(opened_.size(), 1u);
+  EXPECT_EQ(launcher_.opened.size(), 1u);
 }
 
 TEST_F(HyperlinkTest, PointerTurnsIntoAHandOverTheLink) {

@@ -7,20 +7,18 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/filesys.h>
 #include <wx/frame.h>
-#include <wx/fs_arc.h>
 #include <wx/settings.h>
 #include <wx/timer.h>
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/launcher.h"
 #include "common/product_info.h"
 #include "control_test_support.h"
 #include "dialog_test_support.h"
 #include "domain/domain_option.h"
 #include "domain/skin_layout_reader.h"
+#include "launcher_recorder.h"
 #include "modal_dialog_recorder.h"
 #include "test_catalogue.h"
 #include "window/about_dialog.h"
@@ -63,8 +61,7 @@ wxColour At(const wxImage& image, int x, int y) {
 class AboutTest : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    wxInitAllImageHandlers();
-    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    InstallThemeHandlers();
     UseStagedInstallation();
     ASSERT_EQ(SkinLayoutReader::Load(wxString(QBX_STAGE_DIR) + "/Themes/face.xml"), 0);
   }
@@ -73,13 +70,8 @@ class AboutTest : public testing::Test {
     TheDomainOption = new DomainOption(GetProductOptionPath());
     TheDomainOption->Load();
     ASSERT_FALSE(TheDomainOption->GetProductUrl().empty());
-    Launcher::SetHandler([this](const wxString& target) {
-      opened_.push_back(target);
-      return true;
-    });
   }
   void TearDown() override {
-    Launcher::SetHandler(nullptr);
     delete TheDomainOption;
     TheDomainOption = nullptr;
     AppUtil::SetExePathForTesting(wxString());
@@ -107,7 +99,7 @@ class AboutTest : public testing::Test {
     SendMouse(button, wxEVT_LEFT_UP, 3, 3);
   }
 
-  std::vector<wxString> opened_;
+  LauncherRecorder launcher_;
 };
 
 TEST_F(AboutTest, FacePlacesLogoTextsAndButtons) {
@@ -278,7 +270,7 @@ TEST_F(AboutTest, DraggingTheSurfaceMovesTheBoxAndTheLinkOpensThePage) {
   RkHyperlinkCtrl* link = ChildrenOf<RkHyperlinkCtrl>(dialog.get()).at(0);
   const wxPoint before = dialog->GetPosition();
   SendMouse(link, wxEVT_LEFT_DOWN, 2, 2);
-  EXPECT_EQ(opened_, std::vector<wxString>{TheDomainOption->GetProductUrl()});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{TheDomainOption->GetProductUrl()});
   EXPECT_FALSE(dialog->HasCapture());
   EXPECT_EQ(dialog->GetPosition(), before);
 }

@@ -11,10 +11,7 @@
 #include <wx/toplevel.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
 #include "x_input.h"
-
-void UseStagedInstallation() { AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox"); }
 
 void TypeInto(wxSpinCtrl* spin, const wxString& text) {
   GtkWidget* widget = static_cast<GtkWidget*>(spin->GetHandle());

@@ -11,9 +11,7 @@
 #include <wx/window.h>
 
 #include "screen_grab.h"
-
-// Lets the program find the staged installation root (option.cfg, page.xml, theme).
-void UseStagedInstallation();
+#include "test_installation.h"
 
 // The window's children of type T, in creation order.
 template <typename T>

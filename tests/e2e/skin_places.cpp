@@ -4,25 +4,24 @@
 #include <memory>
 
 #include <wx/dcmemory.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/settings.h>
 
-#include "common/app_util.h"
 #include "common/image_util.h"
+#include "common/product_info.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 #include "domain/language_util.h"
 #include "program_driver.h"
+#include "test_installation.h"
+#include "tool_bar_buttons.h"
 
 bool SkinPlaces::Load() {
   static bool loaded = false;
   if (loaded) return true;
-  wxInitAllImageHandlers();
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
+  InstallThemeHandlers();
   // The theme the program reads: the staged one.
-  AppUtil::SetExePathForTesting(StageDir() + "/bin/quillbox");
-  loaded = SkinLayoutReader::Load(StageDir() + "/Themes/face.xml") == 0;
+  UseStagedInstallation();
+  loaded = SkinLayoutReader::Load(GetSkinLayoutFilePath()) == 0;
   return loaded;
 }
 
@@ -50,16 +49,6 @@ wxPoint SkinPlaces::CloseButtonCentre() {
 }
 
 wxPoint SkinPlaces::ToolButtonCentre(int index) {
-  static const struct {
-    const char* slices;
-    const char* picture;
-    const char* label;
-  } kButtons[] = {
-      {ThemeLayout::kAddFileSlices, ThemePicture::kAddFileButton, "Add File"},
-      {ThemeLayout::kAddFolderSlices, ThemePicture::kAddFolderButton, "Add Folder"},
-      {ThemeLayout::kDeleteSlices, ThemePicture::kDeleteButton, "Delete"},
-      {ThemeLayout::kClearAllSlices, ThemePicture::kClearAllButton, "Clear All"},
-  };
   const wxRect font_rect = Layout(ThemeLayout::kToolBarFont);
   wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
   if (font_rect.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
@@ -70,10 +59,10 @@ wxPoint SkinPlaces::ToolButtonCentre(int index) {
   const wxRect row = Layout(ThemeLayout::kToolBarLayout);
   int x = Layout(ThemeLayout::kToolBar).x + row.x;
   for (int i = 0;; ++i) {
-    const wxImage face = Picture(FaceOf(kButtons[i].picture, ThemePicture::kNormal));
+    const wxImage face = Picture(FaceOf(kToolBarButtons[i].picture, ThemePicture::kNormal));
     // Left cap + label + right cap: the picture without its centre piece, plus the label.
     const int width =
-        face.GetWidth() - Layout(kButtons[i].slices).width + dc.GetTextExtent(kButtons[i].label).x;
+        face.GetWidth() - Layout(kToolBarButtons[i].slices).width + dc.GetTextExtent(kToolBarButtons[i].label).x;
     if (i == index) {
       return wxPoint(x + width / 2, Layout(ThemeLayout::kToolBar).y + face.GetHeight() / 2);
     }

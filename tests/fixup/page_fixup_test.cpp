@@ -169,6 +169,16 @@ const PageCase kPageCases[] = {
      "div(p(span(img[src=a.png])) p(img[src=b.png,style=])) img[src=c.png] img[src=d.png]"},
 };
 
+// A page as a book ships it, and what the saved page must show: its body's outline, its
+// words, and pieces of its text as written.
+struct SavedPageCase {
+  const char* what;
+  std::string page;
+  const char* outline;
+  const char* text;
+  std::vector<std::string> written;
+};
+
 }  // namespace
 
 TEST(RewriteXhtmlFile, RewritesImageMarkup) {
@@ -227,13 +237,7 @@ TEST(RewriteXhtmlFile, KeepsTheDeclaredEncodingWithoutReadingOutsideEntities) {
 // the encoding that its XML declaration and its meta element both declare.
 TEST(RewriteXhtmlFile, SavesPagesThatAnHtmlReaderReadsTheSame) {
   TempFolder folder;
-  const struct {
-    const char* what;
-    std::string page;
-    const char* outline;
-    const char* text;
-    std::vector<std::string> written;
-  } cases[] = {
+  const SavedPageCase cases[] = {
       {"empty elements",
        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
        "<head><title></title><script type=\"text/javascript\" src=\"s.js\"></script>"
@@ -294,13 +298,7 @@ TEST(RewriteXhtmlFile, RecoversPagesThatAreNotWellFormed) {
   TempFolder folder;
   const char* const kOpen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>";
-  const struct {
-    const char* what;
-    std::string page;
-    const char* outline;
-    const char* text;
-    std::vector<std::string> written;
-  } cases[] = {
+  const SavedPageCase cases[] = {
       {"unclosed paragraph, images rewritten",
        std::string(kOpen) + "<body><p>open<img src=\"a.png\" style=\"x\"/><p>next</p>"
        "<svg><image href=\"b.png\"/></svg></body></html>",

@@ -17,6 +17,7 @@
 #include "domain/language_util.h"
 #include "po_file.h"
 #include "temp_folder.h"
+#include "test_installation.h"
 
 namespace {
 
@@ -163,7 +164,7 @@ TEST_F(CatalogueTest, TranslationsKeepDirectivesAndBlanks) {
 }
 
 TEST_F(CatalogueTest, StagedCataloguesAnswerInTheirLanguage) {
-  AppUtil::SetExePathForTesting(wxString::FromUTF8(kStageDir) + "/bin/quillbox");
+  UseStagedInstallation();
   const struct {
     int language;
     const char* file;  // "File" in that language

@@ -18,13 +18,14 @@
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
 #include "test_files_wx.h"
+#include "test_installation.h"
 
 namespace {
 
 class LanguageSwitchTest : public testing::Test {
  protected:
   void SetUp() override {
-    AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
+    UseStagedInstallation();
     wxFileName::Mkdir(GetDocumentsDir(), 0777, wxPATH_MKDIR_FULL);  // in the test's own home
   }
   void TearDown() override {

@@ -1,10 +1,6 @@
 #include "main_frame_fixture.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
-#include <wx/utils.h>
 
 #include "common/app_util.h"
 #include "common/file_util.h"
@@ -17,18 +13,11 @@
 #include "domain/skin_layout_reader.h"
 #include "main_app.h"
 #include "test_files_wx.h"
+#include "test_installation.h"
 
 void MainFrameTest::SetUpTestSuite() {
-  static bool installed = false;
-  if (installed) return;
-  // A fresh home lacks the Documents folder the per-user files go under.
-  wxString documents;
-  if (wxGetEnv("XDG_DOCUMENTS_DIR", &documents)) {
-    wxFileName::Mkdir(documents, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  }
-  wxInitAllImageHandlers();
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
-  installed = true;
+  CreateDocumentsFolder();
+  InstallThemeHandlers();
 }
 
 void MainFrameTest::SetUp() {
@@ -50,14 +39,13 @@ void MainFrameTest::TearDown() {
 }
 
 void MainFrameTest::UseStageTheme() {
-  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
+  UseStagedInstallation();
   TheSkinLayout->clear();
-  ASSERT_EQ(SkinLayoutReader::Load(wxString(QBX_STAGE_DIR) + "/Themes/face.xml"), 0);
+  ASSERT_EQ(SkinLayoutReader::Load(GetSkinLayoutFilePath()), 0);
 }
 
 void MainFrameTest::UseMadeTheme(ThemeFixture* theme) {
-  theme->WriteArchive();
-  AppUtil::SetExePathForTesting(theme->folder() + "/bin/quillbox");
+  theme->Install();
 }
 
 MainFrameQUILLBOX* MainFrameTest::BuildFrame() {

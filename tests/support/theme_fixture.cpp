@@ -7,6 +7,8 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
+#include "test_installation.h"
+
 ThemeFixture::ThemeFixture() : folder_(wxString::FromUTF8(temp_.path())) {
   wxFileName::Mkdir(folder_ + "/Themes", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 }
@@ -34,6 +36,11 @@ wxString ThemeFixture::WriteArchive() const {
   zip.Close();
   file.Close();
   return path;
+}
+
+void ThemeFixture::Install() const {
+  WriteArchive();
+  UseInstallationAt(folder_);
 }
 
 wxImage PatternImage(int width, int height) {

@@ -18,6 +18,8 @@ class ThemeFixture {
   void AddBytes(const wxString& entry, const std::string& bytes);
   // Writes the archive as <folder>/Themes/default.zip and returns its path.
   wxString WriteArchive() const;
+  // Writes the archive and makes the fixture's folder the program's installation root.
+  void Install() const;
   wxString folder() const { return folder_; }
 
  private:

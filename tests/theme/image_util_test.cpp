@@ -4,35 +4,21 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
-#include <wx/fs_arc.h>
-#include <wx/filesys.h>
 
 #include "common/app_util.h"
 #include "common/image_util.h"
 #include "common/theme_names.h"
 #include "test_files_wx.h"
 #include "window/theme_check.h"
+#include "test_installation.h"
 #include "theme_fixture.h"
 
 namespace {
 
 class ImageUtilTest : public testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool installed = false;
-    if (!installed) {
-      wxInitAllImageHandlers();
-      wxFileSystem::AddHandler(new wxArchiveFSHandler);
-      installed = true;
-    }
-  }
+  static void SetUpTestSuite() { InstallThemeHandlers(); }
   void TearDown() override { AppUtil::SetExePathForTesting(wxString()); }
-
-  // The fixture's folder becomes the installation root.
-  void UseArchive() {
-    fixture_.WriteArchive();
-    AppUtil::SetExePathForTesting(fixture_.folder() + "/bin/quillbox");
-  }
 
   ThemeFixture fixture_;
 };
@@ -50,7 +36,7 @@ void ExpectSamePixels(const wxImage& got, const wxImage& source, int x0, int y0)
 TEST_F(ImageUtilTest, LoadsAnEntryAtItsSize) {
   const wxImage pattern = PatternImage(200, 100);
   fixture_.AddPicture("image/screen1.png", pattern);
-  UseArchive();
+  fixture_.Install();
 
   std::unique_ptr<wxBitmap> loaded(ImageUtil::LoadThemeBitmap("image/screen1.png", wxBITMAP_TYPE_PNG));
   ASSERT_TRUE(loaded && loaded->IsOk());
@@ -76,7 +62,7 @@ TEST_F(ImageUtilTest, AnEntryThatCannotBeReadGivesNull) {
   fixture_.AddBytes("image/base/broken.png", "this is not a PNG file");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UseArchive();
+    fixture_.Install();
     if (!c.write_archive) wxRemoveFile(fixture_.folder() + "/Themes/default.zip");
     std::unique_ptr<wxBitmap> loaded(ImageUtil::LoadThemeBitmap(c.entry, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(loaded, nullptr);
@@ -95,7 +81,7 @@ TEST_F(ImageUtilTest, AlphaCutClearsOnlyFaintPixels) {
     image.SetAlpha(x, 0, alphas[x]);
   }
   fixture_.AddPicture("faint.png", image);
-  UseArchive();
+  fixture_.Install();
 
   std::unique_ptr<wxBitmap> cut(ImageUtil::LoadThemeBitmapAlphaCut("faint.png", 50, wxBITMAP_TYPE_PNG));
   ASSERT_TRUE(cut);
@@ -206,7 +192,7 @@ class ThemeCheckTest : public ImageUtilTest {
 };
 
 TEST_F(ThemeCheckTest, AWholeThemePassesWithoutAMessage) {
-  UseArchive();
+  fixture_.Install();
   int reports = 0;
   ThemeCheck::SetReporter([&](const wxString&) { ++reports; });
   EXPECT_EQ(ThemeCheck::FindFault(AllPaths), "");
@@ -246,7 +232,7 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    UseArchive();
+    fixture_.Install();
     WriteLayout();
     c.damage(fixture_);
     wxString reported;

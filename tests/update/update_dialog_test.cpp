@@ -15,7 +15,6 @@
 
 #include "common/app_util.h"
 #include "common/custom_event_types.h"
-#include "common/launcher.h"
 #include "common/product_info.h"
 #include "common/version_util.h"
 #include "domain/domain_config.h"
@@ -24,9 +23,11 @@
 #include "domain/language_util.h"
 #include "http_test_proxy.h"
 #include "http_test_server.h"
+#include "launcher_recorder.h"
 #include "temp_folder.h"
 #include "test_catalogue.h"
 #include "test_files.h"
+#include "test_installation.h"
 #include "update_test_support.h"
 #include "window/gvu_progress_dialog.h"
 
@@ -139,13 +140,8 @@ class UpdateDialog : public testing::Test {
  protected:
   void SetUp() override {
     UseOptions("http://127.0.0.1:9/QUILLBOX", kProductUrl);
-    Launcher::SetHandler([this](const wxString& target) {
-      opened_.push_back(target);
-      return true;
-    });
   }
   void TearDown() override {
-    Launcher::SetHandler(nullptr);
     TheDomainOption = nullptr;
     TheDomainConfig = nullptr;
   }
@@ -200,7 +196,7 @@ class UpdateDialog : public testing::Test {
   TempFolder temp_{"qbx-update"};
   wxString folder_ = wxString::FromUTF8(temp_.path());
   std::unique_ptr<DomainOption> option_;
-  std::vector<wxString> opened_;
+  LauncherRecorder launcher_;
 };
 
 TEST_F(UpdateDialog, ShowsEachKindOfAnswer) {
@@ -247,7 +243,7 @@ TEST_F(UpdateDialog, ShowsEachKindOfAnswer) {
         << c.answer;
     EXPECT_EQ(dialog.starts_, 1) << c.answer;
   }
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(launcher_.opened.empty());
 }
 
 TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
@@ -277,7 +273,7 @@ TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
     // Closed at once: the answer was not shown.
     EXPECT_EQ(Text(dialog, "message")->GetLabel(), "Connecting server");
   }
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(launcher_.opened.empty());
 }
 
 TEST_F(UpdateDialog, CloseBoxAfterTheAnswerCloses) {
@@ -290,7 +286,7 @@ TEST_F(UpdateDialog, OkHandsTheProductPageToTheLauncherOnce) {
   FedDialog dialog;
   EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1), [&] { Click(dialog, GvuProgressDialog::kOkId); }),
             wxID_OK);
-  EXPECT_EQ(opened_, std::vector<wxString>{kProductUrl});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{kProductUrl});
 }
 
 TEST_F(UpdateDialog, OkOpensOnlyAWebAddress) {
@@ -301,7 +297,7 @@ TEST_F(UpdateDialog, OkOpensOnlyAWebAddress) {
               wxID_OK)
         << product;
   }
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(launcher_.opened.empty());
 }
 
 TEST_F(UpdateDialog, LaterIdleEventsStartNoSecondCheck) {
@@ -354,7 +350,7 @@ TEST_F(UpdateDialog, GrowsForALongerTranslation) {
 // The buttons take their labels' width with the toolkit's padding, never less than the
 // 70 x 26 of the layout, in every language the program ships.
 TEST_F(UpdateDialog, ButtonsFitTheirLabelsInEveryLanguage) {
-  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
+  UseStagedInstallation();
   for (const LanguageChoice& language : kLanguageChoices) {
     SCOPED_TRACE(language.code);
     LanguageUtil::SetLanguage(language.number, nullptr);
@@ -439,7 +435,7 @@ TEST_F(UpdateDialogWorker, NewerVersionThroughAProxyWithALogin) {
                                   return true;
                                 }});
   EXPECT_EQ(script.Run(), wxID_OK);
-  EXPECT_EQ(opened_, std::vector<wxString>{kProductUrl});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{kProductUrl});
   EXPECT_EQ(server_.Requests(), std::vector<std::string>{"/QUILLBOX-update.xml"});
   ASSERT_EQ(proxy.Requests().size(), 1u);
   EXPECT_EQ(proxy.Requests()[0].authorization,
@@ -463,6 +459,6 @@ TEST_F(UpdateDialogWorker, CancelEndsAServerThatNeverAnswers) {
   // Well before the 30 s transfer limit.
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled).count(),
             5.0);
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(launcher_.opened.empty());
 }
 }  // namespace

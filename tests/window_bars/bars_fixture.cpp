@@ -1,17 +1,15 @@
 #include "bars_fixture.h"
 
 #include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/utils.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 
 #include "common/app_util.h"
 #include "common/file_util.h"
 #include "common/image_util.h"
+#include "common/product_info.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 #include "test_files_wx.h"
+#include "test_installation.h"
 
 TopFrame::TopFrame(const wxPoint& pos, const wxSize& size)
     : wxFrame(nullptr, wxID_ANY, "bars", pos, size, wxFRAME_SHAPED | wxBORDER_NONE) {
@@ -27,16 +25,8 @@ void TopFrame::Iconize(bool iconize) {
 void TopFrame::OnClose(wxCloseEvent&) { ++closes_; }
 
 void BarsTest::SetUpTestSuite() {
-  static bool installed = false;
-  if (installed) return;
-  // The daily log goes below the Documents folder, which a fresh home lacks.
-  wxString documents;
-  if (wxGetEnv("XDG_DOCUMENTS_DIR", &documents)) {
-    wxFileName::Mkdir(documents, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-  }
-  wxInitAllImageHandlers();
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
-  installed = true;
+  CreateDocumentsFolder();
+  InstallThemeHandlers();
 }
 
 void BarsTest::SetUp() { TheSkinLayout->clear(); }
@@ -48,14 +38,12 @@ void BarsTest::TearDown() {
 }
 
 void BarsTest::UseStageTheme() {
-  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
-  ASSERT_EQ(SkinLayoutReader::Load(wxString(QBX_STAGE_DIR) + "/Themes/face.xml"), 0);
+  UseStagedInstallation();
+  ASSERT_EQ(SkinLayoutReader::Load(GetSkinLayoutFilePath()), 0);
 }
 
 void BarsTest::UseMadeTheme(ThemeFixture* theme) {
-  if (!theme) theme = &theme_;
-  theme->WriteArchive();
-  AppUtil::SetExePathForTesting(theme->folder() + "/bin/quillbox");
+  (theme ? theme : &theme_)->Install();
 }
 
 void BarsTest::CloseFrame() {

@@ -25,7 +25,6 @@
 #include "common/app_util.h"
 #include "common/custom_event_types.h"
 #include "common/file_util.h"
-#include "common/launcher.h"
 #include "common/product_info.h"
 #include "common/string_util.h"
 #include "common/theme_names.h"
@@ -34,6 +33,7 @@
 #include "domain/language_util.h"
 #include "domain/skin_layout.h"
 #include "driven_input.h"
+#include "launcher_recorder.h"
 #include "modal_dialog_recorder.h"
 #include "test_files_wx.h"
 #include "window/base/rk_menu_bar.h"
@@ -71,13 +71,8 @@ class MenuBarPanelTest : public BarsTest {
     option_ = std::make_unique<DomainOption>(GetProductOptionPath());
     option_->Load();
     TheDomainOption = option_.get();
-    Launcher::SetHandler([this](const wxString& target) {
-      opened_.push_back(target);
-      return true;
-    });
   }
   void TearDown() override {
-    Launcher::SetHandler(nullptr);
     TheDomainOption = nullptr;
     LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
     BarsTest::TearDown();
@@ -148,7 +143,7 @@ class MenuBarPanelTest : public BarsTest {
 
   std::unique_ptr<DomainOption> option_;
   Recorder recorder_;
-  std::vector<wxString> opened_;
+  LauncherRecorder launcher_;
   std::vector<std::pair<int, int>> changes_;  // (event id, language)
 };
 
@@ -189,7 +184,7 @@ TEST_F(MenuBarPanelTest, OtherItemsOpenWhatTheyName) {
   EXPECT_TRUE(wxDirExists(log_folder));
   Choose(bar, 235);
   Choose(bar, 238);
-  EXPECT_EQ(opened_, (std::vector<wxString>{log_folder, option_->GetHelpUrl(),
+  EXPECT_EQ(launcher_.opened, (std::vector<wxString>{log_folder, option_->GetHelpUrl(),
                                             option_->GetSupportUrl()}));
 
   // The update check and the About box, modal, with their translated titles.

@@ -13,6 +13,7 @@
 #include "common/theme_names.h"
 #include "domain/skin_layout.h"
 #include "test_catalogue.h"
+#include "tool_bar_buttons.h"
 #include "window/base/gvu_observer.h"
 #include "window/base/pn_word_button.h"
 #include "window/notify_code.h"
@@ -21,18 +22,6 @@
 using testing::HasSubstr;
 
 namespace {
-
-// The four buttons in their order: slice widths, pictures and label.
-const struct {
-  const char* slices;
-  const char* picture;
-  const char* label;
-} kButtons[] = {
-    {ThemeLayout::kAddFileSlices, ThemePicture::kAddFileButton, "Add File"},
-    {ThemeLayout::kAddFolderSlices, ThemePicture::kAddFolderButton, "Add Folder"},
-    {ThemeLayout::kDeleteSlices, ThemePicture::kDeleteButton, "Delete"},
-    {ThemeLayout::kClearAllSlices, ThemePicture::kClearAllButton, "Clear All"},
-};
 
 class ToolBarTest : public BarsTest {
  protected:
@@ -52,7 +41,7 @@ class ToolBarTest : public BarsTest {
   // cap; the pictures named in `missing` left out.
   static void FillTheme(ThemeFixture* theme, const std::vector<wxString>& missing = {}) {
     theme->AddPicture(ThemePicture::kScreen, Picture(600, 400, wxColour(240, 240, 240)));
-    for (const auto& button : kButtons) {
+    for (const auto& button : kToolBarButtons) {
       for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent,
                                 ThemePicture::kPressed}) {
         const wxString entry = ThemePicture::FaceOf(button.picture, state);
@@ -103,16 +92,16 @@ TEST_F(ToolBarTest, FourButtonsInARowFromTheBuiltTheme) {
   ExpectRow(bar);
   const wxRect font = LayoutRect(ThemeLayout::kToolBarFont);
   for (int i = 0; i < 4; ++i) {
-    SCOPED_TRACE(kButtons[i].label);
+    SCOPED_TRACE(kToolBarButtons[i].label);
     PnWordButton* button = Button(bar, i + 1);
     const wxBitmap normal = ImageUtil::GetThemeBitmap(
-        ThemePicture::FaceOf(kButtons[i].picture, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
-    EXPECT_EQ(button->GetLabel(), kButtons[i].label);
+        ThemePicture::FaceOf(kToolBarButtons[i].picture, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
+    EXPECT_EQ(button->GetLabel(), kToolBarButtons[i].label);
     EXPECT_EQ(button->GetSize().GetHeight(), normal.GetHeight());
     EXPECT_EQ(button->GetFont().GetPointSize(), font.height);
     EXPECT_EQ(button->GetFont().GetWeight(),
               font.x ? wxFONTWEIGHT_BOLD : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetWeight());
-    const wxRect colour = LayoutRect(ThemeLayout::TextColourOf(kButtons[i].slices));
+    const wxRect colour = LayoutRect(ThemeLayout::TextColourOf(kToolBarButtons[i].slices));
     EXPECT_EQ(button->GetForegroundColour(), wxColour(colour.x, colour.y, colour.width));
     // The whole row lies on the bar.
     EXPECT_LE(button->GetRect().GetRight(), bar->GetSize().GetWidth() - 1);

@@ -253,10 +253,10 @@ TEST_F(FileTasksTest, OpenTheSourceFolderOfTheLowestSelectedRow) {
              Book("five/e.epub"), Book("six/f.epub")});
   Send(NOTIFY_OPEN_SOURCE_FOLDER);
   EXPECT_EQ(Messages(), Names{"No item selected!"});
-  EXPECT_TRUE(opened_.empty());
+  EXPECT_TRUE(launcher_.opened.empty());
   SelectRows({5, 2});
   Send(NOTIFY_OPEN_SOURCE_FOLDER);
-  EXPECT_EQ(opened_, std::vector<wxString>{Temp("three")});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{Temp("three")});
 }
 
 }  // namespace

@@ -5,30 +5,28 @@
 
 #include <wx/app.h>
 #include <wx/filename.h>
-#include <wx/filesys.h>
-#include <wx/fs_arc.h>
 #include <wx/utils.h>
 
 #include "common/app_util.h"
 #include "common/image_util.h"
-#include "common/launcher.h"
+#include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/engine_library.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 #include "domain/value_table.h"
+#include "test_installation.h"
 #include "window/column_kind.h"
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
 void UseBuiltTheme() {
+  UseStagedInstallation();
+  InstallThemeHandlers();
   static bool loaded = false;
-  AppUtil::SetExePathForTesting(wxString(QBX_STAGE_DIR) + "/bin/quillbox");
   if (loaded) return;
   loaded = true;
-  wxInitAllImageHandlers();
-  wxFileSystem::AddHandler(new wxArchiveFSHandler);
-  SkinLayoutReader::Load(wxString(QBX_STAGE_DIR) + "/Themes/face.xml");
+  SkinLayoutReader::Load(GetSkinLayoutFilePath());
 }
 
 void CodeRecorder::Update(GvuSubject* subject, void* argument) {
@@ -65,10 +63,6 @@ void TestList::PopupContextMenu(wxMenu& menu, const wxPoint&) {
 
 void ListFixture::SetUp() {
   base_ = wxString::FromUTF8(folder_.path());
-  Launcher::SetHandler([this](const wxString& target) {
-    opened_.push_back(target);
-    return true;
-  });
   TheDomainConfig = new DomainConfig();
   TheValueTable[VALUE_LAST_CONVERT_DIR] = wxString();
   TheValueTable[VALUE_OUTPUT_DIR] = Temp("out");
@@ -136,7 +130,6 @@ void ListFixture::TearDown() {
   Pump();
   delete TheDomainConfig;
   TheDomainConfig = nullptr;
-  Launcher::SetHandler(Launcher::Handler());
   SetEngineLibraryPath(wxString());
   AppUtil::SetExePathForTesting(wxString());
 }

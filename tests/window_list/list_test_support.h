@@ -16,6 +16,7 @@
 #include <wx/menu.h>
 
 #include "domain/domain_convert_quillbox.h"
+#include "launcher_recorder.h"
 #include "modal_dialog_recorder.h"
 #include "temp_folder.h"
 #include "test_files_wx.h"
@@ -110,7 +111,7 @@ class ListFixture : public testing::Test {
   RecordingConverter converter_;
   CodeRecorder codes_;
   ModalDialogRecorder dialogs_;
-  std::vector<wxString> opened_;  // what the launcher was asked to open
+  LauncherRecorder launcher_;  // what the launcher was asked to open
 };
 
 std::string Utf8(const wxString& text);

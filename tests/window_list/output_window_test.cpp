@@ -297,16 +297,16 @@ TEST_F(OutputWindowTest, BrowseTakesOnlyAWritableFolder) {
 
 TEST_F(OutputWindowTest, OpenShowsAFolderOnly) {
   Click(output_->GetOpenButton());
-  EXPECT_EQ(opened_, std::vector<wxString>{Temp("out")});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{Temp("out")});
 
   // A file where the folder was, or nothing at all: the folder does not exist.
   for (const wxString& text : {Book("not-a-folder.pdf"), Temp("gone"), wxString()}) {
     SCOPED_TRACE(Utf8(text));
-    opened_.clear();
+    launcher_.opened.clear();
     dialogs_.Clear();
     output_->GetFolderText()->SetValue(text);
     Click(output_->GetOpenButton());
-    EXPECT_TRUE(opened_.empty());
+    EXPECT_TRUE(launcher_.opened.empty());
     ASSERT_EQ(dialogs_.count(), 1);
     EXPECT_EQ(Utf8(dialogs_.dialogs()[0].message), "Output directory doesn't exist.");
     EXPECT_EQ(dialogs_.dialogs()[0].style & wxICON_MASK, wxICON_NONE);
@@ -320,9 +320,9 @@ TEST_F(OutputWindowTest, OpenShowsAFolderOnly) {
   EXPECT_EQ(sent_.codes, std::vector<int>{NOTIFY_OPEN_SOURCE_FOLDER});
   EXPECT_EQ(Messages(), Names{"No item selected!"});
   SelectRows({1, 0});
-  opened_.clear();
+  launcher_.opened.clear();
   Click(output_->GetOpenButton());
-  EXPECT_EQ(opened_, std::vector<wxString>{Temp("one")});
+  EXPECT_EQ(launcher_.opened, std::vector<wxString>{Temp("one")});
 }
 
 TEST_F(OutputWindowTest, TheMergeBoxIsNeverOffered) {
