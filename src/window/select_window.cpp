@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kGridId = 1;
+constexpr int kMinRowLabelWidth = 20;  // the row numbers' column, up to 99 rows
 
 // Context menu ids; the chosen one reaches this panel's event table.
 enum {
@@ -70,7 +71,7 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
 void SelectWindow::SetupGrid() {
   grid_->CreateGrid(0, 0, wxGrid::wxGridSelectRows);
   grid_->SetColLabelSize(20);
-  grid_->SetRowLabelSize(20);
+  grid_->SetRowLabelSize(kMinRowLabelWidth);
   grid_->SetScrollLineX(1);
   grid_->SetLabelFont(grid_->GetDefaultCellFont());
   grid_->SetSelectionMode(wxGrid::wxGridSelectRows);
@@ -199,13 +200,12 @@ void SelectWindow::AppendRow(const wxArrayString& cells) {
 }
 
 void SelectWindow::FitRowLabels() {
-  constexpr int kMinWidth = 20;
   constexpr int kPadding = 8;  // the label's inner margins on both sides
   const wxFont font = grid_->GetLabelFont();
   int width = 0;
   grid_->GetTextExtent(wxString::Format("%d", grid_->GetNumberRows()), &width, nullptr, nullptr,
                        nullptr, &font);
-  const int wanted = std::max(kMinWidth, width + kPadding);
+  const int wanted = std::max(kMinRowLabelWidth, width + kPadding);
   if (wanted != grid_->GetRowLabelSize()) grid_->SetRowLabelSize(wanted);
 }
 
