@@ -26,19 +26,30 @@ enum ElementKind {
 
 constexpr size_t kReadPiece = 5242880;
 
-// expat reports a name in a namespace as the namespace, this separator and the local
-// name; a blank cannot occur in either.
-constexpr char kNamespaceSeparator = ' ';
-constexpr char kContainerNamespace[] = "urn:oasis:names:tc:opendocument:xmlns:container";
-constexpr char kPackageNamespace[] = "http://www.idpf.org/2007/opf";
-constexpr char kDublinCoreNamespace[] = "http://purl.org/dc/elements/1.1/";
+// Names are matched as written, by their local name: books give the package elements
+// every namespace (OPF 2.0, OEB 1.0, the OPF namespace with a trailing slash, none) and
+// prefixes they never declare, so namespaces are not processed at all.
+const char* LocalName(const char* name) {
+  const char* colon = std::strrchr(name, ':');
+  return colon == nullptr ? name : colon + 1;
+}
 
-// The value of the named attribute, or the empty string.
-std::string Attribute(const XML_Char** attributes, const char* name) {
+// The value of the attribute of that local name, or null. An unprefixed attribute wins
+// over a prefixed one; namespace declarations ("xmlns:href") are no attributes here.
+const XML_Char* FindAttribute(const XML_Char** attributes, const char* name) {
+  const XML_Char* prefixed = nullptr;
   for (const XML_Char** each = attributes; each != nullptr && *each != nullptr; each += 2) {
     if (std::strcmp(each[0], name) == 0) return each[1];
+    if (prefixed == nullptr && std::strncmp(each[0], "xmlns:", 6) != 0 &&
+        std::strcmp(LocalName(each[0]), name) == 0)
+      prefixed = each[1];
   }
-  return std::string();
+  return prefixed;
+}
+
+std::string Attribute(const XML_Char** attributes, const char* name) {
+  const XML_Char* value = FindAttribute(attributes, name);
+  return value == nullptr ? std::string() : std::string(value);
 }
 
 bool Exists(const std::string& path) { return KVIsFileOrDirExists(path.c_str()) == 1; }
@@ -92,10 +103,7 @@ int ExpatAnalysis::Refuse() {
 }
 
 int ExpatAnalysis::ParseFile(const std::string& path) {
-  // With namespace processing an element is known by its namespace and local name,
-  // whatever prefix the file gives it.
-  std::unique_ptr<XML_ParserStruct, ParserFree> parser(
-      XML_ParserCreateNS(nullptr, kNamespaceSeparator));
+  std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) return 0;
   XML_SetUserData(parser.get(), this);
   XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement,
@@ -126,28 +134,16 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
 }
 
 int ExpatAnalysis::ClassifyElement(const char* name) {
-  // Container and package elements are also taken without a namespace, as books that
-  // declare none are written; Dublin Core metadata needs its own namespace.
   static const struct {
-    const char* name_space;
     const char* local_name;
     int kind;
-    bool also_without_namespace;
-  } kKinds[] = {{kDublinCoreNamespace, "title", kTitle, false},
-                {kDublinCoreNamespace, "creator", kCreator, false},
-                {kDublinCoreNamespace, "identifier", kIdentifier, false},
-                {kPackageNamespace, "item", kItem, true},
-                {kPackageNamespace, "itemref", kItemRef, true},
-                {kPackageNamespace, "reference", kReference, true},
-                {kContainerNamespace, "rootfile", kRootFile, true}};
+  } kKinds[] = {{"title", kTitle},   {"creator", kCreator},     {"identifier", kIdentifier},
+                {"item", kItem},     {"itemref", kItemRef},     {"reference", kReference},
+                {"rootfile", kRootFile}};
   if (name == nullptr) return kNone;
-  const char* separator = std::strrchr(name, kNamespaceSeparator);
-  const std::string nameSpace = separator == nullptr ? std::string() : std::string(name, separator);
-  const char* localName = separator == nullptr ? name : separator + 1;
+  const char* localName = LocalName(name);
   for (const auto& each : kKinds) {
-    if (std::strcmp(localName, each.local_name) != 0) continue;
-    if (nameSpace == each.name_space || (nameSpace.empty() && each.also_without_namespace))
-      return each.kind;
+    if (std::strcmp(localName, each.local_name) == 0) return each.kind;
   }
   return kNone;
 }
@@ -175,8 +171,8 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
       break;
     case kRootFile: {
       // The last rootfile with a full-path names the package.
-      for (const XML_Char** each = attributes; each != nullptr && *each != nullptr; each += 2)
-        if (std::strcmp(each[0], "full-path") == 0) package.base_path = each[1];
+      const XML_Char* fullPath = FindAttribute(attributes, "full-path");
+      if (fullPath != nullptr) package.base_path = fullPath;
       break;
     }
     default:

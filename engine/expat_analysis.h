@@ -1,5 +1,6 @@
 // Reads an unpacked book's META-INF/container.xml and its package file into an
-// OpfPackage, with expat. Elements are recognised by namespace and local name.
+// OpfPackage, with expat. Elements and attributes are recognised by their local name,
+// whatever namespace or prefix the book gives them.
 #pragma once
 
 #include <expat.h>
@@ -20,8 +21,7 @@ class ExpatAnalysis {
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);
-  // The kind of an element named as expat reports it with namespace processing:
-  // namespace, blank, local name (the local name alone outside any namespace).
+  // The kind of an element by its local name (the name after any prefix).
   static int ClassifyElement(const char* name);
 
   static void XMLCALL OnStartElement(void* userData, const XML_Char* name,

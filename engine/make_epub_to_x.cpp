@@ -12,6 +12,7 @@
 #include "html_to_pdf.h"
 #include "kv_tool.h"
 #include "kv_unpack.h"
+#include "path_util.h"
 #include "run_folder.h"
 
 namespace {
@@ -173,6 +174,8 @@ int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings
 
 int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath) {
   // An earlier PDF at pdfPath survives every failure: it is replaced only by rename.
+  // Temporary files that a killed conversion left in the folder go first.
+  AtomicFile::RemoveLeftovers(PathUtil::FolderOf(pdfPath));
   FILE* rendered = KVfopen(tempPdfPath.c_str(), "rb");
   if (rendered == nullptr) return 5;
   const bool published =

@@ -14,6 +14,9 @@
 #include "kv_tool.h"
 
 namespace {
+constexpr size_t kTimestampLength = 17;  // MakeTimestampName: date and time to the millisecond
+constexpr int kMaxAttempts = 1000;
+
 int OpenFolder(int at, const char* name) {
   return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
@@ -57,14 +60,26 @@ bool RunFolder::Claim() {
   return made;
 }
 
+bool RunFolder::IsRunFolderName(const std::string& name) {
+  // The time stamp, and the attempt number MakeOwn adds after a "-".
+  const size_t dash = name.find('-');
+  const std::string stamp = name.substr(0, dash);
+  const std::string attempt = dash == std::string::npos ? "1" : name.substr(dash + 1);
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  return stamp.size() == kTimestampLength && digits(stamp) && digits(attempt) &&
+         attempt.size() <= 3 && attempt.front() != '0';
+}
+
 void RunFolder::RemoveAbandoned(int baseFd) const {
+  // Only the run folders conversions made: the base may be, or hold, a folder the user
+  // chose for other files (the output folder).
   for (const std::string& name : EntryNames(baseFd)) {
+    if (!IsRunFolderName(name)) continue;
     struct stat info {};
-    if (fstatat(baseFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISDIR(info.st_mode)) {
-      unlinkat(baseFd, name.c_str(), 0);
+    if (fstatat(baseFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
       continue;
-    }
     const int fd = OpenFolder(baseFd, name.c_str());
     if (fd < 0) continue;
     // Held by a running conversion (or not lockable here): left alone.
@@ -75,7 +90,7 @@ void RunFolder::RemoveAbandoned(int baseFd) const {
 
 bool RunFolder::MakeOwn(int baseFd) {
   const std::string stamp = MakeTimestampName();
-  for (int attempt = 0; attempt < 1000; ++attempt) {
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     // Two conversions may start within one millisecond.
     const std::string name = attempt == 0 ? stamp : stamp + "-" + std::to_string(attempt);
     if (mkdirat(baseFd, name.c_str(), 0777) != 0) {

@@ -15,9 +15,13 @@ class RunFolder {
   RunFolder(const RunFolder&) = delete;
   RunFolder& operator=(const RunFolder&) = delete;
 
-  // Makes the base when it is missing, removes the abandoned run folders in it, and makes
-  // and locks a new run folder named by the time stamp. False when none could be made.
+  // Makes the base when it is missing, removes the abandoned run folders in it (and
+  // nothing else), and makes and locks a new run folder named by the time stamp. False
+  // when none could be made.
   bool Claim();
+  // True for a name Claim gives a run folder: the time stamp, or it with "-" and the
+  // attempt number when two conversions started within one millisecond.
+  static bool IsRunFolderName(const std::string& name);
   // The run folder, ending with "/"; empty until claimed.
   const std::string& path() const { return path_; }
 

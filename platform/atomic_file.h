@@ -13,18 +13,26 @@ class AtomicFile {
   using Writer = std::function<bool(FILE* stream)>;
   // What becomes of a file already at the path.
   enum class Existing { kReplace, kKeep };
+  // What becomes of a symbolic link at the path: replaced by the new file, or written
+  // through (the file the link leads to gets the content, the link stays).
+  enum class Link { kReplace, kWriteThrough };
 
-  // The content goes to a temporary file created exclusively in path's folder, is
-  // flushed and synced, and is then renamed over path: path holds either what it held
-  // or the whole new content, and a failure leaves nothing behind. mode: the permission
-  // bits of the new file (less the umask). With Existing::kKeep a file already at path
-  // stays and the call fails.
+  // The content goes to a temporary file in path's folder, is flushed and synced, and
+  // only then gets path's name: path holds either what it held or the whole new
+  // content, and a failure leaves nothing behind. Where the file system allows, the
+  // temporary file has no name until it is complete (O_TMPFILE), so a process killed
+  // while writing leaves nothing; elsewhere it is a hidden ".qbx-….tmp", locked while
+  // the write lasts (RemoveLeftovers). mode: the permission bits of the new file (less
+  // the umask). With Existing::kKeep a file already at path stays and the call fails.
   static bool Write(const std::string& path, const Writer& write, mode_t mode = 0666,
-                    Existing existing = Existing::kReplace);
+                    Existing existing = Existing::kReplace, Link link = Link::kReplace);
   static bool Write(const std::string& path, const std::string& bytes, mode_t mode = 0666,
-                    Existing existing = Existing::kReplace);
+                    Existing existing = Existing::kReplace, Link link = Link::kReplace);
 
- private:
-  // An open descriptor of a new, empty file in folder, its path in temp; -1 on failure.
-  static int CreateTemporary(const std::string& folder, mode_t mode, std::string* temp);
+  // Removes from folder the temporary files of writes whose process ended before they
+  // finished (a kill), and nothing else: only regular files of this user named as this
+  // class names them and held by no running write.
+  static void RemoveLeftovers(const std::string& folder);
+  // True for a name this class gives its temporary files.
+  static bool IsTemporaryName(const std::string& name);
 };

@@ -24,6 +24,9 @@ packages=(
   # dialog placement test), end-to-end tests of the program (xdotool, xwininfo/xprop,
   # import) and PDF checks
   xvfb xauth libxtst-dev openbox xdotool x11-utils imagemagick poppler-utils
+  # a small exFAT image the tests mount: a case-blind folder, a file system without
+  # O_TMPFILE (exfat-fuse where the kernel has no exfat driver)
+  exfatprogs exfat-fuse
   # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
   # real-world EPUBs for end-to-end tests and the benchmark

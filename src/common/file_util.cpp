@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 
 #include <wx/dir.h>
 #include <wx/file.h>
@@ -49,6 +51,21 @@ bool FileUtil::PathExists(const wxString& path) {
   return wxFile::Exists(path) || wxDir::Exists(path);
 }
 
+bool FileUtil::IsSameOrInside(const wxString& path, const wxString& folder) {
+  const auto resolve = [](const wxString& text, std::string& resolved) {
+    char* real = realpath(ToFsPath(text).c_str(), nullptr);
+    if (real == nullptr) return false;
+    resolved = real;
+    std::free(real);
+    return true;
+  };
+  std::string inner;
+  std::string outer;
+  if (!resolve(path, inner) || !resolve(folder, outer)) return false;
+  if (outer.back() != '/') outer += '/';
+  return inner + "/" == outer || inner.compare(0, outer.size(), outer) == 0;
+}
+
 wxString FileUtil::FormatSize(uint64_t bytes) {
   const double count = static_cast<double>(bytes);
   const double kb = count / 1024;
@@ -74,23 +91,58 @@ void FileUtil::ListFilesByExt(const wxString& folder, wxArrayString& list,
 }
 
 bool FileUtil::WriteFileAtomic(const wxString& path, const std::string& bytes) {
-  return AtomicFile::Write(ToFsPath(path), bytes, 0600);
+  return AtomicFile::Write(ToFsPath(path), bytes, 0600, AtomicFile::Existing::kReplace,
+                           AtomicFile::Link::kWriteThrough);
 }
 
-bool FileUtil::ReadFile(const wxString& path, std::string& bytes) {
-  const int fd = open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+namespace {
+// Reads at most limit bytes of a regular file into bytes; whole is set when the file
+// ended within them. A FIFO, device or socket is never opened for reading: opening a
+// FIFO waits for a writer and a device may never end.
+bool ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, bool& whole) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) return false;
+  // Swapped for something else between the two looks: read nothing.
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return false;
+  }
   bytes.clear();
+  whole = false;
   char buffer[8192];
-  ssize_t n;
-  while ((n = read(fd, buffer, sizeof buffer)) != 0) {
+  // One byte past the limit tells a file that is longer.
+  while (bytes.size() <= limit) {
+    const size_t want = std::min(sizeof buffer, limit + 1 - bytes.size());
+    const ssize_t n = read(fd, buffer, want);
     if (n < 0) {
       if (errno == EINTR) continue;
       close(fd);
       return false;
     }
+    if (n == 0) {
+      whole = true;
+      break;
+    }
     bytes.append(buffer, static_cast<size_t>(n));
   }
   close(fd);
+  if (bytes.size() > limit) bytes.resize(limit);
   return true;
+}
+}  // namespace
+
+bool FileUtil::ReadFile(const wxString& path, std::string& bytes, size_t max_bytes) {
+  bool whole = false;
+  if (ReadRegularFile(ToFsPath(path), max_bytes, bytes, whole) && whole) return true;
+  bytes.clear();
+  return false;
+}
+
+bool FileUtil::ReadFileStart(const wxString& path, std::string& bytes, size_t count) {
+  bool whole = false;
+  if (ReadRegularFile(ToFsPath(path), count, bytes, whole)) return true;
+  bytes.clear();
+  return false;
 }

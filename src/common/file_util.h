@@ -22,6 +22,9 @@ class FileUtil {
   static bool FileExists(const wxString& path);
   // True for an existing file or folder; false for the empty text.
   static bool PathExists(const wxString& path);
+  // True when path is folder or lies inside it, as the file system resolves both
+  // (links, "..", doubled "/"); false when either does not exist.
+  static bool IsSameOrInside(const wxString& path, const wxString& folder);
   // "1.5KB" and the like: one decimal, always with a decimal point.
   static wxString FormatSize(uint64_t bytes);
   // Appends folder + "/" + name of every plain, visible file whose lower-cased
@@ -37,8 +40,17 @@ class FileUtil {
   static void WriteLog(const wxString& text);
 
   // Replaces the file's content at once (AtomicFile, readable by the user alone): the
-  // old content stays whole when anything fails.
+  // old content stays whole when anything fails. A symbolic link at path is written
+  // through: its target gets the content and the link stays.
   static bool WriteFileAtomic(const wxString& path, const std::string& bytes);
-  // Whole content of a file; false when it cannot be read.
-  static bool ReadFile(const wxString& path, std::string& bytes);
+
+  // The cap of the per-user files read whole (settings, page settings, user-dirs.dirs).
+  static constexpr size_t kMaxUserFileBytes = 1 << 20;
+  // Whole content of a regular file of at most max_bytes; false for anything else (no
+  // file, a FIFO or device, a larger file, a read error), which is never waited for.
+  static bool ReadFile(const wxString& path, std::string& bytes,
+                       size_t max_bytes = kMaxUserFileBytes);
+  // The first count bytes of a regular file (all of a shorter one); false when it is
+  // none or cannot be read.
+  static bool ReadFileStart(const wxString& path, std::string& bytes, size_t count);
 };

@@ -28,6 +28,8 @@ wxString MakeUserDir(const wxString& suffix) { return MakeUserDirUnder(GetDocume
 wxString GetUserDir() { return MakeUserDir(" files"); }
 wxString GetDefaultOutputDir() { return MakeUserDir(wxString()); }
 
+wxString GetWorkDir() { return GetUserDir() + "/qbx_temp_dir"; }
+
 wxString GetLanguageFilePath() { return GetUserDir() + "/language.txt"; }
 wxString GetSettingsFilePath() { return GetUserDir() + "/" + GetProductCode() + ".cfg"; }
 wxString GetProductOptionPath() { return AppUtil::GetAppRoot() + "/option.cfg"; }

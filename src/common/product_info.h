@@ -25,6 +25,9 @@ wxString MakeUserDirUnder(const wxString& documents_dir, const wxString& suffix)
 wxString GetUserDir();           // Documents/Kestrova files/Kestrova Quillbox
 wxString GetDefaultOutputDir();  // Documents/Kestrova/Kestrova Quillbox
 
+// user folder/qbx_temp_dir: the engine's work folder, under the folder the conversion
+// hands the engine (GetUserDir).
+wxString GetWorkDir();
 wxString GetLanguageFilePath();  // user folder/language.txt
 wxString GetSettingsFilePath();  // user folder/QUILLBOX.cfg
 wxString GetProductOptionPath(); // root/option.cfg

@@ -25,8 +25,10 @@ std::string Utf8(const wxString& text) {
 
 bool ReadKey(const std::string& path, unsigned char* key) {
   std::string bytes;
-  if (!FileUtil::ReadFile(wxString::FromUTF8(path), bytes)) return false;
-  if (bytes.size() != crypto_secretbox_KEYBYTES) return false;
+  // A key file of any other size, or no regular file, is damaged.
+  if (!FileUtil::ReadFile(wxString::FromUTF8(path), bytes, crypto_secretbox_KEYBYTES) ||
+      bytes.size() != crypto_secretbox_KEYBYTES)
+    return false;
   std::copy(bytes.begin(), bytes.end(), key);
   return true;
 }

@@ -126,10 +126,9 @@ wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxStri
   if (!wxDirExists(folder) || !wxIsWritable(folder))
     return "output folder missing or not writable: " + folder;
   // Two different books must not end in one file: the later one would replace the
-  // earlier PDF. The same book twice writes the same file and may.
-  const auto claim = claims.emplace(output, source);
-  if (!claim.second && claim.first->second != source)
-    return output + " is already written from " + claim.first->second;
+  // earlier PDF.
+  wxString owner;
+  if (!claims.Claim(output, source, &owner)) return output + " is already written from " + owner;
   return wxString();
 }
 

@@ -2,12 +2,11 @@
 // one book after the other, on the conversion task's thread.
 #pragma once
 
-#include <map>
-
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
 #include "domain/domain_convert.h"
+#include "domain/output_claims.h"
 
 class DomainConvertQUILLBOX : public DomainConvert {
  public:
@@ -23,9 +22,6 @@ class DomainConvertQUILLBOX : public DomainConvert {
   static void OnEngineProgress(void* context, double done, double total);
 
  private:
-  // Output path -> the source written there, for the books of one batch.
-  using OutputClaims = std::map<wxString, wxString>;
-
   // Loads the engine, converts one book, logs it and releases the engine: the
   // engine's status, or kBookNotStarted when the book never reached it.
   int ConvertBook(int row, int status_column, const wxArrayString& cells, OutputClaims& claims);

@@ -89,15 +89,21 @@ void DomainOption::ReadOptionValues(wxXmlNode* element) {
 bool DomainOption::LoadPageFile() {
   if (!FileUtil::FileExists(default_page_path_)) return false;
   if (!FileUtil::FileExists(user_page_path_) && !CopyDefaultPageFile()) return false;
-  if (XmlUtil::Load(page_document_, user_page_path_)) return true;
-  // A user copy that cannot be parsed is kept aside, never overwritten unseen, and
-  // the default takes its place; with a damaged default too, nothing is touched.
+  if (LoadUsablePageFile(page_document_, user_page_path_)) return true;
+  // A user copy that cannot be used is kept aside, never overwritten unseen, and the
+  // default takes its place; with an unusable default too, nothing is touched.
   wxXmlDocument default_document;
-  if (!XmlUtil::Load(default_document, default_page_path_)) return false;
+  if (!LoadUsablePageFile(default_document, default_page_path_)) return false;
   if (FileUtil::FileExists(user_page_path_) &&
       rename(user_page_path_.utf8_str(), (user_page_path_ + ".bad").utf8_str()) != 0)
     return false;
-  return CopyDefaultPageFile() && XmlUtil::Load(page_document_, user_page_path_);
+  return CopyDefaultPageFile() && LoadUsablePageFile(page_document_, user_page_path_);
+}
+
+bool DomainOption::LoadUsablePageFile(wxXmlDocument& document, const wxString& path) {
+  // Without a first element there is nowhere to keep the values: no save could ever
+  // succeed, so such a file is as damaged as one that cannot be parsed.
+  return XmlUtil::Load(document, path) && XmlUtil::ChildElement(document.GetRoot(), 0);
 }
 
 bool DomainOption::CopyDefaultPageFile() {

@@ -42,6 +42,8 @@ class DomainOption {
   static void SetDefaultMargins(PageSetting& page);
   void KeepPrintable();
   bool CopyDefaultPageFile();
+  // Loads a page file whose root has a first element; false for any other.
+  static bool LoadUsablePageFile(wxXmlDocument& document, const wxString& path);
   wxXmlNode* EnsurePageElement(int index);
 
   wxString option_path_;

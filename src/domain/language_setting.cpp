@@ -16,10 +16,9 @@ int ReadLanguageSetting() {
     WriteLanguageSetting(kLanguageEnglish);
     return kLanguageEnglish;
   }
-  std::string bytes;
-  if (!FileUtil::ReadFile(path, bytes)) return 0;
-  // Only the first 8 bytes count, up to a zero byte.
-  const std::string head = bytes.substr(0, kMaxDigits);
+  // Only the first 8 bytes count, up to a zero byte; nothing else is read.
+  std::string head;
+  if (!FileUtil::ReadFileStart(path, head, kMaxDigits)) return 0;
   return std::atoi(head.c_str());
 }
 

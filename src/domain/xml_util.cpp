@@ -6,9 +6,12 @@
 #include "common/file_util.h"
 
 bool XmlUtil::Load(wxXmlDocument& document, const wxString& path) {
-  if (!FileUtil::FileExists(path)) return false;
+  // Read through FileUtil: a regular file of at most its cap, never waited for.
+  std::string bytes;
+  if (!FileUtil::ReadFile(path, bytes)) return false;
+  wxMemoryInputStream stream(bytes.data(), bytes.size());
   wxLogNull quiet;
-  return document.Load(path, "UTF-8") && document.GetRoot() != nullptr;
+  return document.Load(stream, "UTF-8") && document.GetRoot() != nullptr;
 }
 
 bool XmlUtil::SaveAtomic(const wxXmlDocument& document, const wxString& path, int indent) {

@@ -7,7 +7,8 @@
 
 class XmlUtil {
  public:
-  // Loads a UTF-8 file; false when it is missing, cannot be parsed or has no root.
+  // Loads a UTF-8 file; false when it is missing, no regular file, larger than
+  // FileUtil::kMaxUserFileBytes, cannot be parsed or has no root.
   static bool Load(wxXmlDocument& document, const wxString& path);
   // Saves with the given indent through a temporary file and a rename.
   static bool SaveAtomic(const wxXmlDocument& document, const wxString& path, int indent);

@@ -9,6 +9,7 @@
 #include <wx/settings.h>
 
 #include "common/app_util.h"
+#include "common/file_util.h"
 #include "common/image_util.h"
 #include "common/product_info.h"
 #include "common/theme_names.h"
@@ -261,13 +262,21 @@ void OutputWindow::OnBrowse(wxCommandEvent&) {
 }
 
 void OutputWindow::ChooseOutputFolder(const wxString& folder) {
-  if (wxDirExists(folder) && wxIsWritable(folder)) {
-    folder_text_->SetValue(folder);
-    TheValueTable[VALUE_OUTPUT_DIR] = folder;
+  if (!wxDirExists(folder) || !wxIsWritable(folder)) {
+    wxMessageBox(wxGetTranslation("The folder is unwritable, please choose another one!"),
+                 GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
     return;
   }
-  wxMessageBox(wxGetTranslation("The folder is unwritable, please choose another one!"),
-               GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
+  // The conversions' work folder is theirs: PDFs and other files there are in the way
+  // of its clean-up.
+  if (FileUtil::IsSameOrInside(folder, GetWorkDir())) {
+    wxMessageBox(
+        wxGetTranslation("This folder is for the program's temporary files, please choose another one!"),
+        GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
+    return;
+  }
+  folder_text_->SetValue(folder);
+  TheValueTable[VALUE_OUTPUT_DIR] = folder;
 }
 
 void OutputWindow::OnOpen(wxCommandEvent&) {

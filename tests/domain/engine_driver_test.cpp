@@ -1,6 +1,7 @@
 // The engine driver against a scripted stand-in engine: per-row events, failures,
 // Stop, the visiting order, output paths, page texts and the log.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -11,8 +12,10 @@
 #include "common/product_info.h"
 #include "domain/convert_state.h"
 #include "domain/engine_library.h"
+#include "domain/output_claims.h"
 #include "domain/value_table.h"
 #include "domain_test_support.h"
+#include "case_blind_volume.h"
 #include "test_catalogue.h"
 
 namespace {
@@ -177,6 +180,72 @@ TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
                            " is already written from " + Temp("books/a.epub") + "] [-1]"));
   EXPECT_EQ(lines[3].rfind(Utf8(Temp("books/b.epub")) + " [", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], BookLine("a", 0));
+}
+
+// One file under two paths (a linked folder stands in for a case-blind disk here): the
+// later book fails as for equal paths, and the earlier PDF stays.
+TEST_F(EngineDriverTest, TwoPathsOfOneFileAreOneOutput) {
+  TheValueTable[VALUE_SAVE_IN_SOURCE_DIR] = "1";
+  const wxArrayString first = Book("a", kGoodScript);
+  ASSERT_EQ(symlink(Temp("books").utf8_str(), Temp("linked").utf8_str()), 0);
+  WriteFile(Temp("linked/b.epub"), kGoodScript);
+  const wxArrayString same_file = Cells(Temp("linked/b.epub"), "a");
+  WriteFile(Temp("linked/c.epub"), kGoodScript);
+  const wxArrayString other_file = Cells(Temp("linked/c.epub"), "c");
+  EXPECT_EQ(RunBatch({{0, first}, {1, same_file}, {2, other_file}}), 2);
+  EXPECT_EQ(recorder_.Of(1), Events{-RENDER_FAILED});
+  EXPECT_EQ(recorder_.Of(2).back(), 100);
+  EXPECT_EQ(ReadFile(Temp("books/a.pdf")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0),
+            0u);
+  const Lines lines = NewLogLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], Utf8(Temp("linked/b.epub") + " [" + Temp("linked/a.pdf") +
+                           " is already written from " + Temp("books/a.epub") + "] [-1]"));
+}
+
+// On a real case-blind disk (an exFAT image) Book and book name one file: the later book
+// fails as for equal names, also when the earlier one failed and wrote nothing, and the
+// earlier PDF stays. Names that differ in more than letter case are two files.
+TEST_F(EngineDriverTest, NamesDifferingInLetterCaseAreOneFileOnACaseBlindDisk) {
+  CaseBlindVolume volume;
+  const std::string reason = volume.Mount();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const wxString stick = wxString::FromUTF8(volume.path());
+  TheValueTable[VALUE_OUTPUT_DIR] = stick;
+  EXPECT_TRUE(OutputClaims::IsCaseBlind(stick) || !wxDir(stick).HasFiles());
+  const wxArrayString upper = Book("Book", kGoodScript);
+  const wxArrayString lower = Book("book", kGoodScript);
+  const wxArrayString shouting = Book("BOOK", kGoodScript);
+  const wxArrayString failing = Book("Failing", "progress 5\nstatus 5\n");
+  const wxArrayString after_failure = Book("failinG", kGoodScript);
+  const wxArrayString other = Book("Book-2", kGoodScript);
+  EXPECT_EQ(RunBatch({{0, upper}, {1, lower}, {2, shouting}, {3, failing}, {4, after_failure},
+                      {5, other}}),
+            2);
+  EXPECT_EQ(recorder_.Of(0).back(), 100);
+  for (int row : {1, 2, 4}) EXPECT_EQ(recorder_.Of(row), Events{-RENDER_FAILED}) << row;
+  EXPECT_EQ(recorder_.Of(5).back(), 100);
+  EXPECT_EQ(ReadFile(stick + "/Book.pdf").rfind("epub=" + Utf8(Temp("books/Book.epub")) + "\n", 0),
+            0u);
+  EXPECT_TRUE(OutputClaims::IsCaseBlind(stick));
+  const Lines lines = NewLogLines();
+  ASSERT_EQ(lines.size(), 8u);
+  EXPECT_EQ(lines[2], Utf8(Temp("books/book.epub") + " [" + stick + "/book.pdf is already written from " +
+                           Temp("books/Book.epub") + "] [-1]"));
+  EXPECT_EQ(lines[5], Utf8(Temp("books/failinG.epub") + " [" + stick +
+                           "/failinG.pdf is already written from " + Temp("books/Failing.epub") +
+                           "] [-1]"));
+}
+
+// A folder where letter case counts is told from one where it does not by asking the
+// file system about a name in it.
+TEST_F(EngineDriverTest, AnOrdinaryFolderIsNotCaseBlind) {
+  EXPECT_FALSE(OutputClaims::IsCaseBlind(Temp("empty")));
+  WriteFile(Temp("plain/Book.pdf"), "x");
+  EXPECT_FALSE(OutputClaims::IsCaseBlind(Temp("plain")));
+  WriteFile(Temp("both/a.pdf"), "x");
+  WriteFile(Temp("both/A.PDF"), "y");
+  EXPECT_FALSE(OutputClaims::IsCaseBlind(Temp("both")));
 }
 
 // The output folder is checked when the book's turn comes, before anything is rendered.

@@ -102,31 +102,6 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
         {"content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
                             Ref("x") + "</spine>")}},
        0, {"x.xhtml"}, {}},
-      {"elements are known by namespace and local name, whatever the prefix",
-       {{"META-INF/container.xml",
-         "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
-         "<c:rootfile full-path=\"OEBPS/content.opf\"/></c:rootfiles></c:container>"},
-        {"OEBPS/content.opf",
-         "<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\"><opf:manifest>"
-         "<opf:item id=\"x\" href=\"x.xhtml\"/><opf:item id=\"s\" href=\"s.css\" "
-         "media-type=\"text/css\"/></opf:manifest><opf:spine><opf:itemref idref=\"x\"/>"
-         "</opf:spine><opf:guide><opf:reference type=\"cover\" href=\"c.xhtml\"/></opf:guide>"
-         "</opf:package>"}},
-       0, {"OEBPS/c.xhtml", "OEBPS/x.xhtml"}, {"OEBPS/s.css"}},
-      {"elements of another namespace are not package elements",
-       {{"META-INF/container.xml", inside},
-        {"OEBPS/content.opf",
-         Opf("<manifest>" + Item("p1", "p1.xhtml") + "<x:item xmlns:x=\"urn:other\" id=\"o\" "
-             "href=\"other.xhtml\"/></manifest><spine>" + Ref("p1") +
-             "<x:itemref xmlns:x=\"urn:other\" idref=\"p1\"/><itemref xmlns=\"urn:other\" "
-             "idref=\"o\"/></spine>")}},
-       0, {"OEBPS/p1.xhtml"}, {}},
-      {"package without any namespace",
-       {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
-                                   "</rootfiles></container>"},
-        {"OEBPS/content.opf", "<package><manifest>" + Item("p1", "p1.xhtml") + "</manifest><spine>" +
-                                  Ref("p1") + "</spine></package>"}},
-       0, {"OEBPS/p1.xhtml"}, {}},
       {"itemrefs naming no file are skipped: unknown or differently cased idref, empty href, "
        "fragment only, folder",
        Book(Ref("p1") + Ref("nothing") + Ref("P2") + Ref("empty") + Ref("frag") + Ref("dir") +
@@ -238,6 +213,93 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
   }
 }
 
+// Package files are read as written: elements and attributes by their local name,
+// whatever namespace the book puts them in and whatever prefix it gives them, declared
+// or not.
+TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
+  const std::string inside = Container({"OEBPS/content.opf"});
+  // A package of page p1 and stylesheet s, its root element opened as given.
+  const auto package = [](const std::string& root, const std::string& prefix = "") {
+    const std::string p = prefix.empty() ? "" : prefix + ":";
+    return "<?xml version=\"1.0\"?>\n" + root + "<" + p + "metadata><dc:title>T</dc:title></" + p +
+           "metadata><" + p + "manifest><" + p + "item id=\"p1\" href=\"p1.xhtml\"/><" + p +
+           "item id=\"s\" href=\"s.css\" media-type=\"text/css\"/></" + p + "manifest><" + p +
+           "spine><" + p + "itemref idref=\"p1\"/></" + p + "spine><" + p + "guide><" + p +
+           "reference type=\"cover\" href=\"c.xhtml\"/></" + p + "guide></" + p + "package>";
+  };
+  const Paths pages = {"OEBPS/c.xhtml", "OEBPS/p1.xhtml"};
+  const Paths stylesheets = {"OEBPS/s.css"};
+  const Case cases[] = {
+      {"OPF 2.0 package namespace",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf\" "
+                                      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
+       0, pages, stylesheets},
+      {"OEB 1.0 package namespace",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf",
+         package("<package xmlns=\"http://openebook.org/namespaces/oeb-package/1.0/\" "
+                 "xmlns:dc=\"http://purl.org/dc/elements/1.0/\">")}},
+       0, pages, stylesheets},
+      {"OPF namespace written with a trailing slash",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf/\" "
+                                      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
+       0, pages, stylesheets},
+      {"container in another namespace",
+       {{"META-INF/container.xml",
+         "<container xmlns=\"urn:example:container\"><rootfiles><rootfile "
+         "full-path=\"OEBPS/content.opf\"/></rootfiles></container>"},
+        {"OEBPS/content.opf", package("<package xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
+       0, pages, stylesheets},
+      {"attributes with a prefix the book never declares",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf",
+         "<package xmlns=\"http://www.idpf.org/2007/opf\"><metadata><dc:creator opf:role=\"aut\" "
+         "opf:file-as=\"B, A\">A B</dc:creator></metadata><manifest><item id=\"p1\" "
+         "opf:href=\"p1.xhtml\"/><item id=\"s\" href=\"s.css\" media-type=\"text/css\"/>"
+         "</manifest><spine toc=\"ncx\"><itemref idref=\"p1\"/></spine><guide><reference "
+         "type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
+       0, pages, stylesheets},
+      {"elements with a declared prefix",
+       {{"META-INF/container.xml",
+         "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
+         "<c:rootfile c:full-path=\"OEBPS/content.opf\"/></c:rootfiles></c:container>"},
+        {"OEBPS/content.opf", package("<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" "
+                                      "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
+                                      "opf")}},
+       0, pages, stylesheets},
+      {"elements with a prefix the book never declares",
+       {{"META-INF/container.xml", inside}, {"OEBPS/content.opf", package("<opf:package>", "opf")}},
+       0, pages, stylesheets},
+      {"no namespace at all",
+       {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
+                                   "</rootfiles></container>"},
+        {"OEBPS/content.opf", package("<package>")}},
+       0, pages, stylesheets},
+      {"an unprefixed attribute wins; a namespace declaration is no attribute",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf",
+         "<package xmlns:href=\"urn:x\"><manifest><item x:id=\"other\" id=\"p1\" "
+         "x:href=\"wrong.xhtml\" href=\"p1.xhtml\"/><item xmlns:id=\"urn:y\" id=\"s\" "
+         "href=\"s.css\" media-type=\"text/css\"/></manifest><spine><itemref idref=\"p1\"/>"
+         "</spine><guide><reference type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
+       0, pages, stylesheets},
+      {"an entity declaration still ends the parse",
+       {{"META-INF/container.xml", inside},
+        {"OEBPS/content.opf", WithDoctype(package("<opf:package>", "opf"), "<!ENTITY e \"x\">")}},
+       5, {}, {}},
+  };
+  for (const Case& c : cases) {
+    engine_test::fs::remove_all(unzip());
+    MakeEpubToX pipeline;
+    OpfPackage opf;
+    EXPECT_EQ(Read(c.files, pipeline, opf), c.status) << c.what;
+    EXPECT_EQ(pipeline.Pages(), Absolute(c.pages)) << c.what;
+    EXPECT_EQ(pipeline.Stylesheets(), Absolute(c.stylesheets)) << c.what;
+  }
+}
+
 // Lists are built in time proportional to the package: one lookup and one membership
 // test per spine entry and cover, covers put in front together.
 TEST_F(PackageReaderTest, LargePackagesAreListedInLinearTime) {
@@ -286,8 +348,8 @@ TEST_F(PackageReaderTest, ReadsMetadataPieceByPiece) {
   const Files files = {
       {"META-INF/container.xml", Container({"content.opf"})},
       {"content.opf",
-       Opf("<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Alpha &amp; "
-           "Omega</dc:title><title>ignored</title><dc:creator>Ann</dc:creator>"
+       Opf("<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><title>earlier</title>"
+           "<dc:title>Alpha &amp; Omega</dc:title><dc:creator>Ann</dc:creator>"
            "<dc:identifier>urn:x</dc:identifier></metadata>"
            "<manifest><item id=\"a\" href=\"a.xhtml\" extra=\"1\"/></manifest>"
            "<spine toc=\"ncx\"><itemref idref=\"a\" linear=\"no\"/></spine>")}};
@@ -296,7 +358,9 @@ TEST_F(PackageReaderTest, ReadsMetadataPieceByPiece) {
   ExpatAnalysis reader(unzip(), &package);
   ASSERT_EQ(reader.Analyse(), 0);
   EXPECT_EQ(package.base_path, unzip());
-  EXPECT_EQ(package.metadata.title, " Omega");  // only the piece after the entity
+  // A title by its local name too; the last one read, and of it only the piece after the
+  // entity.
+  EXPECT_EQ(package.metadata.title, " Omega");
   EXPECT_EQ(package.metadata.creator, "Ann");
   EXPECT_EQ(package.metadata.identifier, "urn:x");
   ASSERT_EQ(package.manifest.size(), 1u);
@@ -304,6 +368,7 @@ TEST_F(PackageReaderTest, ReadsMetadataPieceByPiece) {
   ASSERT_EQ(package.spine.size(), 1u);
   EXPECT_EQ(package.spine[0].linear, "no");
   EXPECT_EQ(ExpatAnalysis::ClassifyElement("rootfile"), 11);
+  EXPECT_EQ(ExpatAnalysis::ClassifyElement("odf:rootfile"), 11);
   EXPECT_EQ(ExpatAnalysis::ClassifyElement("Item"), 0);
 }
 

@@ -295,6 +295,71 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
   EXPECT_TRUE(TempDirEmpty());
 }
 
+// The work folder's clean-up removes only the run folders conversions made: an output
+// folder that is (or lies inside) "qbx_temp_dir/" keeps its PDFs and the user's files.
+TEST_F(PipelineTest, CleanUpLeavesEverythingButRunFolders) {
+  ScriptedRenderer renderer(kFourPhases);
+  const std::string base = work_ + "qbx_temp_dir/";
+  WriteFile(base + "20200101000000000/unzip/x", "left by a killed run");
+  WriteFile(base + "20200101000000000-7/unzip/x", "left by a killed run");
+  WriteFile(base + "notes.txt", "the user's");
+  WriteFile(base + "20200101000000001", "a file, not a run folder");
+  for (const char* folder : {"mine", "2020010100000000", "202001010000000001", "20200101000000000-",
+                             "20200101000000000-01", "2020010100000000x"})
+    WriteFile(base + folder + "/kept.txt", "the user's");
+
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), base + "first.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"b"}), base + "mine/second.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"c"}), base + "third.pdf"), 0);
+  EXPECT_EQ(ListTree(base),
+            (std::vector<std::string>{
+                "2020010100000000", "2020010100000000/kept.txt", "20200101000000000-",
+                "20200101000000000-/kept.txt", "20200101000000000-01",
+                "20200101000000000-01/kept.txt", "202001010000000001",
+                "202001010000000001/kept.txt", "20200101000000001", "2020010100000000x",
+                "2020010100000000x/kept.txt", "first.pdf", "mine", "mine/kept.txt",
+                "mine/second.pdf", "notes.txt", "third.pdf"}));
+  EXPECT_EQ(ReadFile(base + "first.pdf"), "%PDF-scripted");
+  EXPECT_EQ(ReadFile(base + "notes.txt"), "the user's");
+}
+
+// Publishing into a folder first removes the temporary files that a killed conversion
+// left there; those of a conversion still publishing stay, and so does everything else.
+TEST_F(PipelineTest, PublishingRemovesLeftoversNoConversionHolds) {
+  ScriptedRenderer renderer(kFourPhases);
+  WriteFile(out_ + ".qbx-Kil1edRun0.tmp", "half a PDF");
+  WriteFile(out_ + ".qbx-StillInUse.tmp", "being published");
+  WriteFile(out_ + "notes.txt", "the user's");
+  WriteFile(out_ + ".qbx-notours.tmp", "the user's");
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    close(release[1]);
+    const int fd = open((out_ + ".qbx-StillInUse.tmp").c_str(), O_RDWR);
+    const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+    (void)!write(ready[1], locked ? "y" : "n", 1);
+    char wait;
+    (void)!read(release[0], &wait, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "book.pdf"), 0);
+  EXPECT_EQ(ListTree(out_), (std::vector<std::string>{".qbx-StillInUse.tmp", ".qbx-notours.tmp",
+                                                      "book.pdf", "notes.txt"}));
+  close(release[1]);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  close(ready[0]);
+}
+
 // The engine is a library in a desktop program: a real book's broken pages (the live
 // manual's metadata page) put nothing on the host's standard error stream.
 TEST_F(PipelineTest, PutsNothingOnTheHostsErrorStream) {

@@ -1,7 +1,11 @@
 #include "atomic_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -9,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "case_blind_volume.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -101,6 +106,161 @@ TEST_F(AtomicFileTest, KeepsAnExistingFileWhenAskedTo) {
   EXPECT_EQ(ReadFile(folder_ / "secret.key"), "first");
   EXPECT_EQ(ReadFile(folder_ / "new.key"), "only");
   EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{"new.key", "secret.key"}));
+}
+
+// A settings file the user made a link: the link stays, the file it leads to gets the
+// content, along a chain of links, relative or not; a link leading nowhere yet makes its
+// file; a loop is no file to write.
+TEST_F(AtomicFileTest, WritesThroughALinkWhenAskedTo) {
+  fs::create_directories(folder_ / "dotfiles/quillbox");
+  WriteFile(folder_ / "dotfiles/quillbox/QUILLBOX.cfg", "old");
+  fs::create_symlink("quillbox/QUILLBOX.cfg", folder_ / "dotfiles/current.cfg");
+  fs::create_symlink(folder_ / "dotfiles/current.cfg", folder_ / "QUILLBOX.cfg");
+  EXPECT_TRUE(AtomicFile::Write(folder_ / "QUILLBOX.cfg", "new", 0600,
+                                AtomicFile::Existing::kReplace, AtomicFile::Link::kWriteThrough));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "QUILLBOX.cfg"));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "dotfiles/current.cfg"));
+  EXPECT_EQ(ReadFile(folder_ / "dotfiles/quillbox/QUILLBOX.cfg"), "new");
+  EXPECT_EQ(Names(folder_ / "dotfiles/quillbox"), (std::set<std::string>{"QUILLBOX.cfg"}));
+
+  fs::create_symlink("made-later.txt", folder_ / "language.txt");
+  EXPECT_TRUE(AtomicFile::Write(folder_ / "language.txt", "58", 0600,
+                                AtomicFile::Existing::kReplace, AtomicFile::Link::kWriteThrough));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "language.txt"));
+  EXPECT_EQ(ReadFile(folder_ / "made-later.txt"), "58");
+
+  fs::create_symlink("loop-b", folder_ / "loop-a");
+  fs::create_symlink("loop-a", folder_ / "loop-b");
+  EXPECT_FALSE(AtomicFile::Write(folder_ / "loop-a", "x", 0600, AtomicFile::Existing::kReplace,
+                                 AtomicFile::Link::kWriteThrough));
+  EXPECT_TRUE(fs::is_symlink(folder_ / "loop-a"));
+  EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{"QUILLBOX.cfg", "dotfiles", "language.txt",
+                                                          "loop-a", "loop-b", "made-later.txt"}));
+}
+
+// A process killed while it writes leaves the old file whole and nothing else: the new
+// content has no name until it is complete.
+TEST_F(AtomicFileTest, AKilledWriteLeavesNothingBehind) {
+  WriteFile(folder_ / "book.pdf", "an earlier PDF");
+  int writing[2];
+  ASSERT_EQ(pipe(writing), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    AtomicFile::Write(folder_ / "book.pdf", [&writing](FILE* stream) {
+      std::fputs("half a PDF", stream);
+      std::fflush(stream);
+      (void)!write(writing[1], "w", 1);
+      for (;;) pause();  // killed here
+      return true;
+    });
+    _exit(0);
+  }
+  close(writing[1]);
+  char signal = 0;
+  ASSERT_EQ(read(writing[0], &signal, 1), 1);
+  close(writing[0]);
+  EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{"book.pdf"}));
+  kill(writer, SIGKILL);
+  ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+  EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{"book.pdf"}));
+  EXPECT_EQ(ReadFile(folder_ / "book.pdf"), "an earlier PDF");
+}
+
+// Leftovers are ours alone: regular files of this user named as the writes name their
+// temporary files and held by no running write. A running write's file stays.
+TEST_F(AtomicFileTest, RemovesOnlyLeftoversNoWriteHolds) {
+  const std::set<std::string> kept = {
+      "notes.txt", ".qbx-short.tmp", ".qbx-abcdefghi-.tmp", ".qbx-abcdefghijk.tmp",
+      "qbx-abcdefghij.tmp", ".qbx-abcdefghij.pdf", ".qbx-heldbywrite.tmp"};
+  for (const std::string& name : kept) WriteFile(folder_ / name, "x");
+  const std::string held = ".qbx-HeldByRun0.tmp";
+  WriteFile(folder_ / held, "being written");
+  fs::create_directory(folder_ / ".qbx-aFolder000.tmp");
+  fs::create_symlink(folder_ / "notes.txt", folder_ / ".qbx-aLink00000.tmp");
+  ASSERT_EQ(mkfifo((folder_ / ".qbx-aFifo00000.tmp").c_str(), 0600), 0);
+  WriteFile(folder_ / ".qbx-Others0000.tmp", "another user's");
+  const bool other_user = chown((folder_ / ".qbx-Others0000.tmp").c_str(), 65534, 65534) == 0;
+  for (const char* name : {".qbx-abcdefghij.tmp", ".qbx-0123456789.tmp"})
+    WriteFile(folder_ / name, "left by a killed write");
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    // A write in another process, still running.
+    close(release[1]);
+    const int fd = open((folder_ / held).c_str(), O_RDWR);
+    (void)!write(ready[1], fd >= 0 && flock(fd, LOCK_EX) == 0 ? "y" : "n", 1);
+    char wait;
+    (void)!read(release[0], &wait, 1);
+    _exit(0);
+  }
+  close(ready[1]);
+  close(release[0]);
+  char answer = 0;
+  ASSERT_EQ(read(ready[0], &answer, 1), 1);
+  ASSERT_EQ(answer, 'y');
+
+  AtomicFile::RemoveLeftovers(folder_.path());
+  std::set<std::string> expected = kept;
+  expected.insert({held, ".qbx-aFolder000.tmp", ".qbx-aLink00000.tmp", ".qbx-aFifo00000.tmp"});
+  if (other_user) expected.insert(".qbx-Others0000.tmp");
+  EXPECT_EQ(Names(folder_.path()), expected);
+
+  // Once that write has ended (or was killed), its file is a leftover too.
+  close(release[1]);
+  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
+  close(ready[0]);
+  AtomicFile::RemoveLeftovers(folder_.path());
+  expected.erase(held);
+  EXPECT_EQ(Names(folder_.path()), expected);
+}
+
+// Where the file system has no unnamed files (exFAT through FUSE), the content is
+// written under a hidden name: a killed write leaves it, and the next clean-up in that
+// folder takes it, while writes go on working.
+TEST(AtomicFileVolumeTest, WithoutUnnamedFilesTheNextCleanUpTakesAKilledWritesFile) {
+  CaseBlindVolume volume;
+  const std::string reason = volume.Mount();
+  if (!reason.empty()) GTEST_SKIP() << reason;
+  const std::string folder = volume.path();
+  ASSERT_TRUE(AtomicFile::Write(folder + "/book.pdf", "first"));
+  ASSERT_TRUE(AtomicFile::Write(folder + "/book.pdf", "second"));
+  EXPECT_EQ(ReadFile(folder + "/book.pdf"), "second");
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"book.pdf"}));
+
+  const int probe = open(folder.c_str(), O_TMPFILE | O_RDWR, 0600);
+  if (probe >= 0) {
+    close(probe);
+    return;  // a kernel driver with unnamed files: nothing is left to clean up
+  }
+  int writing[2];
+  ASSERT_EQ(pipe(writing), 0);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    AtomicFile::Write(folder + "/book.pdf", [&writing](FILE* stream) {
+      std::fputs("half", stream);
+      std::fflush(stream);
+      (void)!write(writing[1], "w", 1);
+      for (;;) pause();
+      return true;
+    });
+    _exit(0);
+  }
+  close(writing[1]);
+  char signal = 0;
+  ASSERT_EQ(read(writing[0], &signal, 1), 1);
+  close(writing[0]);
+  // Held while the write runs.
+  AtomicFile::RemoveLeftovers(folder);
+  EXPECT_EQ(Names(folder).size(), 2u);
+  kill(writer, SIGKILL);
+  ASSERT_EQ(waitpid(writer, nullptr, 0), writer);
+  AtomicFile::RemoveLeftovers(folder);
+  EXPECT_EQ(Names(folder), (std::set<std::string>{"book.pdf"}));
+  EXPECT_EQ(ReadFile(folder + "/book.pdf"), "second");
 }
 
 // A path without a folder is a file of the current folder, and so is its temporary file.

@@ -2,9 +2,12 @@
 // the main window wires them: its state through every notification sequence, Start and
 // Stop, the radio buttons, Browse and Open.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
+
+#include "common/product_info.h"
 
 #include "domain/convert_state.h"
 #include "domain/language_setting.h"
@@ -293,6 +296,36 @@ TEST_F(OutputWindowTest, BrowseTakesOnlyAWritableFolder) {
     EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], Temp("chosen"));
     EXPECT_EQ(output_->GetFolderText()->GetValue(), Temp("chosen"));
   }
+}
+
+// The conversions' work folder, and every folder inside it however it is named, is no
+// output folder; its neighbours are.
+TEST_F(OutputWindowTest, BrowseRefusesTheWorkFolder) {
+  setenv("XDG_DOCUMENTS_DIR", Temp("Documents").utf8_str(), 1);
+  const wxString work = GetWorkDir();
+  ASSERT_TRUE(wxFileName::Mkdir(work + "/inner/deeper", 0777, wxPATH_MKDIR_FULL));
+  ASSERT_EQ(symlink(work.utf8_str(), Temp("link-to-work").utf8_str()), 0);
+  output_->ChooseOutputFolder(Temp("out"));
+  for (const wxString& folder : {work, work + "/", work + "/inner", work + "/inner/deeper",
+                                 work + "/inner/..", Temp("link-to-work"),
+                                 Temp("link-to-work/inner")}) {
+    SCOPED_TRACE(Utf8(folder));
+    dialogs_.Clear();
+    output_->ChooseOutputFolder(folder);
+    EXPECT_EQ(Messages(),
+              Names{"This folder is for the program's temporary files, please choose another one!"});
+    EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], Temp("out"));
+    EXPECT_EQ(output_->GetFolderText()->GetValue(), Temp("out"));
+  }
+  for (const wxString& folder : {GetUserDir(), GetUserDir() + "/Log", Temp("Documents")}) {
+    SCOPED_TRACE(Utf8(folder));
+    wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL);
+    dialogs_.Clear();
+    output_->ChooseOutputFolder(folder);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], folder);
+  }
+  unsetenv("XDG_DOCUMENTS_DIR");
 }
 
 TEST_F(OutputWindowTest, OpenShowsAFolderOnly) {
