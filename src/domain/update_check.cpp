@@ -22,6 +22,14 @@ void QueueAnswer(wxEvtHandler* receiver, const wxString& answer) {
   receiver->QueueEvent(event);
 }
 
+// The proxy page stores address and port as typed; a blank typed before or after
+// them is no part of either.
+wxString Trimmed(wxString text) {
+  text.Trim(true);
+  text.Trim(false);
+  return text;
+}
+
 void LogFailure(const std::string& reason) {
   FileUtil::WriteLog("Update check failed: " + wxString::FromUTF8(reason) + "\n");
 }
@@ -51,8 +59,8 @@ UpdateCheckContext* MakeUpdateCheckContext(wxEvtHandler* receiver,
   if (TheDomainOption != nullptr) context->url_ = TheDomainOption->GetUpdateUrl().utf8_str().data();
   if (TheDomainConfig != nullptr) {
     const ProxySetting proxy = TheDomainConfig->GetProxySetting();
-    context->options_.proxy_address_ = proxy.address_.utf8_str().data();
-    context->options_.proxy_port_ = proxy.port_.utf8_str().data();
+    context->options_.proxy_address_ = Trimmed(proxy.address_).utf8_str().data();
+    context->options_.proxy_port_ = Trimmed(proxy.port_).utf8_str().data();
     context->options_.proxy_user_ = proxy.user_.utf8_str().data();
     context->options_.proxy_password_ = proxy.password_.utf8_str().data();
   }

@@ -484,6 +484,54 @@ TEST_F(UpdateProxy, SavedProxyServesEveryHostAndTheEnvironmentOneOnlyWithoutIt) 
   EXPECT_EQ(proxy_.Requests()[1].target, server_.Url(kPath));
 }
 
+// Address and port are stored as typed; a blank typed before or after either is
+// left out where the check uses them, so the request still goes through the proxy.
+TEST_F(UpdateProxy, BlanksAroundAddressAndPortAreNoPartOfThem) {
+  DomainConfig config;
+  const struct {
+    const char* what;
+    std::string address;
+    std::string port;
+  } cases[] = {
+      {"blank after both", "127.0.0.1 ", ProxyPort() + " "},
+      {"blanks before both", "  127.0.0.1", " " + ProxyPort()},
+      {"tabs and blanks", "\t127.0.0.1 \t", "\t" + ProxyPort() + "  "},
+  };
+  for (const auto& c : cases) {
+    ProxySetting proxy;
+    proxy.address_ = c.address;
+    proxy.port_ = c.port;
+    config.SetProxySetting(proxy);
+    TheDomainConfig = &config;
+    AnswerRecorder receiver;
+    UpdateCheckContext* made = MakeUpdateCheckContext(&receiver, nullptr);
+    TheDomainConfig = nullptr;
+    EXPECT_EQ(config.GetProxySetting().address_, wxString(c.address)) << c.what;  // as typed
+    const HttpRequestOptions options = made->options_;
+    delete made;
+    EXPECT_EQ(options.proxy_address_, "127.0.0.1") << c.what;
+    EXPECT_EQ(options.proxy_port_, ProxyPort()) << c.what;
+    const size_t before = proxy_.Requests().size();
+    HttpRequestOptions limits = ShortLimits();
+    limits.proxy_address_ = options.proxy_address_;
+    limits.proxy_port_ = options.proxy_port_;
+    const CheckRun run = RunCheck(server_.Url(kPath), limits);
+    EXPECT_EQ(run.answers, std::vector<wxString>{"2.2"}) << c.what << ": " << run.log;
+    EXPECT_EQ(proxy_.Requests().size(), before + 1) << c.what;
+  }
+  // Blanks alone are an empty port: the check goes direct.
+  ProxySetting blank;
+  blank.address_ = " ";
+  blank.port_ = "   ";
+  config.SetProxySetting(blank);
+  TheDomainConfig = &config;
+  AnswerRecorder receiver;
+  std::unique_ptr<UpdateCheckContext> made(MakeUpdateCheckContext(&receiver, nullptr));
+  TheDomainConfig = nullptr;
+  EXPECT_EQ(made->options_.proxy_address_, "");
+  EXPECT_EQ(made->options_.proxy_port_, "");
+}
+
 TEST_F(UpdateProxy, IPv6ProxyAddress) {
   HttpTestProxy proxy6;
   if (!proxy6.Start("::1")) GTEST_SKIP() << "no IPv6 loopback here";
