@@ -242,7 +242,10 @@ std::string HttpGetText(const std::string& url, const HttpRequestOptions& option
 
 bool IsWebAddress(const std::string& url) {
   const std::string scheme = LowerScheme(url);
-  return scheme == "http" || scheme == "https";
+  if (scheme != "http" && scheme != "https") return false;
+  // "http://" alone, or with a path but no host, names no page.
+  const size_t host = url.find("://") + 3;
+  return host < url.size() && url.find_first_of("/?#", host) != host;
 }
 
 bool IsRedirectAllowed(const std::string& from_url, const std::string& to_url) {

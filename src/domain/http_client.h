@@ -33,7 +33,8 @@ bool HttpGlobalInit();
 // output. A cancelled request is silent.
 std::string HttpGetText(const std::string& url, const HttpRequestOptions& options);
 
-// True for an absolute http or https address (the scheme in any letter case).
+// True for an absolute http or https address (the scheme in any letter case) that
+// names a host.
 bool IsWebAddress(const std::string& url);
 
 // A redirect may lead only to http or https, and from https only to https.
