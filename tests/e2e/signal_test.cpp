@@ -44,6 +44,16 @@ class SignalTest : public EndToEndTest {
   bool LogHas(const std::string& text) const {
     return driver_->LogText().find(text) != std::string::npos;
   }
+
+  // Start, clicked again while the batch has not begun: the button stays off until the
+  // add task that the chooser started has ended, which takes longer on a busy machine.
+  bool StartBatch() {
+    for (int click = 0; click < 4; ++click) {
+      driver_->Click(At(StartButtonPoint()));
+      if (ProgramDriver::WaitUntil([&] { return LogHas("Begin [] [0]"); }, 5)) return true;
+    }
+    return false;
+  }
 };
 
 TEST_F(SignalTest, ClosingSignalsEndTheProgramAfterAnOpenAndDuringAConversion) {
@@ -71,9 +81,8 @@ TEST_F(SignalTest, ClosingSignalsEndTheProgramAfterAnOpenAndDuringAConversion) {
 
     ASSERT_TRUE(OpenLogFolder()) << "the log folder was not opened";
     ASSERT_TRUE(AddThroughChooser(kAddFileButton, during ? manual : small));
-    driver_->Click(At(StartButtonPoint()));
+    ASSERT_TRUE(StartBatch()) << "the batch did not begin";
     if (during) {
-      ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return LogHas("Begin [] [0]"); }, 30));
       // Let the engine start and end a few of its renderer children first.
       ProgramDriver::Pause(1.5);
       ASSERT_FALSE(LogHas("Finish [] [0]")) << "the book was converted before the signal";
