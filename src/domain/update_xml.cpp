@@ -21,10 +21,14 @@ void OnEntityDeclaration(void* user_data, const XML_Char*, int, const XML_Char*,
   XML_StopParser(static_cast<XML_Parser>(list->parser_), XML_FALSE);
 }
 
-// The server's text goes into the log only in part.
+// The server's text goes into the log only in part, cut between two UTF-8 characters
+// (a cut one would make the whole line unreadable).
 std::string Excerpt(const std::string& text) {
   constexpr size_t kMaxBytes = 40;
-  return text.size() <= kMaxBytes ? text : text.substr(0, kMaxBytes) + "...";
+  if (text.size() <= kMaxBytes) return text;
+  size_t end = kMaxBytes;
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end) + "...";
 }
 
 wxString Fail(std::string* fault, const std::string& reason) {
