@@ -1,5 +1,7 @@
 #include "main_app.h"
 
+#include <glib-unix.h>
+
 #include <csignal>
 #include <cstdio>
 
@@ -47,6 +49,15 @@ void MakeDocumentsDir() {
   }
 }
 
+// A dispatch of the main loop on the GUI thread: GLib's own handler only marks the
+// signal and wakes the loop, safely from any thread.
+gboolean OnClosingSignal(gpointer) {
+  if (wxTheApp != nullptr) {
+    if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+  }
+  return G_SOURCE_CONTINUE;
+}
+
 MainFrame* NoFrame(const wxString& log_line) {
   FileUtil::WriteLog(log_line);
   wxMessageBox(wxGetTranslation("The main window cannot be created.") + "\n\n" +
@@ -75,7 +86,7 @@ bool MainApp::OnInit() {
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);
-  RouteClosingSignals(this);
+  RouteClosingSignals();
   return true;
 }
 
@@ -116,12 +127,14 @@ MainFrame* MainApp::MakeMainFrame(const wxString& class_name, int id, const wxSt
   return frame;
 }
 
-void MainApp::RouteClosingSignals(wxAppConsole* app) {
+std::vector<int> MainApp::ClosingSignalsToRoute() {
+  std::vector<int> signals;
   for (int signal : kClosingSignals) {
-    if (!KeepsInheritedIgnore(signal)) app->SetSignalHandler(signal, &MainApp::OnSignal);
+    if (!KeepsInheritedIgnore(signal)) signals.push_back(signal);
   }
+  return signals;
 }
 
-void MainApp::OnSignal(int) {
-  if (wxWindow* top = wxTheApp->GetTopWindow()) top->Close(true);
+void MainApp::RouteClosingSignals() {
+  for (int signal : ClosingSignalsToRoute()) g_unix_signal_add(signal, OnClosingSignal, nullptr);
 }

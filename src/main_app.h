@@ -3,6 +3,8 @@
 // termination signals to the main window's close handler.
 #pragma once
 
+#include <vector>
+
 #include <wx/app.h>
 
 class MainFrame;
@@ -24,13 +26,14 @@ class MainApp : public wxApp {
   static bool LoadLanguageAndTheme();
 
   // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
-  // are saved. SIGHUP and SIGINT are left alone when the program was started with them
-  // ignored (nohup, a background job), so that protection holds.
-  static void RouteClosingSignals(wxAppConsole* app);
-
- private:
-  // Called from the event loop, never inside the signal itself.
-  static void OnSignal(int signal);
+  // are saved. They are taken through the main loop, so the close runs on the GUI
+  // thread whichever thread the signal reached (worker threads block no signals, and
+  // the toolkit's own threads cannot be made to). Called once, at start-up.
+  static void RouteClosingSignals();
+  // The signals RouteClosingSignals takes: SIGTERM always; SIGHUP and SIGINT only when
+  // the program was not started with them ignored (nohup, a background job), so that
+  // protection holds.
+  static std::vector<int> ClosingSignalsToRoute();
 };
 
 wxDECLARE_APP(MainApp);

@@ -41,14 +41,35 @@ void LogFailure(const wxString& reason) {
   FileUtil::WriteLog("Update check failed: " + reason + "\n");
 }
 
+bool SendsProxyLogin(const HttpRequestOptions& options) {
+  return !options.proxy_user_.empty() || options.proxy_address_.find('@') != std::string::npos;
+}
+
+// A proxy that answers the tunnel request with an error ends the transfer with a
+// receive error: its own answer says what went wrong.
+wxString ProxyRefusal(CURL* handle, const HttpRequestOptions& options) {
+  long connect_code = 0;
+  if (curl_easy_getinfo(handle, CURLINFO_HTTP_CONNECTCODE, &connect_code) != CURLE_OK ||
+      connect_code < 300) {
+    return wxString();
+  }
+  if (connect_code == 407) {
+    return SendsProxyLogin(options) ? "the proxy refused the login (HTTP 407)"
+                                    : "the proxy requires a login (HTTP 407)";
+  }
+  return wxString::Format("the proxy refused the connection (HTTP %ld)", connect_code);
+}
+
 // libcurl's failures also go to standard output, as they always did. Only the code's
 // fixed description is logged: libcurl's detailed message can quote a proxy address
 // with its login in it.
-void ReportCurlFailure(CURLcode code) {
+void ReportCurlFailure(CURL* handle, CURLcode code, const HttpRequestOptions& options) {
   std::printf("error num: %d\n", static_cast<int>(code));
   std::fflush(stdout);
-  LogFailure(wxString::Format("error num: %d, %s", static_cast<int>(code),
-                              wxString::FromUTF8(curl_easy_strerror(code))));
+  const wxString refusal = ProxyRefusal(handle, options);
+  LogFailure(!refusal.empty() ? refusal
+                              : wxString::Format("error num: %d, %s", static_cast<int>(code),
+                                                 wxString::FromUTF8(curl_easy_strerror(code))));
 }
 
 // Only a 200 reply is read, and only up to the limit. A redirect's body is passed
@@ -121,7 +142,10 @@ bool ApplyProxyOptions(CURL* handle, const HttpRequestOptions& options) {
 bool SetupHttpRequest(CURL** handle, const std::string& url, HttpTransfer* transfer,
                       const HttpRequestOptions& options) {
   *handle = curl_easy_init();
-  if (*handle == nullptr) return false;
+  if (*handle == nullptr) {
+    LogFailure("libcurl could not make a request");
+    return false;
+  }
   CURL* h = *handle;
   transfer->handle_ = h;
   const bool ok =
@@ -137,7 +161,10 @@ bool SetupHttpRequest(CURL** handle, const std::string& url, HttpTransfer* trans
       curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK &&
       curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, OnTransferProgress) == CURLE_OK &&
       curl_easy_setopt(h, CURLOPT_XFERINFODATA, transfer) == CURLE_OK;
-  if (!ok) return false;
+  if (!ok) {
+    LogFailure("libcurl refused the request's options");
+    return false;
+  }
   if (options.proxy_port_.empty()) return true;
   if (ApplyProxyOptions(h, options)) return true;
   LogFailure("the proxy address or port is not usable");
@@ -162,7 +189,7 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
     if (IsCancelled(options)) return std::string();
     if (code == CURLE_WRITE_ERROR && transfer->stopped_) code = CURLE_OK;
     if (code != CURLE_OK) {
-      ReportCurlFailure(code);
+      ReportCurlFailure(handle, code, options);
       return std::string();
     }
     if (transfer->too_large_) {
@@ -171,7 +198,10 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
     }
     long status = 0;
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
-    if (status == kHttpOk) return transfer->body_;
+    if (status == kHttpOk) {
+      if (transfer->body_.empty()) LogFailure("the reply is empty");
+      return transfer->body_;
+    }
     char* location = nullptr;
     curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &location);
     if (status / 100 != 3 || location == nullptr) {
@@ -179,7 +209,7 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
       return std::string();
     }
     if (redirects == options.max_redirects_) {
-      ReportCurlFailure(CURLE_TOO_MANY_REDIRECTS);
+      ReportCurlFailure(handle, CURLE_TOO_MANY_REDIRECTS, options);
       return std::string();
     }
     if (!IsRedirectAllowed(current, location)) {
@@ -187,7 +217,10 @@ std::string PerformRequest(CURL* handle, const std::string& url, HttpTransfer* t
       return std::string();
     }
     current = location;
-    if (curl_easy_setopt(handle, CURLOPT_URL, current.c_str()) != CURLE_OK) return std::string();
+    if (curl_easy_setopt(handle, CURLOPT_URL, current.c_str()) != CURLE_OK) {
+      LogFailure("libcurl refused the redirect's address");
+      return std::string();
+    }
   }
 }
 }  // namespace
@@ -209,7 +242,10 @@ std::string HttpGetText(const std::string& url, const HttpRequestOptions& option
 
 bool IsWebAddress(const std::string& url) {
   const std::string scheme = LowerScheme(url);
-  return scheme == "http" || scheme == "https";
+  if (scheme != "http" && scheme != "https") return false;
+  // "http://" alone, or with a path but no host, names no page.
+  const size_t host = url.find("://") + 3;
+  return host < url.size() && url.find_first_of("/?#", host) != host;
 }
 
 bool IsRedirectAllowed(const std::string& from_url, const std::string& to_url) {

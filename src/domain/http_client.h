@@ -28,11 +28,13 @@ bool HttpGlobalInit();
 
 // The body of a 200 reply reached through at most max_redirects_ redirects (http and
 // https only, never from https down to http), or the empty text for anything else.
-// A failure is written to the daily log with the reason; a libcurl failure is also
-// written as "error num: <code>" to standard output. A cancelled request is silent.
+// Every failure, an empty 200 reply included, is written to the daily log as one line
+// with the reason; a libcurl failure is also written as "error num: <code>" to standard
+// output. A cancelled request is silent.
 std::string HttpGetText(const std::string& url, const HttpRequestOptions& options);
 
-// True for an absolute http or https address (the scheme in any letter case).
+// True for an absolute http or https address (the scheme in any letter case) that
+// names a host.
 bool IsWebAddress(const std::string& url);
 
 // A redirect may lead only to http or https, and from https only to https.

@@ -1,8 +1,11 @@
 #include "domain/update_check.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "common/custom_event_types.h"
+#include "common/file_util.h"
 #include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/domain_option.h"
@@ -19,14 +22,34 @@ void QueueAnswer(wxEvtHandler* receiver, const wxString& answer) {
   receiver->QueueEvent(event);
 }
 
+// The proxy page stores address and port as typed; a blank typed before or after
+// them is no part of either.
+wxString Trimmed(wxString text) {
+  text.Trim(true);
+  text.Trim(false);
+  return text;
+}
+
+void LogFailure(const std::string& reason) {
+  FileUtil::WriteLog("Update check failed: " + wxString::FromUTF8(reason) + "\n");
+}
+
+// Every empty answer is one failure line in the log: the request's own, or the reason
+// the reply gives no version.
 wxString FetchAnswer(const UpdateCheckContext& context) {
   try {
     const std::string body = HttpGetText(context.url_, context.options_);
-    if (body.empty()) return wxString();
-    return ParseUpdateXml(body, wxString::FromUTF8(context.product_name_));
+    if (body.empty()) return wxString();  // logged by the request, or cancelled
+    std::string fault;
+    const wxString answer = ParseUpdateXml(body, wxString::FromUTF8(context.product_name_), &fault);
+    if (answer.empty()) LogFailure(fault);
+    return answer;
+  } catch (const std::exception& error) {
+    LogFailure(std::string("unexpected error: ") + error.what());
   } catch (...) {
-    return wxString();  // the dialog waits for its one event, whatever happens
+    LogFailure("unexpected error");
   }
+  return wxString();  // the dialog waits for its one event, whatever happens
 }
 }  // namespace
 
@@ -36,8 +59,8 @@ UpdateCheckContext* MakeUpdateCheckContext(wxEvtHandler* receiver,
   if (TheDomainOption != nullptr) context->url_ = TheDomainOption->GetUpdateUrl().utf8_str().data();
   if (TheDomainConfig != nullptr) {
     const ProxySetting proxy = TheDomainConfig->GetProxySetting();
-    context->options_.proxy_address_ = proxy.address_.utf8_str().data();
-    context->options_.proxy_port_ = proxy.port_.utf8_str().data();
+    context->options_.proxy_address_ = Trimmed(proxy.address_).utf8_str().data();
+    context->options_.proxy_port_ = Trimmed(proxy.port_).utf8_str().data();
     context->options_.proxy_user_ = proxy.user_.utf8_str().data();
     context->options_.proxy_password_ = proxy.password_.utf8_str().data();
   }

@@ -18,8 +18,10 @@ struct UpdateProductList {
 // The version listed for the first product whose name equals product_name exactly,
 // or the empty text: also when that version is no dotted decimal number, the body is
 // no well-formed XML as far as it goes, or it declares entities (an entity bomb).
-// A body that stops after the elements of interest still answers.
-wxString ParseUpdateXml(const std::string& body, const wxString& product_name);
+// A body that stops after the elements of interest still answers. With the empty
+// answer, `fault` (when given) gets the reason in a few words, for the log.
+wxString ParseUpdateXml(const std::string& body, const wxString& product_name,
+                        std::string* fault = nullptr);
 
 // expat's start-element handler; user_data is the UpdateProductList. An unpaired
 // last attribute is ignored.

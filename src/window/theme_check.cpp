@@ -27,6 +27,34 @@ wxString MissingFile(const wxString& file) {
   return wxString::Format(wxGetTranslation("The theme file \"%s\" is missing."), file) +
          Reinstall();
 }
+
+// The text buttons the start-up cannot do without (Start, Stop, Browse, Open, the About
+// box's OK): their pictures and the layout entry of their slices. The tool bar's buttons
+// are left out when their slices do not fit.
+struct SlicedButton {
+  const char* pictures;
+  const char* slices;
+};
+const SlicedButton kSlicedButtons[] = {
+    {ThemePicture::kSmallButton, ThemeLayout::kSmallButtonSlices},
+    {ThemePicture::kBigButton, ThemeLayout::kBigButtonSlices},
+};
+
+wxString FindSliceFault(const ThemeCheck::LayoutLookup& layout) {
+  for (const SlicedButton& button : kSlicedButtons) {
+    const wxRect slices = layout(button.slices).value_or(wxRect());
+    for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent, ThemePicture::kPressed}) {
+      const wxString entry = ThemePicture::FaceOf(button.pictures, state);
+      std::unique_ptr<wxBitmap> picture(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
+      if (picture && ThemeCheck::SlicesFit(picture->GetWidth(), slices)) continue;
+      return wxString::Format(wxGetTranslation("The layout entry \"%s\" of the theme file \"%s\" "
+                                               "does not fit the picture \"%s\"."),
+                              button.slices, GetSkinLayoutFilePath(), entry) +
+             Reinstall();
+    }
+  }
+  return wxString();
+}
 }  // namespace
 
 const std::vector<wxString>& ThemeCheck::RequiredEntries() {
@@ -81,7 +109,13 @@ const std::vector<wxString>& ThemeCheck::RequiredLayoutPaths() {
   return paths;
 }
 
-wxString ThemeCheck::FindFault(const LayoutLookup& has_layout_path) {
+bool ThemeCheck::SlicesFit(int picture_width, const wxRect& slices) {
+  // Compared as wide numbers: a layout value near INT_MAX must not wrap round.
+  const long long right = static_cast<long long>(slices.x) + slices.width;
+  return slices.x > 0 && slices.width > 0 && right < picture_width;
+}
+
+wxString ThemeCheck::FindFault(const LayoutLookup& layout) {
   const wxString archive = ImageUtil::GetThemeArchivePath();
   if (!wxFileName::FileExists(archive)) {
     return MissingFile(archive);
@@ -95,23 +129,23 @@ wxString ThemeCheck::FindFault(const LayoutLookup& has_layout_path) {
              Reinstall();
     }
   }
-  const wxString layout = GetSkinLayoutFilePath();
-  if (!wxFileName::FileExists(layout)) {
-    return MissingFile(layout);
+  const wxString layout_file = GetSkinLayoutFilePath();
+  if (!wxFileName::FileExists(layout_file)) {
+    return MissingFile(layout_file);
   }
   for (const wxString& path : RequiredLayoutPaths()) {
-    if (!has_layout_path(path)) {
+    if (!layout(path)) {
       return wxString::Format(
-                 wxGetTranslation("The theme file \"%s\" lacks the layout entry \"%s\"."), layout,
-                 path) +
+                 wxGetTranslation("The theme file \"%s\" lacks the layout entry \"%s\"."),
+                 layout_file, path) +
              Reinstall();
     }
   }
-  return wxString();
+  return FindSliceFault(layout);
 }
 
-bool ThemeCheck::Verify(const LayoutLookup& has_layout_path) {
-  const wxString fault = FindFault(has_layout_path);
+bool ThemeCheck::Verify(const LayoutLookup& layout) {
+  const wxString fault = FindFault(layout);
   if (fault.empty()) return true;
   if (ReporterSlot()) {
     ReporterSlot()(fault);
@@ -122,9 +156,10 @@ bool ThemeCheck::Verify(const LayoutLookup& has_layout_path) {
 }
 
 bool ThemeCheck::Verify() {
-  return Verify([](const wxString& path) {
+  return Verify([](const wxString& path) -> std::optional<wxRect> {
     const auto found = TheSkinLayout->find(path);
-    return found != TheSkinLayout->end() && found->second;
+    if (found == TheSkinLayout->end() || !found->second) return std::nullopt;
+    return *found->second;
   });
 }
 

@@ -1,6 +1,7 @@
 #include "window/tm_menu_bar.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/domain_product.h"
+#include "domain/http_client.h"
 #include "domain/skin_layout.h"
 #include "path_util.h"
 #include "window/about_dialog.h"
@@ -43,6 +45,18 @@ struct MenuItem {
   int id;
   const char* label;
 };
+
+// Only a web page is handed to the browser: an empty address would open "http://",
+// and any other text from the option file is no page to open.
+void OpenWebPage(const wxString& url, const char* what) {
+  if (IsWebAddress(std::string(url.utf8_str().data()))) {
+    Launcher::OpenUrl(url);
+    return;
+  }
+  FileUtil::WriteLog(wxString::Format("Menu: the %s address \"%s\" is no http or https address; "
+                                      "nothing is opened\n",
+                                      what, url));
+}
 
 const MenuItem kFileItems[] = {
     {ID_ADD_FILES, wxTRANSLATE("Add File(s)...")},
@@ -257,10 +271,12 @@ void TmMenuBar::OnExit(wxCommandEvent&) {
 }
 
 void TmMenuBar::OnHelp(wxCommandEvent&) {
-  if (TheDomainOption) Launcher::OpenUrl(TheDomainOption->GetHelpUrl());
+  OpenWebPage(TheDomainOption ? TheDomainOption->GetHelpUrl() : wxString(), "help");
 }
 
-void TmMenuBar::OnSupport(wxCommandEvent&) { Launcher::OpenUrl(DomainProduct::GetSupportUrl()); }
+void TmMenuBar::OnSupport(wxCommandEvent&) {
+  OpenWebPage(DomainProduct::GetSupportUrl(), "support");
+}
 
 void TmMenuBar::OnCheckUpdate(wxCommandEvent&) {
   GvuProgressDialog dialog;

@@ -2,7 +2,9 @@
 #include <signal.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -105,23 +107,46 @@ TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
 
 struct ThemeDamage {
   const char* name;
-  std::vector<std::string> command;  // run in the copied root; {} = edit face.xml
+  std::vector<std::string> command;  // run in the copied root
+  std::function<bool(std::string* layout)> edit;  // or an edit of face.xml
 };
+
+// Replaces the value of one attribute of the first element named `element` in face.xml.
+std::function<bool(std::string*)> SetAttribute(const std::string& element,
+                                               const std::string& attribute,
+                                               const std::string& value) {
+  return [=](std::string* layout) {
+    const size_t at = layout->find("<" + element + " ");
+    if (at == std::string::npos) return false;
+    const size_t name = layout->find(" " + attribute + "=\"", at);
+    if (name == std::string::npos || name > layout->find('>', at)) return false;
+    const size_t begin = name + attribute.size() + 3;
+    layout->replace(begin, layout->find('"', begin) - begin, value);
+    return true;
+  };
+}
 
 TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
   const ThemeDamage damages[] = {
-      {"picture-missing", {"zip", "-q", "-d", "Themes/default.zip", "image/toolbar/delete-pressed.png"}},
-      {"archive-missing", {"rm", "Themes/default.zip"}},
-      {"layout-entry-missing", {}},
+      {"picture-missing", {"zip", "-q", "-d", "Themes/default.zip", "image/toolbar/delete-pressed.png"}, {}},
+      {"archive-missing", {"rm", "Themes/default.zip"}, {}},
+      {"layout-entry-missing", {},
+       [](std::string* layout) {
+         const size_t font = layout->find("<font ");
+         if (font == std::string::npos) return false;
+         layout->erase(font, layout->find("/>", font) + 2 - font);
+         return true;
+       }},
+      // The text buttons' slices leave their pictures: refused before any window is built.
+      {"small-button-slices-at-x-0", {}, SetAttribute("small-button-crop", "x", "0")},
+      {"big-button-centre-too-wide", {}, SetAttribute("big-button-crop", "width", "4000")},
   };
   for (const ThemeDamage& damage : damages) {
     SCOPED_TRACE(damage.name);
     const std::string root = driver_->CopyStage();
-    if (damage.command.empty()) {
+    if (damage.edit) {
       std::string layout = ReadFile(root + "/Themes/face.xml");
-      const size_t font = layout.find("<font ");
-      ASSERT_NE(font, std::string::npos);
-      layout.erase(font, layout.find("/>", font) + 2 - font);
+      ASSERT_TRUE(damage.edit(&layout));
       WriteFile(root + "/Themes/face.xml", layout);
     } else {
       std::vector<std::string> command = damage.command;

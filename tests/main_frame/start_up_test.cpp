@@ -2,10 +2,18 @@
 // line, no window left behind, and a null the start-up turns into a failed start.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/thread.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
+
+#include <pthread.h>
 
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "control_test_support.h"
 #include "domain/language_setting.h"
@@ -94,41 +102,73 @@ TEST_F(StartUpTest, DamagedThemeIsReportedInTheStoredLanguage) {
   EXPECT_THAT(ReadLog(), HasSubstr("the theme is damaged"));
 }
 
-// The closing signals reach the application unless the one who started it ignored
-// them; SIGTERM always does.
+// Which closing signals are taken: SIGTERM always, SIGHUP and SIGINT unless the one who
+// started the program ignored them.
 TEST_F(StartUpTest, ClosingSignalsKeepAnInheritedIgnore) {
   const int signals[] = {SIGTERM, SIGHUP, SIGINT};
   struct sigaction saved[3];
   for (int i = 0; i < 3; ++i) sigaction(signals[i], nullptr, &saved[i]);
-  auto handler = [](int signal) {
-    struct sigaction current = {};
-    sigaction(signal, nullptr, &current);
-    return current.sa_handler;
-  };
   const struct {
     const char* what;
     bool ignored[3];  // SIGTERM, SIGHUP, SIGINT at start
+    std::vector<int> routed;
   } cases[] = {
-      {"nothing ignored", {false, false, false}},
-      {"nohup", {false, true, false}},
-      {"background job", {false, false, true}},
-      {"all ignored", {true, true, true}},
+      {"nothing ignored", {false, false, false}, {SIGTERM, SIGHUP, SIGINT}},
+      {"nohup", {false, true, false}, {SIGTERM, SIGINT}},
+      {"background job", {false, false, true}, {SIGTERM, SIGHUP}},
+      {"all ignored", {true, true, true}, {SIGTERM}},
   };
   for (const auto& c : cases) {
     for (int i = 0; i < 3; ++i) std::signal(signals[i], c.ignored[i] ? SIG_IGN : SIG_DFL);
-    MainApp::RouteClosingSignals(wxTheApp);
-    EXPECT_NE(handler(SIGTERM), SIG_IGN) << c.what;
-    EXPECT_NE(handler(SIGTERM), SIG_DFL) << c.what;
-    for (int i = 1; i < 3; ++i) {
-      if (c.ignored[i]) {
-        EXPECT_EQ(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
-      } else {
-        EXPECT_NE(handler(signals[i]), SIG_IGN) << c.what << " " << signals[i];
-        EXPECT_NE(handler(signals[i]), SIG_DFL) << c.what << " " << signals[i];
-      }
-    }
+    EXPECT_EQ(MainApp::ClosingSignalsToRoute(), c.routed) << c.what;
   }
   for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
+}
+
+// A top window that records where its close requests ran.
+class CloseRecordingFrame : public wxFrame {
+ public:
+  CloseRecordingFrame() : wxFrame(nullptr, wxID_ANY, "close recorder") {
+    Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) {
+      ++closes_;
+      on_gui_thread_ &= wxThread::IsMain();
+    });
+  }
+  int closes_ = 0;
+  bool on_gui_thread_ = true;
+};
+
+// Each closing signal closes the top window through the main loop, on the GUI thread,
+// also when its handler ran on a worker thread (as the engine's children make happen).
+TEST_F(StartUpTest, ClosingSignalOnAWorkerThreadClosesOnTheGuiThread) {
+  const int signals[] = {SIGTERM, SIGHUP, SIGINT};
+  struct sigaction saved[3];
+  for (int i = 0; i < 3; ++i) {
+    sigaction(signals[i], nullptr, &saved[i]);
+    std::signal(signals[i], SIG_DFL);
+  }
+  auto* frame = new CloseRecordingFrame;
+  wxWindow* const previous_top = wxTheApp->GetTopWindow();
+  wxTheApp->SetTopWindow(frame);
+  MainApp::RouteClosingSignals();
+  for (int signal : signals) {
+    SCOPED_TRACE(strsignal(signal));
+    const int before = frame->closes_;
+    // Aimed at the worker itself: its handler runs there, not on the GUI thread.
+    std::thread worker([signal] { pthread_kill(pthread_self(), signal); });
+    worker.join();
+    for (int i = 0; i < 200 && frame->closes_ == before; ++i) {
+      Settle();
+      wxMilliSleep(10);
+    }
+    EXPECT_EQ(frame->closes_, before + 1);
+  }
+  EXPECT_TRUE(frame->on_gui_thread_);
+  // The test program takes these signals as it did before.
+  for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
+  wxTheApp->SetTopWindow(previous_top);
+  frame->Destroy();
+  Settle();
 }
 
 }  // namespace

@@ -176,10 +176,13 @@ TEST_F(ImageUtilTest, RadioMarksDifferWhenChecked) {
 class ThemeCheckTest : public ImageUtilTest {
  protected:
   void SetUp() override {
-    for (const wxString& entry : ThemeCheck::RequiredEntries()) {
-      fixture_.AddPicture(entry, PatternImage(2, 2));
-    }
+    AddAllPictures();
     WriteLayout();
+  }
+  void AddAllPictures() {
+    for (const wxString& entry : ThemeCheck::RequiredEntries()) {
+      fixture_.AddPicture(entry, PatternImage(kPictureWidth, 4));
+    }
   }
   void TearDown() override {
     ThemeCheck::SetReporter(nullptr);
@@ -188,8 +191,34 @@ class ThemeCheckTest : public ImageUtilTest {
   void WriteLayout() {
     WriteFile(fixture_.folder() + "/Themes/face.xml", "<face/>");
   }
-  static bool AllPaths(const wxString&) { return true; }
+  static constexpr int kPictureWidth = 8;
+  // Every path, with slices that fit the pictures: caps of 2 and 3 pixels, centre 3.
+  static std::optional<wxRect> AllPaths(const wxString&) { return wxRect(2, 0, 3, 4); }
+  // Every path; `path` with the given rectangle.
+  static ThemeCheck::LayoutLookup With(const wxString& path, const wxRect& rect) {
+    return [path, rect](const wxString& asked) -> std::optional<wxRect> {
+      return asked == path ? rect : *AllPaths(asked);
+    };
+  }
 };
+
+// A text button needs a left cap, a centre piece and a right cap of one pixel or more.
+TEST_F(ThemeCheckTest, SlicesFitOnlyInsideTheirPicture) {
+  const struct {
+    wxRect slices;
+    bool fits;
+  } cases[] = {
+      {wxRect(1, 0, 1, 0), true},        {wxRect(2, 9, 5, 4), true},
+      {wxRect(0, 0, 3, 4), false},       {wxRect(-1, 0, 3, 4), false},
+      {wxRect(2, 0, 0, 4), false},       {wxRect(2, 0, -3, 4), false},
+      {wxRect(2, 0, 6, 4), false},       {wxRect(8, 0, 1, 4), false},
+      {wxRect(INT_MAX, 0, INT_MAX, 4), false}, {wxRect(2, 0, INT_MAX, 4), false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ThemeCheck::SlicesFit(kPictureWidth, c.slices), c.fits)
+        << c.slices.x << " " << c.slices.width;
+  }
+}
 
 TEST_F(ThemeCheckTest, AWholeThemePassesWithoutAMessage) {
   fixture_.Install();
@@ -213,7 +242,9 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
        [](ThemeFixture& f) {
          ThemeFixture copy;  // rebuild without one entry
          for (const wxString& entry : ThemeCheck::RequiredEntries()) {
-           if (entry != "image/toolbar/delete-pressed.png") copy.AddPicture(entry, PatternImage(2, 2));
+           if (entry != "image/toolbar/delete-pressed.png") {
+             copy.AddPicture(entry, PatternImage(kPictureWidth, 4));
+           }
          }
          wxCopyFile(copy.WriteArchive(), f.folder() + "/Themes/default.zip");
        },
@@ -227,8 +258,27 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
       {"layout file missing", [](ThemeFixture& f) { wxRemoveFile(f.folder() + "/Themes/face.xml"); },
        AllPaths, "face.xml\" is missing"},
       {"layout path missing", [](ThemeFixture&) {},
-       [](const wxString& path) { return path != ThemeLayout::kGuide; },
+       [](const wxString& path) -> std::optional<wxRect> {
+         if (path == ThemeLayout::kGuide) return std::nullopt;
+         return AllPaths(path);
+       },
        wxString("lacks the layout entry \"") + ThemeLayout::kGuide + "\""},
+      // The text buttons' slices: Start, Stop, Browse, Open and OK cannot be left out.
+      {"small button slices start at x 0", [](ThemeFixture&) {},
+       With(ThemeLayout::kSmallButtonSlices, wxRect(0, 5, 3, 4)),
+       wxString("\"") + ThemeLayout::kSmallButtonSlices + "\" of the theme file"},
+      {"big button centre reaches the picture's edge", [](ThemeFixture&) {},
+       With(ThemeLayout::kBigButtonSlices, wxRect(2, 5, 6, 4)),
+       "does not fit the picture \"image/base/big-normal.png\""},
+      {"small button without a centre", [](ThemeFixture&) {},
+       With(ThemeLayout::kSmallButtonSlices, wxRect(2, 5, 0, 4)),
+       "does not fit the picture \"image/base/small-normal.png\""},
+      {"pressed picture narrower than the slices",
+       [](ThemeFixture& f) {
+         f.AddPicture("image/base/big-pressed.png", PatternImage(5, 4));
+         f.WriteArchive();
+       },
+       AllPaths, "does not fit the picture \"image/base/big-pressed.png\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -240,9 +290,7 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
     EXPECT_FALSE(ThemeCheck::Verify(c.lookup));
     EXPECT_TRUE(reported.Contains(c.named)) << reported;
     // Restore the archive for the next case.
-    for (const wxString& entry : ThemeCheck::RequiredEntries()) {
-      fixture_.AddPicture(entry, PatternImage(2, 2));
-    }
+    AddAllPictures();
   }
 }
 

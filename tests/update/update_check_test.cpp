@@ -33,6 +33,16 @@ struct CheckRun {
   std::string log;                // the daily log afterwards
 };
 
+// The failure lines of a daily log.
+std::vector<std::string> FailureLines(const std::string& log) {
+  std::vector<std::string> lines;
+  for (size_t at = log.find("Update check failed: "); at != std::string::npos;
+       at = log.find("Update check failed: ", at + 1)) {
+    lines.push_back(log.substr(at, log.find('\n', at) - at));
+  }
+  return lines;
+}
+
 HttpRequestOptions ShortLimits() {
   HttpRequestOptions options;
   options.connect_timeout_ms_ = 2000;
@@ -230,7 +240,7 @@ TEST_F(UpdateWorker, EveryOutcomeQueuesExactlyOneAnswer) {
       {"500 with a valid body", server_.Url("/error"), "", "", "HTTP status 500"},
       {"body over the cap", server_.Url("/large"), "", "", "larger than 65536 bytes"},
       {"body just under the cap", server_.Url("/just-fits"), "2.2", "", ""},
-      {"empty 200", server_.Url("/empty"), "", "", ""},
+      {"empty 200", server_.Url("/empty"), "", "", "the reply is empty"},
       {"server that never answers", server_.Url("/silent"), "", "error num: 28\n",
        "error num: 28"},
       {"connection refused", refused + kPath, "", "error num: 7\n", "error num: 7"},
@@ -241,16 +251,59 @@ TEST_F(UpdateWorker, EveryOutcomeQueuesExactlyOneAnswer) {
     const CheckRun run = RunCheck(c.url);
     EXPECT_EQ(run.answers, std::vector<wxString>{c.answer}) << c.what;
     EXPECT_EQ(run.out, c.out) << c.what;
-    if (c.log[0] == '\0')
+    if (c.log[0] == '\0') {
       EXPECT_EQ(run.log, "") << c.what;
-    else
-      EXPECT_NE(run.log.find(c.log), std::string::npos) << c.what << ": " << run.log;
+    } else {
+      // Every failure: one line, with its reason.
+      const std::vector<std::string> lines = FailureLines(run.log);
+      ASSERT_EQ(lines.size(), 1u) << c.what << ": " << run.log;
+      EXPECT_NE(lines[0].find(c.log), std::string::npos) << c.what << ": " << run.log;
+    }
   }
   // Each hop was requested once, in order, and the loop stopped at the limit.
   std::vector<std::string> loop_requests;
   for (const std::string& path : server_.Requests())
     if (path == "/loop") loop_requests.push_back(path);
   EXPECT_EQ(loop_requests.size(), 6u);
+}
+
+// A reply that arrives but gives no version fails as a broken transfer does: one log
+// line with the reason (nothing on standard output, which is libcurl's).
+TEST_F(UpdateWorker, ReplyWithoutAVersionIsLoggedWithItsReason) {
+  const std::string name = Name();
+  const struct {
+    const char* what;
+    std::string body;
+    std::string reason;
+  } cases[] = {
+      {"malformed XML", "<update><product name=\"" + name + "\" version=\"2.2\"></b></update>",
+       "the reply is no well-formed XML (line 1: mismatched tag)"},
+      {"HTML page",
+       "<!DOCTYPE html>\n<html><body><p>Welcome&nbsp;to the network</p></body></html>",
+       "the reply is no well-formed XML (line 2: undefined entity)"},
+      {"entity declaration",
+       "<!DOCTYPE u [<!ENTITY a \"aaaa\">]><u><product name=\"" + name + "\" version=\"2.2\"/></u>",
+       "the reply declares entities"},
+      {"version with letters", HttpTestServer::Document(name, "2.2-beta"),
+       "the version \"2.2-beta\" listed for " + std::string(name) + " is no dotted decimal number"},
+      {"long version", HttpTestServer::Document(name, "1." + std::string(100, '9')),
+       "the version \"1." + std::string(38, '9') + "...\" listed for"},
+      {"long version cut before a letter of two bytes",
+       HttpTestServer::Document(name, "1." + std::string(37, 'x') + "\xc3\xa9\xc3\xa9"),
+       "the version \"1." + std::string(37, 'x') + "...\" listed for"},
+      {"another product only", HttpTestServer::Document("Kestrova Other", "2.2"),
+       "the reply lists no version for " + std::string(name)},
+      {"empty reply", "", "the reply is empty"},
+  };
+  for (const auto& c : cases) {
+    server_.SetReply(kPath, {200, "", c.body});
+    const CheckRun run = RunCheck(server_.Url(kPath));
+    EXPECT_EQ(run.answers, std::vector<wxString>{""}) << c.what;
+    EXPECT_EQ(run.out, "") << c.what;
+    const std::vector<std::string> lines = FailureLines(run.log);
+    ASSERT_EQ(lines.size(), 1u) << c.what << ": " << run.log;
+    EXPECT_NE(lines[0].find(c.reason), std::string::npos) << c.what << ": " << lines[0];
+  }
 }
 
 TEST_F(UpdateWorker, ConnectionRefusedLogsLibcurlsText) {
@@ -380,14 +433,23 @@ TEST_F(UpdateProxy, ProxyWantingALogin) {
     const char* what;
     HttpRequestOptions options;
     const char* answer;
+    const char* logged;  // the failure line's reason
   } cases[] = {
-      {"right login", Through("127.0.0.1", ProxyPort(), "reader", password), "2.2"},
-      {"wrong password", Through("127.0.0.1", ProxyPort(), "reader", "wrong-pa55"), ""},
-      {"no login", Through("127.0.0.1", ProxyPort()), ""},
+      {"right login", Through("127.0.0.1", ProxyPort(), "reader", password), "2.2", nullptr},
+      {"wrong password", Through("127.0.0.1", ProxyPort(), "reader", "wrong-pa55"), "",
+       "the proxy refused the login (HTTP 407)"},
+      {"no login", Through("127.0.0.1", ProxyPort()), "", "the proxy requires a login (HTTP 407)"},
   };
   for (const auto& c : cases) {
     const CheckRun run = RunCheck(server_.Url(kPath), c.options);
     EXPECT_EQ(run.answers, std::vector<wxString>{c.answer}) << c.what;
+    const std::vector<std::string> lines = FailureLines(run.log);
+    if (c.logged == nullptr) {
+      EXPECT_TRUE(lines.empty()) << c.what << ": " << run.log;
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.what << ": " << run.log;
+      EXPECT_EQ(lines[0], std::string("Update check failed: ") + c.logged) << c.what;
+    }
     // The login is never printed or logged.
     EXPECT_EQ(run.out.find("pa55"), std::string::npos) << c.what << ": " << run.out;
     EXPECT_EQ(run.log.find("pa55"), std::string::npos) << c.what << ": " << run.log;
@@ -423,6 +485,54 @@ TEST_F(UpdateProxy, SavedProxyServesEveryHostAndTheEnvironmentOneOnlyWithoutIt) 
   ASSERT_EQ(proxy_.Requests().size(), 2u);
   EXPECT_EQ(proxy_.Requests()[1].method, "GET");
   EXPECT_EQ(proxy_.Requests()[1].target, server_.Url(kPath));
+}
+
+// Address and port are stored as typed; a blank typed before or after either is
+// left out where the check uses them, so the request still goes through the proxy.
+TEST_F(UpdateProxy, BlanksAroundAddressAndPortAreNoPartOfThem) {
+  DomainConfig config;
+  const struct {
+    const char* what;
+    std::string address;
+    std::string port;
+  } cases[] = {
+      {"blank after both", "127.0.0.1 ", ProxyPort() + " "},
+      {"blanks before both", "  127.0.0.1", " " + ProxyPort()},
+      {"tabs and blanks", "\t127.0.0.1 \t", "\t" + ProxyPort() + "  "},
+  };
+  for (const auto& c : cases) {
+    ProxySetting proxy;
+    proxy.address_ = c.address;
+    proxy.port_ = c.port;
+    config.SetProxySetting(proxy);
+    TheDomainConfig = &config;
+    AnswerRecorder receiver;
+    UpdateCheckContext* made = MakeUpdateCheckContext(&receiver, nullptr);
+    TheDomainConfig = nullptr;
+    EXPECT_EQ(config.GetProxySetting().address_, wxString(c.address)) << c.what;  // as typed
+    const HttpRequestOptions options = made->options_;
+    delete made;
+    EXPECT_EQ(options.proxy_address_, "127.0.0.1") << c.what;
+    EXPECT_EQ(options.proxy_port_, ProxyPort()) << c.what;
+    const size_t before = proxy_.Requests().size();
+    HttpRequestOptions limits = ShortLimits();
+    limits.proxy_address_ = options.proxy_address_;
+    limits.proxy_port_ = options.proxy_port_;
+    const CheckRun run = RunCheck(server_.Url(kPath), limits);
+    EXPECT_EQ(run.answers, std::vector<wxString>{"2.2"}) << c.what << ": " << run.log;
+    EXPECT_EQ(proxy_.Requests().size(), before + 1) << c.what;
+  }
+  // Blanks alone are an empty port: the check goes direct.
+  ProxySetting blank;
+  blank.address_ = " ";
+  blank.port_ = "   ";
+  config.SetProxySetting(blank);
+  TheDomainConfig = &config;
+  AnswerRecorder receiver;
+  std::unique_ptr<UpdateCheckContext> made(MakeUpdateCheckContext(&receiver, nullptr));
+  TheDomainConfig = nullptr;
+  EXPECT_EQ(made->options_.proxy_address_, "");
+  EXPECT_EQ(made->options_.proxy_port_, "");
 }
 
 TEST_F(UpdateProxy, IPv6ProxyAddress) {

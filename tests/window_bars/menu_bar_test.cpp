@@ -34,6 +34,7 @@
 #include "domain/skin_layout.h"
 #include "driven_input.h"
 #include "launcher_recorder.h"
+#include "temp_folder.h"
 #include "modal_dialog_recorder.h"
 #include "test_files_wx.h"
 #include "window/base/rk_menu_bar.h"
@@ -202,6 +203,55 @@ TEST_F(MenuBarPanelTest, OtherItemsOpenWhatTheyName) {
   EXPECT_EQ(frame_->closes_, 0) << "closed inside the menu command";
   Settle();
   EXPECT_EQ(frame_->closes_, 1);
+}
+
+// Help and Support hand the browser only a web page. An empty address (which the
+// browser would take as "http://") or any other text opens nothing and leaves a line
+// in the log naming it.
+TEST_F(MenuBarPanelTest, HelpAndSupportOpenOnlyWebPages) {
+  TmMenuBar* bar = MakeMenuBar();
+  const TempFolder folder("qbx-option");
+  const struct {
+    const char* what;
+    const char* help;
+    const char* support;
+    bool opens;
+  } cases[] = {
+      {"empty", "", "", false},
+      {"scheme alone", "http://", "https:///support/", false},
+      {"no scheme", "www.example.org/help/", "example.org", false},
+      {"other schemes", "file:///etc/passwd", "ftp://example.org/support/", false},
+      {"a command", "xterm -e sh", "javascript:alert(1)", false},
+      {"web pages", "HTTP://example.org/help/", "https://example.org/support/?lang=de", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string option_file = folder.Write(
+        "option.cfg", std::string("<option><web><help>") + c.help + "</help><r/><support>" +
+                          c.support + "</support></web></option>");
+    DomainOption option(wxString::FromUTF8(option_file));
+    option.Load();
+    ASSERT_EQ(option.GetHelpUrl(), wxString::FromUTF8(c.help));
+    TheDomainOption = &option;
+    launcher_.opened.clear();
+    const std::string log_before = ReadLog();
+    Choose(bar, 235);
+    Choose(bar, 238);
+    TheDomainOption = option_.get();
+    const std::string logged = ReadLog().substr(log_before.size());
+    if (c.opens) {
+      EXPECT_EQ(launcher_.opened, (std::vector<wxString>{c.help, c.support}));
+      EXPECT_EQ(logged, "");
+    } else {
+      EXPECT_TRUE(launcher_.opened.empty());
+      for (const auto& [what, url] : {std::pair<std::string, std::string>{"help", c.help},
+                                      {"support", c.support}}) {
+        EXPECT_NE(logged.find("the " + what + " address \"" + url + "\" is no http or https"),
+                  std::string::npos)
+            << logged;
+      }
+    }
+  }
 }
 
 // Between a begin code and its end code the file and edit commands are off; the log
