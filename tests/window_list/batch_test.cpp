@@ -133,10 +133,13 @@ TEST_F(BatchTest, StopEndsTheBatchAfterTheBookInProgress) {
   WriteFile(go, "");
   ASSERT_TRUE(WaitIdle());
   Pump();
-  // The first book ran to its end unreported and shows "Stop" over its last bar.
-  EXPECT_EQ(Status(0)->GetText(), "Stop");
-  EXPECT_EQ(Status(0)->percent_, 5);
+  // The first book ran to its end unreported; its PDF was published, so it shows as
+  // finished. The book after it was never started.
+  EXPECT_TRUE(wxFileExists(Temp("out/a.pdf")));
+  EXPECT_EQ(Status(0)->GetText(), "100%");
+  EXPECT_EQ(Status(0)->percent_, 100);
   EXPECT_EQ(Status(1)->GetText(), "Not Converted");
+  EXPECT_EQ(Status(1)->percent_, 0);
   EXPECT_TRUE(output_->GetStartButton()->IsShown());
   EXPECT_EQ(TheConvertState.load(), CONVERT_STOP_REQUESTED);
 }
