@@ -5,8 +5,10 @@
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 #include <wx/valtext.h>
 
 #include "common/app_util.h"
@@ -46,6 +48,14 @@ wxString FillInOne(const char* english, const wxString& value) {
 wxString LastConvertDir() {
   return TheDomainConfig != nullptr ? TheDomainConfig->GetLastConvertDir()
                                     : TheValueTable[VALUE_LAST_CONVERT_DIR];
+}
+
+// Where the folder dialog opens: the remembered folder, or the home folder when none
+// is remembered or it is gone. Without a start, GTK opens its Recent view, where no
+// folder can be chosen and a typed path is not taken.
+wxString FolderDialogStart() {
+  const wxString remembered = LastConvertDir();
+  return !remembered.empty() && wxDirExists(remembered) ? remembered : wxGetHomeDir();
 }
 }  // namespace
 
@@ -116,7 +126,7 @@ void SelectWindow::ShowInformation(const wxString& message, wxWindow* parent) {
 
 void SelectWindow::AddFolder() {
   if (IsTaskRunning() || converter_ == nullptr) return;
-  wxDirDialog dialog(this, wxGetTranslation("Select a folder"), LastConvertDir());
+  wxDirDialog dialog(this, wxGetTranslation("Select a folder"), FolderDialogStart());
   if (dialog.ShowModal() != wxID_OK) return;
   AddChosenFolder(dialog.GetPath());
 }

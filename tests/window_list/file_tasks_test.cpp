@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include "common/custom_event_types.h"
 #include "domain/convert_state.h"
@@ -145,6 +146,39 @@ TEST_F(FileTasksTest, AFolderAddsTheBooksDirectlyInIt) {
   list_->AddFolder();
   EXPECT_EQ(dialogs_.count(), 1);
   EXPECT_TRUE(codes_.codes.empty());
+}
+
+// GTK's chooser without a start folder opens its Recent view, where no folder can be
+// chosen: it starts in the remembered folder, else in the home folder.
+TEST_F(FileTasksTest, TheFolderDialogStartsInTheRememberedFolderOrAtHome) {
+  wxFileName::Mkdir(Temp("shelf"), 0777, wxPATH_MKDIR_FULL);
+  const struct {
+    wxString remembered;
+    wxString start;
+  } cases[] = {{Temp("shelf"), Temp("shelf")}, {"", wxGetHomeDir()}, {Temp("gone"), wxGetHomeDir()}};
+  for (const auto& c : cases) {
+    TheDomainConfig->SetLastConvertDir(c.remembered);
+    wxString start;
+    dialogs_.QueueResponder([&](wxDialog* dialog) {
+      // GTK takes the start folder in once it has read it, from its main loop.
+      auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+      for (int tries = 0; tries < 400 && start.empty(); ++tries) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (gchar* folder = gtk_file_chooser_get_current_folder(chooser)) {
+          start = wxString::FromUTF8(folder);
+          g_free(folder);
+        } else {
+          wxMilliSleep(5);
+        }
+      }
+      return int(wxID_CANCEL);
+    });
+    list_->AddFolder();
+    EXPECT_EQ(Utf8(start), Utf8(c.start)) << Utf8(c.remembered);
+  }
+  EXPECT_EQ(dialogs_.count(), 3);
+  EXPECT_FALSE(list_->IsTaskRunning());
 }
 
 TEST_F(FileTasksTest, AFolderWithoutBooksSaysSo) {
