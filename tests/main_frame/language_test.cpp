@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/textctrl.h>
 
 #include "common/custom_event_types.h"
 #include "common/product_info.h"
@@ -124,6 +125,26 @@ TEST_F(LanguageChangeTest, TheFrameStartsInTheSavedLanguage) {
   EXPECT_EQ(german.status_text, "Nicht konvertiert");
   auto* menu_bar = static_cast<TmMenuBar*>(Panel(2002));
   EXPECT_TRUE(menu_bar->GetHelpMenu()->IsChecked(kLanguageGerman));
+}
+
+// A language switch reads the rows anew (the converter's texts, the labels): an Output
+// Name still being edited is committed first, as every command that reads rows does.
+TEST_F(LanguageChangeTest, AnOpenOutputNameEditIsCommittedBeforeTheSwitch) {
+  ASSERT_TRUE(BuildFrame());
+  auto* list = static_cast<SelectWindow*>(Panel(2006));
+  wxArrayString cells;
+  for (const char* text : {"eng.epub", "1KB", "0", "eng", "Not Converted", "/b/eng.epub", "/b"})
+    cells.Add(text);
+  list->AppendRow(cells);
+  WbGrid* grid = list->GetGrid();
+  grid->Show();
+  grid->SetGridCursor(0, 3);
+  grid->EnableCellEditControl();
+  ASSERT_TRUE(grid->IsCellEditControlShown());
+  dynamic_cast<wxTextCtrl*>(grid->GetCellEditorNoRef(0, 3)->GetControl())->SetValue("eng-v2");
+  ChooseLanguage(kLanguageGerman);
+  EXPECT_FALSE(grid->IsCellEditControlEnabled());
+  EXPECT_EQ(grid->GetCellValue(0, 3), "eng-v2");
 }
 
 }  // namespace

@@ -122,6 +122,34 @@ TEST_F(BatchTest, WhileABatchRunsTheListStaysAsItIs) {
   EXPECT_EQ(Rows(), 2);
 }
 
+// The batch uses the names and types it started with: while it runs, its rows' Output
+// Name and Output Type cells open no editor; the other rows' cells do.
+TEST_F(BatchTest, TheRowsOfARunningBatchCannotBeEdited) {
+  const wxString go = go_ = Temp("go");
+  AddByTask({Book("books/a.epub", "progress 5\nwait " + Utf8(go) + "\n"),
+             Book("books/b.epub", "progress 5\n")});
+  WbGrid* grid = list_->GetGrid();
+  const auto opens = [&](int row, int col) {
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    const bool shown = grid->IsCellEditControlShown();
+    grid->DisableCellEditControl();
+    return shown;
+  };
+  SelectRows({0});
+  ChooseMenu(6);  // Convert Selected: row 0 alone
+  ASSERT_TRUE(list_->IsConverting());
+  EXPECT_FALSE(opens(0, 3));
+  EXPECT_FALSE(opens(0, 2));
+  EXPECT_TRUE(opens(1, 3));
+  EXPECT_TRUE(opens(1, 2));
+  WriteFile(go, "");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(opens(0, 3));
+  EXPECT_TRUE(opens(0, 2));
+  EXPECT_EQ(Cell(0, 3), "a");
+}
+
 TEST_F(BatchTest, StopEndsTheBatchAfterTheBookInProgress) {
   const wxString go = go_ = Temp("go");
   AddByTask({Book("books/a.epub", "progress 5\nwait " + Utf8(go) + "\nprogress 50\n"),
