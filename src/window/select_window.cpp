@@ -12,6 +12,7 @@
 #include "domain/domain_convert.h"
 #include "domain/output_name.h"
 #include "window/base/tm_grid_cell_renderer.h"
+#include "window/base/wb_grid_cell_string_renderer.h"
 #include "window/column_kind.h"
 #include "window/dnd_file.h"
 #include "window/file_cell_info.h"
@@ -34,6 +35,10 @@ enum {
 
 const wxColour kLabelColour(232, 232, 232);
 const wxColour kBarOrange(252, 156, 0);
+// Selected rows: the skin's light accent under its text colour, readable (about 12 : 1)
+// with and without the focus; the status text, drawn black, stays readable on it too.
+const wxColour kSelectionBackground(255, 228, 181);
+const wxColour kSelectionText(31, 38, 51);
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, TmPieceWindow);
@@ -81,6 +86,8 @@ void SelectWindow::SetupGrid() {
   grid_->SetCellHighlightPenWidth(0);
   grid_->SetCellHighlightROPenWidth(0);
   grid_->SetGridLineColour(kLabelColour);
+  grid_->SetSelectionBackground(kSelectionBackground);
+  grid_->SetSelectionForeground(kSelectionText);
   grid_->EnableDragGridSize(false);
   grid_->EnableDragRowSize(false);
   grid_->UseNativeColHeader(true);
@@ -123,8 +130,9 @@ void SelectWindow::ApplyColumnAttr(int col) {
     // many books it holds.
     attr->SetEditor(new PnGridCellChoiceEditor(output_types_));
     attr->SetRenderer(new PnGridCellChoiceRenderer(output_types_));
-  } else if (kind != COLUMN_EDITABLE) {
-    attr->SetReadOnly();
+  } else {
+    attr->SetRenderer(new WbGridCellStringRenderer);
+    if (kind != COLUMN_EDITABLE) attr->SetReadOnly();
   }
   grid_->SetColAttr(col, attr);
 }
