@@ -206,6 +206,8 @@ void MainFrameQUILLBOX::OnLanguageChanged(wxCommandEvent& event) {
   LoadGuideIcons();  // the Start icon carries the translated label
   SetColumnLabels();
   select_window_->Refresh(false);
+  // Text whose words stayed (paths, file names) takes the new letterforms too.
+  root_->Refresh(false);
 }
 
 void MainFrameQUILLBOX::OnClose(wxCloseEvent& event) {
