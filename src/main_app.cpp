@@ -23,6 +23,7 @@
 #include "domain/skin_layout_reader.h"
 #include "window/main_frame.h"
 #include "window/main_frame_quillbox.h"
+#include "window/text_language.h"
 #include "window/theme_check.h"
 
 namespace {
@@ -93,7 +94,9 @@ bool MainApp::OnInit() {
 bool MainApp::LoadLanguageAndTheme() {
   // The main window loads the language again with its converter; a message about the
   // theme comes before it and must already speak the user's language.
-  LanguageUtil::SetLanguage(ReadLanguageSetting(), nullptr);
+  const int language = ReadLanguageSetting();
+  LanguageUtil::SetLanguage(language, nullptr);
+  TextLanguage::Apply(language);
   SkinLayoutReader::Load(GetSkinLayoutFilePath());
   if (ThemeCheck::Verify()) return true;
   FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");

@@ -20,6 +20,8 @@
 namespace {
 // Pixels of 1/72 inch per centimetre, as the page texts have always been made.
 constexpr double kPixelsPerCm = 28.34;
+// The bar of a finished book, as the engine's last report draws it.
+constexpr int kFinishedPercent = 100;
 
 std::string ToUtf8(const wxString& text) {
   const wxScopedCharBuffer utf8 = text.utf8_str();
@@ -67,7 +69,12 @@ int DomainConvertQUILLBOX::Convert(void* row_map) {
     else
       ++count;
     if (TheConvertState.load() == CONVERT_STOP_REQUESTED) {
-      PostRowStatus(row, status_column, RENDER_STOPPED);
+      // The book ran to its end unreported. One whose PDF was published is finished
+      // and shows so; "Stop" marks only a book that left no PDF.
+      if (status == 0)
+        PostProgress(kFinishedPercent, kFinishedPercent, row, status_column);
+      else
+        PostRowStatus(row, status_column, RENDER_STOPPED);
       break;
     }
   }

@@ -15,7 +15,8 @@ class DomainConvertQUILLBOX : public DomainConvert {
 
   // Converts the rows of the ConvertRowMap in its iteration order and frees it;
   // the number of books the engine converted with status 0. Ends after the book
-  // in progress when Stop was requested.
+  // in progress when Stop was requested: that book's row then shows 100 % when its
+  // PDF was published, else "Stop"; the rows after it stay as they were.
   int Convert(void* row_map) override;
 
   // The engine's progress callback; context is the book's ConvertProgressContext.

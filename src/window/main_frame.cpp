@@ -13,6 +13,7 @@
 #include "domain/domain_config.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
+#include "window/text_language.h"
 
 namespace {
 // The corner radius is a single-precision constant of the skin.
@@ -76,7 +77,10 @@ void MainFrame::LoadIcon() {
   SetIcon(icon);
 }
 
-void MainFrame::SetLanguage(int language) { LanguageUtil::SetLanguage(language, GetConverter()); }
+void MainFrame::SetLanguage(int language) {
+  LanguageUtil::SetLanguage(language, GetConverter());
+  TextLanguage::Apply(language);
+}
 
 void MainFrame::SaveLanguage(int language) { WriteLanguageSetting(language); }
 

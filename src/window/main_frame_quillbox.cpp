@@ -197,6 +197,7 @@ DomainConvert* MainFrameQUILLBOX::GetConverter() const {
 
 void MainFrameQUILLBOX::OnLanguageChanged(wxCommandEvent& event) {
   const int language = event.GetInt();
+  select_window_->CommitCellEdit();
   SaveLanguage(language);
   SetLanguage(language);
   tool_bar_->Relabel();
@@ -205,6 +206,13 @@ void MainFrameQUILLBOX::OnLanguageChanged(wxCommandEvent& event) {
   LoadGuideIcons();  // the Start icon carries the translated label
   SetColumnLabels();
   select_window_->Refresh(false);
+  // Text whose words stayed (paths, file names) takes the new letterforms too.
+  root_->Refresh(false);
+}
+
+void MainFrameQUILLBOX::OnClose(wxCloseEvent& event) {
+  if (select_window_ != nullptr) select_window_->CommitCellEdit();
+  MainFrame::OnClose(event);
 }
 
 void MainFrameQUILLBOX::Update(GvuSubject* subject, void*) {

@@ -37,6 +37,8 @@ class MainFrameQUILLBOX : public MainFrame {
   // The event's integer is the chosen language number: it is saved and made current, and
   // every panel is labelled again.
   void OnLanguageChanged(wxCommandEvent& event) override;
+  // An open cell edit of the file list is committed, then the base saves and ends.
+  void OnClose(wxCloseEvent& event) override;
   DomainConvert* GetConverter() const override;
 
   // NOTIFY_PREFERENCE opens the Preferences dialog; every other code is ignored.

@@ -90,9 +90,10 @@ bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   radio_group_->Add(source_radio_)->Add(custom_radio_);
   radio_group_->SyncSelection();
 
-  folder_text_ = new wxTextCtrl(this, ID_FOLDER_TEXT, TheValueTable[VALUE_OUTPUT_DIR],
-                                wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+  folder_text_ = new wxTextCtrl(this, ID_FOLDER_TEXT, wxString(), wxDefaultPosition,
+                                wxDefaultSize, wxTE_READONLY);
   folder_text_->SetBackgroundColour(*wxWHITE);
+  ShowFolder(TheValueTable[VALUE_OUTPUT_DIR]);
   CreateButtonPair(ThemePicture::kSmallButton, ThemeLayout::kSmallButtonSlices, ID_BROWSE, &browse_button_, ID_OPEN, &open_button_);
   CreateStartStop();
   SetLabels();
@@ -275,8 +276,19 @@ void OutputWindow::ChooseOutputFolder(const wxString& folder) {
         GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
     return;
   }
-  folder_text_->SetValue(folder);
+  ShowFolder(folder);
   TheValueTable[VALUE_OUTPUT_DIR] = folder;
+}
+
+void OutputWindow::ShowFolder(const wxString& folder) {
+  folder_text_->ChangeValue(folder);
+  // The cursor at the end keeps the end in view: a path wider than the field (the field
+  // narrows with longer labels) shows the folder's own name. The tooltip holds it all.
+  folder_text_->SetInsertionPointEnd();
+  if (folder.empty())
+    folder_text_->UnsetToolTip();
+  else
+    folder_text_->SetToolTip(folder);
 }
 
 void OutputWindow::OnOpen(wxCommandEvent&) {

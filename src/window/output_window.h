@@ -60,6 +60,8 @@ class OutputWindow : public TmPieceWindow {
   void CreateStartStop();
   void SetLabels();
   bool Layout() override;
+  // Shows a folder in the field, its end in view, and the whole path as the tooltip.
+  void ShowFolder(const wxString& folder);
   // Enables the controls from what runs: an add, a conversion, a pressed Stop.
   void ApplyTaskState();
 

@@ -4,6 +4,7 @@
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
+#include "window/base/wb_grid_cell_string_renderer.h"
 #include "window/pn_grid_cell_choice_editor.h"
 
 namespace {
@@ -24,7 +25,9 @@ wxRect PnGridCellChoiceRenderer::ChoiceRect(const wxRect& cell) {
 
 void PnGridCellChoiceRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
                                     const wxRect& rect, int row, int col, bool isSelected) {
-  wxGridCellRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+  dc.SetBrush(WbGridCellStringRenderer::CellBackground(grid, attr, isSelected));
+  dc.SetPen(*wxTRANSPARENT_PEN);
+  dc.DrawRectangle(rect);
   const wxRect box = ChoiceRect(rect);
   if (box.width <= 0 || box.height <= 0) return;
   const int flags = grid.IsThisEnabled() ? 0 : static_cast<int>(wxCONTROL_DISABLED);

@@ -12,6 +12,7 @@
 #include "domain/domain_convert.h"
 #include "domain/output_name.h"
 #include "window/base/tm_grid_cell_renderer.h"
+#include "window/base/wb_grid_cell_string_renderer.h"
 #include "window/column_kind.h"
 #include "window/dnd_file.h"
 #include "window/file_cell_info.h"
@@ -34,6 +35,10 @@ enum {
 
 const wxColour kLabelColour(232, 232, 232);
 const wxColour kBarOrange(252, 156, 0);
+// Selected rows: the skin's light accent under its text colour, readable (about 12 : 1)
+// with and without the focus; the status text, drawn black, stays readable on it too.
+const wxColour kSelectionBackground(255, 228, 181);
+const wxColour kSelectionText(31, 38, 51);
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(SelectWindow, TmPieceWindow);
@@ -81,11 +86,14 @@ void SelectWindow::SetupGrid() {
   grid_->SetCellHighlightPenWidth(0);
   grid_->SetCellHighlightROPenWidth(0);
   grid_->SetGridLineColour(kLabelColour);
+  grid_->SetSelectionBackground(kSelectionBackground);
+  grid_->SetSelectionForeground(kSelectionText);
   grid_->EnableDragGridSize(false);
   grid_->EnableDragRowSize(false);
   grid_->UseNativeColHeader(true);
   ConnectGridInput();
   grid_->Bind(wxEVT_GRID_CELL_CHANGING, &SelectWindow::OnCellChanging, this);
+  grid_->Bind(wxEVT_GRID_EDITOR_SHOWN, &SelectWindow::OnEditorShown, this);
   grid_->Hide();
 }
 
@@ -122,8 +130,9 @@ void SelectWindow::ApplyColumnAttr(int col) {
     // many books it holds.
     attr->SetEditor(new PnGridCellChoiceEditor(output_types_));
     attr->SetRenderer(new PnGridCellChoiceRenderer(output_types_));
-  } else if (kind != COLUMN_EDITABLE) {
-    attr->SetReadOnly();
+  } else {
+    attr->SetRenderer(new WbGridCellStringRenderer);
+    if (kind != COLUMN_EDITABLE) attr->SetReadOnly();
   }
   grid_->SetColAttr(col, attr);
 }
@@ -153,6 +162,15 @@ void SelectWindow::ClearOutputTypes() {
 void SelectWindow::SetConverter(DomainConvert* converter) {
   converter_ = converter;
   if (converter_ != nullptr) converter_->SetWindow(this);
+}
+
+bool SelectWindow::CommitCellEdit() {
+  // Nothing else ends an edit before a command: the skinned buttons take no focus, so
+  // the editor would stay open and the command would read the text from before it.
+  if (!grid_->IsCellEditControlEnabled()) return true;
+  edit_refused_ = false;
+  grid_->DisableCellEditControl();
+  return !edit_refused_;
 }
 
 wxArrayInt SelectWindow::GetSelectedRows() {
@@ -246,6 +264,7 @@ bool SelectWindow::Confirm(const wxString& message) {
 }
 
 void SelectWindow::DeleteSelected() {
+  CommitCellEdit();
   if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
   const wxArrayInt rows = SelectedRowsDescending();
   if (rows.empty()) {
@@ -272,6 +291,7 @@ void SelectWindow::DeleteSelected() {
 }
 
 void SelectWindow::ClearAll() {
+  CommitCellEdit();
   if (IsTaskRunning() || grid_->GetNumberRows() == 0) return;
   if (!Confirm(wxGetTranslation("Are you sure you want to clear all the items from the list?")))
     return;
@@ -286,13 +306,17 @@ void SelectWindow::DeleteAllRows() {
   FitRowLabels();
 }
 
-void SelectWindow::SelectAll() { grid_->SelectAll(); }
+void SelectWindow::SelectAll() {
+  CommitCellEdit();
+  grid_->SelectAll();
+}
 
 void SelectWindow::SelectRow(int row) {
   if (row >= 0 && row < grid_->GetNumberRows()) grid_->SelectRow(row);
 }
 
 void SelectWindow::SelectInvert() {
+  CommitCellEdit();
   if (grid_->IsSelection()) {
     wxGridUpdateLocker batch(grid_);
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
@@ -421,6 +445,7 @@ void SelectWindow::OnGridKeyDown(wxKeyEvent& event) {
 }
 
 void SelectWindow::OnGridRightUp(wxMouseEvent& event) {
+  // An open edit stays open while the menu shows: the chosen command commits it.
   wxMenu menu;
   menu.Append(MENU_ADD_FILE, wxGetTranslation("Add File"));
   menu.Append(MENU_ADD_FOLDER, wxGetTranslation("Add Folder"));
@@ -446,12 +471,16 @@ void SelectWindow::OnCellChanging(wxGridEvent& event) {
   // The grid stores nothing itself; the edit is applied here only when accepted.
   event.Veto();
   event.Skip();
-  if (!info.accept_) return;
+  if (!info.accept_) {
+    edit_refused_ = true;
+    return;
+  }
   if (IsOutputNameColumn(info.col_)) {
     // The name becomes a file in the output folder: "sub/dir", ".." or blanks alone
     // would write elsewhere or fail the book later.
     const wxString name = wxString(info.text_).Strip(wxString::both);
     if (!OutputName::IsUsable(name)) {
+      edit_refused_ = true;
       // After the edit has ended: a modal box inside the grid's edit would re-enter it.
       CallAfter([] { ShowInformation(wxGetTranslation("Invalid file name!")); });
       return;
@@ -459,6 +488,14 @@ void SelectWindow::OnCellChanging(wxGridEvent& event) {
     info.text_ = name;
   }
   grid_->SetCellValue(info.row_, info.col_, info.text_);
+}
+
+void SelectWindow::OnEditorShown(wxGridEvent& event) {
+  if (IsConverting() &&
+      std::binary_search(batch_rows_.begin(), batch_rows_.end(), event.GetRow()))
+    event.Veto();
+  else
+    event.Skip();
 }
 
 void SelectWindow::OnGridCellLeftClick(wxGridEvent& event) {

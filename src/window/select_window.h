@@ -8,6 +8,8 @@
 // nothing, so rows never shift under a running batch.
 #pragma once
 
+#include <vector>
+
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/grid.h>
@@ -40,6 +42,11 @@ class SelectWindow : public TmPieceWindow {
   void SetConverter(DomainConvert* converter);
   DomainConvert* GetConverter() const { return converter_; }
   WbGrid* GetGrid() const { return grid_; }
+
+  // Ends an open cell edit as leaving the cell does, so that what it shows is what the
+  // rows hold; the edit's own check decides whether its text is taken. Every command
+  // that reads or changes rows does this first. False when the edit's text was refused.
+  bool CommitCellEdit();
 
   // The selected rows, ascending.
   virtual wxArrayInt GetSelectedRows();
@@ -143,6 +150,9 @@ class SelectWindow : public TmPieceWindow {
   void BeginTask(TaskKind kind);
 
   void OnCellChanging(wxGridEvent& event);
+  // Refuses an editor in a row of the running batch: the batch keeps the texts it was
+  // started with.
+  void OnEditorShown(wxGridEvent& event);
   void OnGridKeyDown(wxKeyEvent& event);
   void OnGridRightUp(wxMouseEvent& event);
   void OnGridCellLeftClick(wxGridEvent& event);
@@ -161,6 +171,10 @@ class SelectWindow : public TmPieceWindow {
   wxArrayString output_types_;
   wxArrayInt column_kinds_;
   TaskKind task_ = TASK_NONE;
+  // The rows the running conversion was handed, ascending; empty when none runs.
+  std::vector<int> batch_rows_;
+  // Set when the edit being committed was refused.
+  bool edit_refused_ = false;
   bool grid_input_connected_ = false;
 
   wxDECLARE_DYNAMIC_CLASS(SelectWindow);

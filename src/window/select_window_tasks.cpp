@@ -1,12 +1,15 @@
 // The file list's task operations: adding chosen files and folders, receiving the rows
 // an add task made, starting and ending a conversion, opening a row's source folder.
+#include <algorithm>
 #include <memory>
 
 #include <wx/app.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
+#include <wx/filefn.h>
 #include <wx/msgdlg.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 #include <wx/valtext.h>
 
 #include "common/app_util.h"
@@ -47,6 +50,14 @@ wxString LastConvertDir() {
   return TheDomainConfig != nullptr ? TheDomainConfig->GetLastConvertDir()
                                     : TheValueTable[VALUE_LAST_CONVERT_DIR];
 }
+
+// Where the folder dialog opens: the remembered folder, or the home folder when none
+// is remembered or it is gone. Without a start, GTK opens its Recent view, where no
+// folder can be chosen and a typed path is not taken.
+wxString FolderDialogStart() {
+  const wxString remembered = LastConvertDir();
+  return !remembered.empty() && wxDirExists(remembered) ? remembered : wxGetHomeDir();
+}
 }  // namespace
 
 // --- Adding ---
@@ -81,6 +92,7 @@ bool SelectWindow::IsAcceptedBook(const wxString& path) {
 }
 
 void SelectWindow::AddFiles() {
+  CommitCellEdit();
   if (IsTaskRunning() || converter_ == nullptr) return;
   const wxString paths = ShowFileDialog(LastConvertDir());
   if (!paths.empty()) StartAddTask(paths);
@@ -115,8 +127,9 @@ void SelectWindow::ShowInformation(const wxString& message, wxWindow* parent) {
 }
 
 void SelectWindow::AddFolder() {
+  CommitCellEdit();
   if (IsTaskRunning() || converter_ == nullptr) return;
-  wxDirDialog dialog(this, wxGetTranslation("Select a folder"), LastConvertDir());
+  wxDirDialog dialog(this, wxGetTranslation("Select a folder"), FolderDialogStart());
   if (dialog.ShowModal() != wxID_OK) return;
   AddChosenFolder(dialog.GetPath());
 }
@@ -129,6 +142,7 @@ void SelectWindow::AddChosenFolder(const wxString& folder) {
 }
 
 void SelectWindow::StartAddTask(const wxString& paths) {
+  CommitCellEdit();
   if (IsTaskRunning() || converter_ == nullptr || paths.empty()) return;
   BeginTask(TASK_ADDING);
   RecordLastConvertDir(PathUtil::FolderOf(paths.BeforeFirst('|')));
@@ -163,6 +177,9 @@ void SelectWindow::ConvertSelected() { StartConversion(GetSelectedRows()); }
 
 void SelectWindow::StartConversion(const wxArrayInt& rows) {
   if (rows.empty() || IsTaskRunning() || converter_ == nullptr) return;
+  // The batch takes what the rows show: an open edit is committed first, and one whose
+  // text was refused starts nothing (its message says why).
+  if (!CommitCellEdit()) return;
   if (wxAtoi(TheValueTable[VALUE_MERGE_AVAILABLE]) != 0 && wxAtoi(TheValueTable[VALUE_MERGE]) != 0) {
     SendNotify(NOTIFY_USE_CUSTOM_FOLDER);
     if (!MergeNamePrompt()) return;
@@ -171,8 +188,10 @@ void SelectWindow::StartConversion(const wxArrayInt& rows) {
   BeginTask(TASK_CONVERTING);
 
   auto* map = new ConvertRowMap(kConvertRowMapSizeHint);
+  batch_rows_.clear();
   for (const int row : rows) {
     if (row < 0 || row >= grid_->GetNumberRows()) continue;
+    batch_rows_.push_back(row);
     auto* cells = new wxArrayString;
     for (int col = 0; col < grid_->GetNumberCols(); ++col) {
       const wxString text = GetCellValue(row, col);
@@ -188,6 +207,8 @@ void SelectWindow::StartConversion(const wxArrayInt& rows) {
     delete entry;
     entry = cells;
   }
+  std::sort(batch_rows_.begin(), batch_rows_.end());
+  batch_rows_.erase(std::unique(batch_rows_.begin(), batch_rows_.end()), batch_rows_.end());
   StartTask(ConvertThreadRun, ConvertThreadStartFailed, map);
 }
 
@@ -231,6 +252,7 @@ void SelectWindow::OnMergeNameOk(wxCommandEvent& event) {
 void SelectWindow::OnConvertFinished(wxCommandEvent&) {
   if (task_ != TASK_CONVERTING) return;
   task_ = TASK_NONE;
+  batch_rows_.clear();
   SendNotify(NOTIFY_SHOW_START_BUTTON);
   SendNotify(NOTIFY_CONVERT_END);
   ConnectGridInput();
@@ -268,6 +290,7 @@ void SelectWindow::RecordLastConvertDir(const wxString& dir) {
 }
 
 void SelectWindow::OpenSourceFolder() {
+  CommitCellEdit();
   const wxArrayInt rows = GetSelectedRows();
   if (rows.empty()) {
     ShowInformation(wxGetTranslation("No item selected!"), nullptr);

@@ -84,7 +84,9 @@ TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
     int status;
     Events first_row;
     int count;
-  } cases[] = {{0, {5, -RENDER_STOPPED}, 1}, {5, {5, -RENDER_FAILED, -RENDER_STOPPED}, 0}};
+  } cases[] = {// Published before the stop was seen: finished, not "Stop".
+               {0, {5, 100}, 1},
+               {5, {5, -RENDER_FAILED, -RENDER_STOPPED}, 0}};
   for (const auto& c : cases) {
     recorder_.row_events.clear();
     TheConvertState = CONVERT_RUNNING;
@@ -98,7 +100,7 @@ TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
     TheConvertState = CONVERT_STOP_REQUESTED;
     WriteFile(go, "");
     EXPECT_EQ(WaitFinished(), c.count);
-    // The book ran to its end unreported; the rows after it were never touched.
+    // The book ran to its end unreported (no 50); the rows after it were never touched.
     EXPECT_EQ(recorder_.Of(0), c.first_row);
     EXPECT_TRUE(recorder_.Of(1).empty());
     EXPECT_TRUE(recorder_.Of(2).empty());

@@ -93,7 +93,9 @@ TEST_F(RealEngineDriverTest, StopBeforeTheFirstReportEndsAfterThatBook) {
   TheConvertState = CONVERT_STOP_REQUESTED;
   const int count = RunBatch({{0, Book("one", {"First page."})}, {1, Book("two", {"Second."})}});
   EXPECT_EQ(count, 1);
-  EXPECT_EQ(recorder_.Of(0), Events{-RENDER_STOPPED});  // no report reached the row
+  // No report reached the row while the book ran; its PDF was published, so the row
+  // ends as finished.
+  EXPECT_EQ(recorder_.Of(0), Events{100});
   EXPECT_EQ(ReadFile(Output("one")).rfind("%PDF", 0), 0u);
   EXPECT_TRUE(recorder_.Of(1).empty());
   EXPECT_FALSE(Exists(Output("two")));

@@ -4,6 +4,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/settings.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <gtk/gtk.h>
 
 #include "common/custom_event_types.h"
 #include "common/product_info.h"
@@ -19,6 +24,7 @@
 #include "window/output_window.h"
 #include "window/select_window.h"
 #include "window/tm_menu_bar.h"
+#include "window/text_language.h"
 #include "window/tm_tool_bar.h"
 
 namespace {
@@ -124,6 +130,84 @@ TEST_F(LanguageChangeTest, TheFrameStartsInTheSavedLanguage) {
   EXPECT_EQ(german.status_text, "Nicht konvertiert");
   auto* menu_bar = static_cast<TmMenuBar*>(Panel(2002));
   EXPECT_TRUE(menu_bar->GetHelpMenu()->IsChecked(kLanguageGerman));
+}
+
+// A language switch reads the rows anew (the converter's texts, the labels): an Output
+// Name still being edited is committed first, as every command that reads rows does.
+TEST_F(LanguageChangeTest, AnOpenOutputNameEditIsCommittedBeforeTheSwitch) {
+  ASSERT_TRUE(BuildFrame());
+  auto* list = static_cast<SelectWindow*>(Panel(2006));
+  wxArrayString cells;
+  for (const char* text : {"eng.epub", "1KB", "0", "eng", "Not Converted", "/b/eng.epub", "/b"})
+    cells.Add(text);
+  list->AppendRow(cells);
+  WbGrid* grid = list->GetGrid();
+  grid->Show();
+  grid->SetGridCursor(0, 3);
+  grid->EnableCellEditControl();
+  ASSERT_TRUE(grid->IsCellEditControlShown());
+  dynamic_cast<wxTextCtrl*>(grid->GetCellEditorNoRef(0, 3)->GetControl())->SetValue("eng-v2");
+  ChooseLanguage(kLanguageGerman);
+  EXPECT_FALSE(grid->IsCellEditControlEnabled());
+  EXPECT_EQ(grid->GetCellValue(0, 3), "eng-v2");
+}
+
+// Han characters are drawn in the letterforms of the language the windows show, through
+// the windows' own drawing and in GTK's widgets alike, and follow a switch. The program
+// keeps the C locale, so without this fontconfig picks the Japanese face for all of them.
+TEST_F(LanguageChangeTest, HanCharactersTakeTheLetterformsOfTheLanguageShown) {
+  ASSERT_TRUE(BuildFrame());
+  // 直 differs between the Chinese and the Japanese faces.
+  const wxString han = wxString::FromUTF8("\xE7\x9B\xB4");
+  const auto drawn = [&](const wxString& face) {
+    wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    font.SetPointSize(36);
+    if (!face.empty()) font.SetFaceName(face);
+    return PaintInto(wxSize(64, 64), *wxWHITE, [&](wxDC& dc) {
+             dc.SetFont(font);
+             dc.SetTextForeground(*wxBLACK);
+             dc.DrawText(han, 4, 4);
+           }).ConvertToImage();
+  };
+  const auto same = [](const wxImage& a, const wxImage& b) {
+    return a.GetSize() == b.GetSize() &&
+           memcmp(a.GetData(), b.GetData(), 3 * a.GetWidth() * a.GetHeight()) == 0;
+  };
+  // The face a GTK label lays the character out in.
+  auto* label = new wxStaticText(frame_, wxID_ANY, han);
+  const auto label_face = [&]() -> std::string {
+    PangoLayout* layout = gtk_label_get_layout(GTK_LABEL(label->GetHandle()));
+    PangoLayoutIter* runs = pango_layout_get_iter(layout);
+    std::string family;
+    if (PangoLayoutRun* run = pango_layout_iter_get_run(runs)) {
+      PangoFontDescription* face = pango_font_describe(run->item->analysis.font);
+      family = pango_font_description_get_family(face);
+      pango_font_description_free(face);
+    }
+    pango_layout_iter_free(runs);
+    return family;
+  };
+  const wxImage english = drawn("");
+  const struct {
+    int language;
+    const char* family;
+  } cases[] = {{kLanguageChineseSimplified, "Noto Sans CJK SC"},
+               {kLanguageChineseTraditional, "Noto Sans CJK TC"},
+               {kLanguageJapanese, "Noto Sans CJK JP"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.family);
+    EXPECT_EQ(TextLanguage::PreferredFamily(TextLanguage::FontLanguage(c.language)), c.family)
+        << "fonts-noto-cjk is not installed";
+    ChooseLanguage(c.language);
+    EXPECT_TRUE(same(drawn(""), drawn(c.family)));
+    if (c.language != kLanguageJapanese) {
+      EXPECT_FALSE(same(drawn(""), drawn("Noto Sans CJK JP")));
+    }
+    EXPECT_EQ(label_face(), c.family);
+  }
+  // Back to a language without Han characters: the system's choice again.
+  ChooseLanguage(kLanguageEnglish);
+  EXPECT_TRUE(same(drawn(""), english));
 }
 
 }  // namespace

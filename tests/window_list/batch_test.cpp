@@ -122,6 +122,34 @@ TEST_F(BatchTest, WhileABatchRunsTheListStaysAsItIs) {
   EXPECT_EQ(Rows(), 2);
 }
 
+// The batch uses the names and types it started with: while it runs, its rows' Output
+// Name and Output Type cells open no editor; the other rows' cells do.
+TEST_F(BatchTest, TheRowsOfARunningBatchCannotBeEdited) {
+  const wxString go = go_ = Temp("go");
+  AddByTask({Book("books/a.epub", "progress 5\nwait " + Utf8(go) + "\n"),
+             Book("books/b.epub", "progress 5\n")});
+  WbGrid* grid = list_->GetGrid();
+  const auto opens = [&](int row, int col) {
+    grid->SetGridCursor(row, col);
+    grid->EnableCellEditControl();
+    const bool shown = grid->IsCellEditControlShown();
+    grid->DisableCellEditControl();
+    return shown;
+  };
+  SelectRows({0});
+  ChooseMenu(6);  // Convert Selected: row 0 alone
+  ASSERT_TRUE(list_->IsConverting());
+  EXPECT_FALSE(opens(0, 3));
+  EXPECT_FALSE(opens(0, 2));
+  EXPECT_TRUE(opens(1, 3));
+  EXPECT_TRUE(opens(1, 2));
+  WriteFile(go, "");
+  ASSERT_TRUE(WaitIdle());
+  EXPECT_TRUE(opens(0, 3));
+  EXPECT_TRUE(opens(0, 2));
+  EXPECT_EQ(Cell(0, 3), "a");
+}
+
 TEST_F(BatchTest, StopEndsTheBatchAfterTheBookInProgress) {
   const wxString go = go_ = Temp("go");
   AddByTask({Book("books/a.epub", "progress 5\nwait " + Utf8(go) + "\nprogress 50\n"),
@@ -133,10 +161,13 @@ TEST_F(BatchTest, StopEndsTheBatchAfterTheBookInProgress) {
   WriteFile(go, "");
   ASSERT_TRUE(WaitIdle());
   Pump();
-  // The first book ran to its end unreported and shows "Stop" over its last bar.
-  EXPECT_EQ(Status(0)->GetText(), "Stop");
-  EXPECT_EQ(Status(0)->percent_, 5);
+  // The first book ran to its end unreported; its PDF was published, so it shows as
+  // finished. The book after it was never started.
+  EXPECT_TRUE(wxFileExists(Temp("out/a.pdf")));
+  EXPECT_EQ(Status(0)->GetText(), "100%");
+  EXPECT_EQ(Status(0)->percent_, 100);
   EXPECT_EQ(Status(1)->GetText(), "Not Converted");
+  EXPECT_EQ(Status(1)->percent_, 0);
   EXPECT_TRUE(output_->GetStartButton()->IsShown());
   EXPECT_EQ(TheConvertState.load(), CONVERT_STOP_REQUESTED);
 }

@@ -2,11 +2,15 @@
 // conversion is handed, the end of a conversion and opening a row's source folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <gtk/gtk.h>
 #include <wx/dirdlg.h>
 #include <wx/filedlg.h>
 #include <wx/filename.h>
+#include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 #include "common/custom_event_types.h"
 #include "domain/convert_state.h"
@@ -28,6 +32,17 @@ class FileTasksTest : public ListFixture {
     sender.Attach(list_);
     sender.SetCode(code);
     sender.Notify(nullptr);
+  }
+
+  // Opens the row's Output Name editor and types into it, leaving it open.
+  void TypeOutputName(int row, const wxString& text) {
+    WbGrid* grid = list_->GetGrid();
+    grid->SetGridCursor(row, 3);
+    grid->EnableCellEditControl();
+    ASSERT_TRUE(grid->IsCellEditControlShown());
+    auto* control = dynamic_cast<wxTextCtrl*>(grid->GetCellEditorNoRef(row, 3)->GetControl());
+    ASSERT_NE(control, nullptr);
+    control->SetValue(text);
   }
 
   // Waits for the batch the list started and for its end event.
@@ -147,6 +162,39 @@ TEST_F(FileTasksTest, AFolderAddsTheBooksDirectlyInIt) {
   EXPECT_TRUE(codes_.codes.empty());
 }
 
+// GTK's chooser without a start folder opens its Recent view, where no folder can be
+// chosen: it starts in the remembered folder, else in the home folder.
+TEST_F(FileTasksTest, TheFolderDialogStartsInTheRememberedFolderOrAtHome) {
+  wxFileName::Mkdir(Temp("shelf"), 0777, wxPATH_MKDIR_FULL);
+  const struct {
+    wxString remembered;
+    wxString start;
+  } cases[] = {{Temp("shelf"), Temp("shelf")}, {"", wxGetHomeDir()}, {Temp("gone"), wxGetHomeDir()}};
+  for (const auto& c : cases) {
+    TheDomainConfig->SetLastConvertDir(c.remembered);
+    wxString start;
+    dialogs_.QueueResponder([&](wxDialog* dialog) {
+      // GTK takes the start folder in once it has read it, from its main loop.
+      auto* chooser = GTK_FILE_CHOOSER(dialog->GetHandle());
+      for (int tries = 0; tries < 400 && start.empty(); ++tries) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        if (gchar* folder = gtk_file_chooser_get_current_folder(chooser)) {
+          start = wxString::FromUTF8(folder);
+          g_free(folder);
+        } else {
+          wxMilliSleep(5);
+        }
+      }
+      return int(wxID_CANCEL);
+    });
+    list_->AddFolder();
+    EXPECT_EQ(Utf8(start), Utf8(c.start)) << Utf8(c.remembered);
+  }
+  EXPECT_EQ(dialogs_.count(), 3);
+  EXPECT_FALSE(list_->IsTaskRunning());
+}
+
 TEST_F(FileTasksTest, AFolderWithoutBooksSaysSo) {
   wxFileName::Mkdir(Temp("empty"), 0777, wxPATH_MKDIR_FULL);
   list_->AddChosenFolder(Temp("empty"));
@@ -207,6 +255,78 @@ TEST_F(FileTasksTest, ConvertingHandsOverTheRowsAndRestoresTheList) {
   wxCommandEvent stray(EVT_CONVERT_FINISHED, list_->GetId());
   list_->GetEventHandler()->ProcessEvent(stray);
   EXPECT_TRUE(codes_.codes.empty());
+}
+
+// The skinned buttons take no focus, so an Output Name still being edited stays open when
+// Start is pressed: the batch takes what the row shows, never the text from before.
+TEST_F(FileTasksTest, StartTakesTheOutputNameStillBeingEdited) {
+  AddRowsOf({Book("eng.epub"), Book("fra.epub")});
+  TypeOutputName(0, "eng-v2");
+  Send(NOTIFY_CONVERT_ALL);  // as the output panel's Start sends it
+  EXPECT_FALSE(list_->GetGrid()->IsCellEditControlEnabled());
+  EXPECT_EQ(Cell(0, 3), "eng-v2");
+  const auto batch = FinishedBatch();
+  ASSERT_EQ(batch.size(), 2u);
+  EXPECT_EQ(batch.at(0)[3], "eng-v2");
+  EXPECT_EQ(batch.at(1)[3], "fra");
+
+  // A name the edit's own check refuses starts nothing: the row keeps its name and the
+  // message says why.
+  codes_.codes.clear();
+  dialogs_.Clear();
+  TypeOutputName(1, "a/b");
+  Send(NOTIFY_CONVERT_ALL);
+  Pump();
+  EXPECT_FALSE(list_->IsTaskRunning());
+  EXPECT_EQ(codes_.codes, Codes{NOTIFY_CELL_CHANGING});  // the edit, and no start
+  EXPECT_EQ(Cell(1, 3), "fra");
+  EXPECT_EQ(Messages(), Names{"Invalid file name!"});
+  // The same through the context menu's "Convert Selected".
+  dialogs_.Clear();
+  SelectRows({1});
+  TypeOutputName(1, "fra-v2");
+  wxCommandEvent chosen(wxEVT_MENU, 6);
+  list_->GetEventHandler()->ProcessEvent(chosen);
+  EXPECT_EQ(FinishedBatch().at(1)[3], "fra-v2");
+}
+
+// Every other command that reads or changes the rows commits an open edit first.
+TEST_F(FileTasksTest, EachListCommandCommitsTheOpenEdit) {
+  AddRowsOf({Book("a.epub"), Book("b.epub"), Book("c.epub")});
+  const struct {
+    const char* name;
+    std::function<void()> run;
+  } commands[] = {
+      {"Select All", [&] { Send(NOTIFY_SELECT_ALL); }},
+      {"Select Invert", [&] { Send(NOTIFY_SELECT_INVERT); }},
+      {"Add Files (cancelled)", [&] { Send(NOTIFY_ADD_FILES); }},
+      {"Add Folder (cancelled)", [&] { Send(NOTIFY_ADD_FOLDER); }},
+      {"context menu Add File (cancelled)",
+       [&] {
+         wxCommandEvent chosen(wxEVT_MENU, 2);
+         list_->GetEventHandler()->ProcessEvent(chosen);
+       }},
+      {"a drop", [&] { list_->StartAddTask(Book("d.epub") + "|"); }},
+      {"Open (source folder)", [&] { Send(NOTIFY_OPEN_SOURCE_FOLDER); }},
+      {"Clear All (cancelled)", [&] { Send(NOTIFY_CLEAR_ALL); }},
+      {"Delete", [&] {
+         SelectRows({2});
+         Send(NOTIFY_DELETE_SELECTED);
+       }},
+  };
+  dialogs_.SetDefaultResponder([](wxDialog*) { return int(wxID_CANCEL); });
+  int typed = 0;
+  for (const auto& command : commands) {
+    SCOPED_TRACE(command.name);
+    const wxString name = wxString::Format("name-%d", ++typed);
+    TypeOutputName(0, name);
+    command.run();
+    ASSERT_TRUE(WaitIdle());
+    EXPECT_FALSE(list_->GetGrid()->IsCellEditControlEnabled());
+    EXPECT_EQ(Cell(0, 3), name);
+  }
+  // Delete asked (and was cancelled); the drop added its book.
+  EXPECT_EQ(FileNames(), (Names{"a.epub", "b.epub", "c.epub", "d.epub"}));
 }
 
 TEST_F(FileTasksTest, NothingToConvertStartsNothing) {

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 
@@ -166,6 +168,44 @@ TEST_F(OutputWindowTest, StartAndStopFitThePanelInEveryLanguage) {
   }
   LanguageUtil::SetLanguage(kLanguageEnglish, nullptr);
   output_->Relabel();
+}
+
+// The field narrows as the labels beside it grow (German, Italian): a long path keeps
+// its end in view, the folder's own name, and the tooltip gives the whole path.
+TEST_F(OutputWindowTest, ALongOutputFolderShowsItsEnd) {
+  const wxString folder = Temp("a rather long folder name/another long folder name/Kestrova Quillbox");
+  ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
+  wxTextCtrl* field = output_->GetFolderText();
+  GtkEntry* entry = GTK_ENTRY(field->GetHandle());
+  // Pixels of the text left of the field's start and right of its end.
+  const auto hidden = [&]() -> std::pair<int, int> {
+    Pump();
+    int offset = 0;
+    g_object_get(entry, "scroll-offset", &offset, nullptr);
+    int text_width = 0;
+    pango_layout_get_pixel_size(gtk_entry_get_layout(entry), &text_width, nullptr);
+    GdkRectangle area = {};
+    gtk_entry_get_text_area(entry, &area);
+    return {offset, text_width - offset - area.width};
+  };
+  output_->ChooseOutputFolder(folder);
+  for (const int language : {kLanguageGerman, kLanguageItalian, kLanguageEnglish}) {
+    SCOPED_TRACE(language);
+    LanguageUtil::SetLanguage(language, nullptr);
+    output_->Relabel();
+    EXPECT_EQ(field->GetValue(), folder);
+    EXPECT_EQ(field->GetToolTipText(), folder);
+    const auto [left, right] = hidden();
+    EXPECT_GT(left, 0) << "the path fits: the test shows nothing";
+    EXPECT_LE(right, 0) << "the end of the path is cut off";
+    if (language == kLanguageGerman) {
+      SaveScreenshot(wxString(QBX_TEST_OUTPUT_DIR) + "/output_panel_long_folder_de.png");
+    }
+  }
+  // A short path shows whole, from its start.
+  output_->ChooseOutputFolder(Temp("out"));
+  EXPECT_EQ(hidden().first, 0);
+  EXPECT_EQ(field->GetToolTipText(), Temp("out"));
 }
 
 TEST_F(OutputWindowTest, EachNotificationSequence) {

@@ -7,6 +7,7 @@
 
 #include "common/pn_grid_cell_render_command_event.h"
 #include "common/custom_event_types.h"
+#include "contrast.h"
 #include "list_test_support.h"
 #include "window/file_cell_info.h"
 #include "window/notify_code.h"
@@ -137,6 +138,46 @@ TEST_F(SelectWindowTest, StatusCellDrawsTheBarAndItsText) {
   EXPECT_EQ(colour_at(60, 26), kOrange);
   EXPECT_NE(colour_at(80, 26), kOrange);
   EXPECT_EQ(colour_at(71 - 1, 15), *wxBLACK);
+}
+
+// Selected rows keep a readable contrast without the focus (a message box, a menu, the
+// folder field or another window has it): every kind of cell draws its selection in
+// the skin's colours, never in the toolkit's white on light grey.
+TEST_F(SelectWindowTest, SelectedRowsStayReadableWithoutTheFocus) {
+  AddRowsOf({Book("a rather long name.epub")});
+  SendRowEvent(0, 4, RENDER_FAILED);  // a status text with no bar under it
+  WbGrid* grid = list_->GetGrid();
+  SelectRows({0});
+  ASSERT_FALSE(grid->HasFocus());
+  for (const int col : {0, 1, 3, 4}) {
+    SCOPED_TRACE(col);
+    const wxSize size(grid->GetColSize(col), grid->GetRowSize(0));
+    const wxGridCellAttrPtr attr = wxGridCellAttrPtr(grid->GetOrCreateCellAttr(0, col));
+    wxBitmap bitmap(size, 24);
+    {
+      wxMemoryDC dc(bitmap);
+      dc.SetBackground(*wxBLUE_BRUSH);
+      dc.Clear();
+      grid->GetCellRendererNoRef(0, col)->Draw(*grid, *attr, dc, wxRect(size), 0, col, true);
+    }
+    const TextContrast shown = MeasureTextContrast(bitmap.ConvertToImage(), wxRect(size));
+    EXPECT_EQ(shown.background, grid->GetSelectionBackground());
+    EXPECT_GE(shown.ratio, 4.5) << Utf8(shown.text.GetAsString(wxC2S_HTML_SYNTAX));
+  }
+  // The Output Type cell keeps its drop-down, framed by the selection's colour.
+  const wxSize size(grid->GetColSize(2), grid->GetRowSize(0));
+  wxBitmap bitmap(size, 24);
+  {
+    wxMemoryDC dc(bitmap);
+    const wxGridCellAttrPtr attr = wxGridCellAttrPtr(grid->GetOrCreateCellAttr(0, 2));
+    grid->GetCellRendererNoRef(0, 2)->Draw(*grid, *attr, dc, wxRect(size), 0, 2, true);
+  }
+  const wxImage choice = bitmap.ConvertToImage();
+  EXPECT_EQ(wxColour(choice.GetRed(0, 0), choice.GetGreen(0, 0), choice.GetBlue(0, 0)),
+            grid->GetSelectionBackground());
+  // The same colours as a whole row of the grid shows them, with the focus or without.
+  EXPECT_GE(ContrastRatio(grid->GetSelectionBackground(), grid->GetSelectionForeground()), 4.5);
+  EXPECT_GE(ContrastRatio(grid->GetSelectionBackground(), *wxBLACK), 4.5);  // the status text
 }
 
 TEST_F(SelectWindowTest, RowsComeInOneBatchAndShowTheGrid) {

@@ -9,7 +9,7 @@ TmGridCellRenderer::~TmGridCellRenderer() = default;
 void TmGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
                               int row, int col, bool isSelected) {
   dc.SetClippingRegion(rect);
-  wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+  WbGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
   dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
   dc.SetPen(*wxBLACK_PEN);
   // Until a colour is set the bar is drawn hollow rather than in an undefined colour.

@@ -3,7 +3,9 @@
 
 #include <wx/grid.h>
 
-class TmGridCellRenderer : public wxGridCellStringRenderer {
+#include "window/base/wb_grid_cell_string_renderer.h"
+
+class TmGridCellRenderer : public WbGridCellStringRenderer {
  public:
   TmGridCellRenderer() = default;
   ~TmGridCellRenderer() override;
