@@ -24,6 +24,8 @@
 extern char** environ;
 
 namespace {
+using Word = BookFigures::Word;
+
 // The standard output of a command run without a shell.
 std::string RunTool(const std::vector<std::string>& argv) {
   int out[2];
@@ -48,11 +50,6 @@ std::string RunTool(const std::vector<std::string>& argv) {
   return text;
 }
 
-struct Word {
-  double x, y;  // its middle, pt from the sheet's top left corner
-  std::string text;
-};
-
 std::string Unescaped(std::string text) {
   static const std::pair<const char*, const char*> kEntities[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
@@ -68,28 +65,6 @@ std::string Unescaped(std::string text) {
 double Field(const std::string& line, const std::string& name) {
   const size_t at = line.find(name + "=\"");
   return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + name.size() + 2);
-}
-
-// Every word of every sheet ("pdftotext -bbox": one word a line).
-std::vector<std::vector<Word>> SheetWords(const std::string& pdf) {
-  std::vector<std::vector<Word>> sheets;
-  std::istringstream lines(RunTool({"pdftotext", "-bbox", pdf, "-"}));
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("<page ") != std::string::npos) {
-      sheets.emplace_back();
-      continue;
-    }
-    const size_t start = line.find('>');
-    const size_t end = line.rfind("</word>");
-    if (sheets.empty() || line.find("<word ") == std::string::npos || end == std::string::npos ||
-        start > end)
-      continue;
-    sheets.back().push_back(Word{(Field(line, "xMin") + Field(line, "xMax")) / 2,
-                                 (Field(line, "yMin") + Field(line, "yMax")) / 2,
-                                 Unescaped(line.substr(start + 1, end - start - 1))});
-  }
-  return sheets;
 }
 
 std::string WithoutBlanks(const std::string& text) {
@@ -109,14 +84,15 @@ size_t Occurrences(const std::string& text, const std::string& part) {
 }
 
 // A link inside the document: its sheet, its rectangle (pt from the sheet's top left
-// corner) and the sheet it opens.
-struct Link {
+// corner), the sheet it opens and the height there (-1: none).
+struct LinkArea {
   size_t sheet, target;
   double left, top, right, bottom;
+  double opens;
 };
 
-std::vector<Link> InternalLinks(const std::string& pdf) {
-  std::vector<Link> links;
+std::vector<LinkArea> InternalLinks(const std::string& pdf) {
+  std::vector<LinkArea> links;
   QPDF document;
   document.processFile(pdf.c_str());
   std::vector<QPDFObjectHandle> pages = document.getAllPages();
@@ -137,16 +113,23 @@ std::vector<Link> InternalLinks(const std::string& pdf) {
       const auto target = number.find(destination.getArrayItem(0).getObjGen());
       if (target == number.end()) continue;
       const QPDFObjectHandle::Rectangle rect = annotation.getKey("/Rect").getArrayAsRectangle();
-      links.push_back(Link{i, target->second, std::min(rect.llx, rect.urx) - media.llx,
-                           media.ury - std::max(rect.lly, rect.ury),
-                           std::max(rect.llx, rect.urx) - media.llx,
-                           media.ury - std::min(rect.lly, rect.ury)});
+      QPDFObjectHandle top = destination.getArrayNItems() >= 4 &&
+                                     destination.getArrayItem(1).isNameAndEquals("/XYZ")
+                                 ? destination.getArrayItem(3)
+                                 : QPDFObjectHandle::newNull();
+      const double targetTop =
+          pages[target->second].getKey("/MediaBox").getArrayAsRectangle().ury;
+      links.push_back(LinkArea{i, target->second, std::min(rect.llx, rect.urx) - media.llx,
+                               media.ury - std::max(rect.lly, rect.ury),
+                               std::max(rect.llx, rect.urx) - media.llx,
+                               media.ury - std::min(rect.lly, rect.ury),
+                               top.isNumber() ? targetTop - top.getNumericValue() : -1.0});
     }
   }
   return links;
 }
 
-std::string TextUnder(const Link& link, const std::vector<Word>& words) {
+std::string TextUnder(const LinkArea& link, const std::vector<Word>& words) {
   std::string text;
   for (const Word& word : words) {
     if (word.x < link.left || word.x > link.right || word.y < link.top || word.y > link.bottom)
@@ -161,13 +144,46 @@ std::string SheetText(const std::vector<Word>& words) {
   for (const Word& word : words) text += word.text;
   return text;
 }
+
+std::vector<BookFigures::Link> LinksWith(const std::string& pdf,
+                                         const std::vector<std::vector<Word>>& words) {
+  std::vector<BookFigures::Link> links;
+  for (const LinkArea& area : InternalLinks(pdf)) {
+    const std::string text = area.sheet < words.size() ? TextUnder(area, words[area.sheet]) : "";
+    links.push_back(BookFigures::Link{text, area.sheet, area.target, area.opens});
+  }
+  return links;
+}
 }  // namespace
+
+// pdftotext -bbox writes one word a line.
+std::vector<std::vector<Word>> BookFigures::Words(const std::string& pdf) {
+  std::vector<std::vector<Word>> sheets;
+  std::istringstream lines(RunTool({"pdftotext", "-bbox", pdf, "-"}));
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("<page ") != std::string::npos) {
+      sheets.emplace_back();
+      continue;
+    }
+    const size_t start = line.find('>');
+    const size_t end = line.rfind("</word>");
+    if (sheets.empty() || line.find("<word ") == std::string::npos || end == std::string::npos ||
+        start > end)
+      continue;
+    sheets.back().push_back(Word{(Field(line, "xMin") + Field(line, "xMax")) / 2,
+                                 (Field(line, "yMin") + Field(line, "yMax")) / 2,
+                                 Field(line, "yMin"),
+                                 Unescaped(line.substr(start + 1, end - start - 1))});
+  }
+  return sheets;
+}
 
 std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
   std::vector<bool> empty;
-  char folder[] = "/tmp/qbx-figures.XXXXXX";
-  if (mkdtemp(folder) == nullptr) return empty;
-  RunTool({"pdftoppm", "-r", "20", "-gray", pdf, std::string(folder) + "/sheet"});
+  std::string folder = std::filesystem::temp_directory_path().string() + "/qbx-figures.XXXXXX";
+  if (mkdtemp(folder.data()) == nullptr) return empty;
+  RunTool({"pdftoppm", "-r", "20", "-gray", pdf, folder + "/sheet"});
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
   // pdftoppm numbers its files with as many digits as the last sheet needs.
@@ -186,17 +202,21 @@ std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
   return empty;
 }
 
+std::vector<BookFigures::Link> BookFigures::Links(const std::string& pdf) {
+  return LinksWith(pdf, Words(pdf));
+}
+
 BookFigures BookFigures::Of(const std::string& pdf) {
   BookFigures figures;
   try {
     const std::vector<bool> empty = EmptySheets(pdf);
     figures.sheets = empty.size();
     figures.empty_sheets = static_cast<size_t>(std::count(empty.begin(), empty.end(), true));
-    const std::vector<std::vector<Word>> words = SheetWords(pdf);
+    const std::vector<std::vector<Word>> words = Words(pdf);
     const std::regex numbered("^[0-9]+(\\.[0-9]+)*\\.?:?\\s+\\S.*");
-    for (const Link& link : InternalLinks(pdf)) {
-      if (link.sheet >= words.size() || link.target >= words.size()) continue;
-      const std::string text = TextUnder(link, words[link.sheet]);
+    for (const Link& link : LinksWith(pdf, words)) {
+      if (link.target >= words.size()) continue;
+      const std::string& text = link.text;
       if (!std::regex_match(text, numbered)) continue;
       ++figures.numbered_links;
       // On its own sheet the link shows its text itself: the heading must be there too.

@@ -19,8 +19,25 @@ struct BookFigures {
   // The numbered links that do not: "text (sheet N to M)".
   std::vector<std::string> missed;
 
+  // A word as pdftotext reads it, in pt from its sheet's top left corner.
+  struct Word {
+    double x, y;  // its middle
+    double top;
+    std::string text;
+  };
+  // A link to a sheet of the document itself.
+  struct Link {
+    std::string text;  // the words under it
+    size_t sheet, target;  // from 0
+    double top;  // the height it opens on the target sheet, from its top; -1: none given
+  };
+
   // The figures of a PDF; all zero when it cannot be read.
   static BookFigures Of(const std::string& pdf);
   // Whether each sheet, in order, shows nothing.
   static std::vector<bool> EmptySheets(const std::string& pdf);
+  // The words of each sheet, in reading order.
+  static std::vector<std::vector<Word>> Words(const std::string& pdf);
+  // Every link to a sheet of the document, in the order of the sheets.
+  static std::vector<Link> Links(const std::string& pdf);
 };
