@@ -213,7 +213,7 @@ BookFigures BookFigures::Of(const std::string& pdf) {
     figures.sheets = empty.size();
     figures.empty_sheets = static_cast<size_t>(std::count(empty.begin(), empty.end(), true));
     const std::vector<std::vector<Word>> words = Words(pdf);
-    const std::regex numbered("^[0-9]+(\\.[0-9]+)*\\.?:?\\s+\\S.*");
+    const std::regex numbered("^[0-9]+(\\.[0-9]+)*\\.?\\s+\\S.*");
     for (const Link& link : LinksWith(pdf, words)) {
       if (link.target >= words.size()) continue;
       const std::string& text = link.text;

@@ -254,8 +254,7 @@ void SheetPaint::SetGraphicsState(const std::string& name) {
 }
 
 void SheetPaint::Paint(bool fill, bool stroke) {
-  const Box painted = path_.Intersect(state_.clip);
-  if (fill && Visible(painted, state_.fill, state_.fill_alpha, true)) return Shows();
+  if (fill) Fill(path_.Intersect(state_.clip));
   // A stroke reaches past its path by half its width: only its colour can hide it.
   if (stroke && Visible(path_, state_.stroke, state_.stroke_alpha, false)) return Shows();
   if (clip_next_) {
@@ -264,6 +263,22 @@ void SheetPaint::Paint(bool fill, bool stroke) {
   }
   clip_next_ = false;
   path_ = Box();
+}
+
+void SheetPaint::Fill(const Box& box) {
+  if (Visible(box, state_.fill, state_.fill_alpha, true)) {
+    uncovered_.push_back(box);
+    return;
+  }
+  // An opaque fill that shows nothing hides whatever it covers.
+  if (state_.fill_alpha != 1 || box.empty) return;
+  uncovered_.erase(std::remove_if(uncovered_.begin(), uncovered_.end(),
+                                  [&box](const Box& shown) { return box.Contains(shown); }),
+                   uncovered_.end());
+}
+
+void SheetPaint::handleEOF() {
+  if (!uncovered_.empty()) shows_ = true;
 }
 
 bool SheetPaint::Visible(const Box& box, const Colour& colour, double alpha, bool fill) {

@@ -1,7 +1,8 @@
 // Follows what one sheet's content stream paints, to tell whether anything shows on the
 // paper. The renderer paints every sheet's part of the document background first: white,
 // or the colour of the book's root or body; a sheet showing only that background (or
-// white on white) shows nothing a reader would miss. Text, images, shadings, patterns and
+// white on white, or a box of colour that a later fill of the background covers again)
+// shows nothing a reader would miss. Text, images, shadings, patterns and
 // any other painting do show; so does a stream this cannot read: only a sheet it is sure
 // of counts as showing nothing.
 #pragma once
@@ -19,7 +20,7 @@ class SheetPaint : public QPDFObjectHandle::ParserCallbacks {
   static bool ShowsNothing(QPDFPageObjectHelper& sheet);
 
   void handleObject(QPDFObjectHandle object) override;
-  void handleEOF() override {}
+  void handleEOF() override;
 
  private:
   struct Box {
@@ -67,6 +68,9 @@ class SheetPaint : public QPDFObjectHandle::ParserCallbacks {
   void SetGraphicsState(const std::string& name);
   // Paints the current path, then clips to it when a clip was asked for.
   void Paint(bool fill, bool stroke);
+  // A fill of box with the current colour: one that can be seen waits in uncovered_ until
+  // the end, unless a later opaque fill that shows nothing covers it.
+  void Fill(const Box& box);
   // Whether a fill or stroke of colour at opacity over box can be seen.
   bool Visible(const Box& box, const Colour& colour, double alpha, bool fill);
   void Shows();
@@ -84,5 +88,6 @@ class SheetPaint : public QPDFObjectHandle::ParserCallbacks {
   Box sheet_;
   bool painted_ = false;
   std::optional<Background> background_;
+  std::vector<Box> uncovered_;
   bool shows_ = false;
 };

@@ -33,7 +33,7 @@ QPDFObjectHandle Resources(QPDF& pdf, const std::string& more) {
   return QPDFObjectHandle::parse(
       &pdf, "<< /ColorSpace << /CSp /DeviceRGB /CSpg /DeviceGray /PCSp [/Pattern /DeviceRGB] >> "
             "/ExtGState << /GSa << /Type /ExtGState /ca 1.0 /CA 1.0 /SMask /None >> "
-            "/GSz << /Type /ExtGState /ca 0 /CA 0 >> >> " +
+            "/GSz << /Type /ExtGState /ca 0 /CA 0 >> /GSh << /Type /ExtGState /ca 0.5 >> >> " +
                 more + " >>");
 }
 
@@ -70,8 +70,20 @@ TEST(SheetPaint, ShowsNothingOnlyWhenNothingButTheBackgroundIsPainted) {
        kStart + Fill(kTint, "0 0 766 8") + Fill(kWhite, "0 500 766 20") + kEnd, "", true},
       {"a transparent box", kStart + "/GSz gs 0 0 1 rg 10 10 100 100 re f" + kEnd, "", true},
       {"a clip alone", kStart + "0 0 10 10 re W n" + kEnd, "", true},
+      {"a coloured box painted over in white (a page's grey behind a white one)",
+       kStart + Fill(kWhite, "0 0 766 2") + Fill("0.9 0.9 0.9", "0 0 766 5000") +
+           Fill(kWhite, "0 0 766 5000") + kEnd,
+       "", true},
       {"a coloured box", kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + kEnd, "",
        false},
+      {"a coloured box partly painted over",
+       kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + Fill(kWhite, "10 10 100 50") +
+           kEnd,
+       "", false},
+      {"a coloured box painted over by a translucent white",
+       kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + "/GSh gs " +
+           Fill(kWhite, kWhole) + kEnd,
+       "", false},
       {"a coloured band further down", kStart + Fill(kTint, "0 400 766 8") + kEnd, "", false},
       {"a band at the top not across the whole width", kStart + Fill(kTint, "0 0 700 8") + kEnd,
        "", false},

@@ -291,13 +291,15 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
 // the sheet of its heading.
 TEST_F(BookSheetsTest, RealBooksHaveNoEmptySheetAndContentsThatOpenTheirHeadings) {
   const std::vector<std::string> books = {LiveManual("en"), LiveManual("ja"), kPackagingGuide};
-  const PdfSettings a4{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "21.00cm", "29.70cm",
-                       nullptr,  nullptr};
+  // The render benchmark's sheet: here the packaging guide met sheets that a page's
+  // white covers again.
+  const PdfSettings small{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm",
+                          nullptr,  nullptr};
   for (const std::string& epub : books) {
     SCOPED_TRACE(epub);
     ASSERT_TRUE(std::filesystem::exists(epub)) << "scripts/setup.sh installs it";
     const std::string pdf = scratch_ / "real.pdf";
-    ASSERT_EQ(Convert(epub, pdf, &a4), 0);
+    ASSERT_EQ(Convert(epub, pdf, &small), 0);
     const BookFigures figures = BookFigures::Of(pdf);
     EXPECT_GT(figures.sheets, 40u);
     EXPECT_EQ(figures.empty_sheets, 0u);
