@@ -13,17 +13,14 @@
 namespace {
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 
-// Out of the flow (no room taken, so the page lays out as before), 1 px square (the
-// renderer prints no link of an empty box) and empty; whatever the book's stylesheets
-// say of links.
+// Out of the flow (no room taken, so the page lays out as before) where it would stand in
+// its line, 1 px square (the renderer prints no link of an empty box), with nothing of
+// the book's styles for links that would show it. Every declaration costs rendering time
+// on a page of many marks (a clip most: no overflow is hidden).
 constexpr char kMarkStyle[] =
     "position:absolute!important;display:inline!important;top:auto!important;"
-    "left:auto!important;right:auto!important;bottom:auto!important;width:1px!important;"
-    "height:1px!important;min-width:0!important;min-height:0!important;"
-    "max-width:none!important;max-height:none!important;margin:0!important;"
-    "padding:0!important;border:0!important;outline:0!important;overflow:hidden!important;"
-    "background:none!important;visibility:visible!important;opacity:1!important;"
-    "font-size:0!important;color:transparent!important";
+    "bottom:auto!important;width:1px!important;height:1px!important;border:0!important;"
+    "background:none!important";
 
 // Elements whose content never shows as text of the page.
 const char* const kHidden[] = {"head",     "script", "style", "template", "title",
@@ -81,6 +78,8 @@ void ForEachElement(xmlDocPtr page, Visit visit) {
 
 // The value of an attribute without a namespace; empty when there is none.
 std::string Attribute(xmlNodePtr element, const char* name) {
+  // Most elements have none: found before anything is copied.
+  if (xmlHasNsProp(element, BAD_CAST name, nullptr) == nullptr) return {};
   xmlChar* value = xmlGetNoNsProp(element, BAD_CAST name);
   if (value == nullptr) return {};
   std::string text(reinterpret_cast<const char*>(value));

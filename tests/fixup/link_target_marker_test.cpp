@@ -129,6 +129,7 @@ TEST(LinkTargetMarker, MarksAreEmptyLinksOutOfTheFlowAndOtherPagesStayAsTheyWere
   EXPECT_NE(marked.find("<a href=\"file:///qbx-link-target/a%20b\" style=\"position:absolute!important;"),
             std::string::npos)
       << marked;
-  EXPECT_NE(marked.find("width:1px!important;height:1px!important;"), std::string::npos);
+  EXPECT_NE(marked.find("width:1px!important;height:1px!important;border:0!important;"),
+            std::string::npos);
   EXPECT_NE(marked.find("\"></a>Title</h1>"), std::string::npos) << marked;
 }
