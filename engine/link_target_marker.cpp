@@ -2,6 +2,7 @@
 
 #include <libxml/xmlstring.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -138,7 +139,7 @@ std::string PercentEncoded(const std::string& text) {
 }  // namespace
 
 void LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
-  std::set<std::string> fragments;
+  Fragments fragments;
   for (const std::string& path : pages) {
     xmlDocPtr page = ReadFixablePage(path);
     if (page == nullptr) continue;
@@ -154,32 +155,47 @@ void LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
   }
 }
 
-void LinkTargetMarker::CollectFragments(xmlDocPtr page, std::set<std::string>* fragments) {
+void LinkTargetMarker::CollectFragments(xmlDocPtr page, Fragments* fragments) {
   ForEachElement(page, [fragments](xmlNodePtr element) {
     if (!IsHtmlNamed(element, "a") && !IsHtmlNamed(element, "area")) return;
     const std::string href = Attribute(element, "href");
     const size_t hash = href.find('#');
     if (hash == std::string::npos || LeadsOutOfBook(href)) return;
     const std::string fragment = PercentDecode(href.substr(hash + 1));
-    if (!fragment.empty()) fragments->insert(fragment);
+    if (fragment.empty()) return;
+    // A link naming a file ("chapter.xhtml#part") may come from another one: contents.
+    bool& fromFile = (*fragments)[fragment];
+    fromFile = fromFile || hash > 0;
   });
 }
 
-size_t LinkTargetMarker::MarkTargets(xmlDocPtr page, const std::set<std::string>& fragments) {
+size_t LinkTargetMarker::MarkTargets(xmlDocPtr page, const Fragments& fragments) {
   // As a browser finds a fragment: the first element with that id, else the first "a"
   // element with that name.
   std::map<std::string, xmlNodePtr> byId, byName;
+  std::vector<std::string> order;
   ForEachElement(page, [&](xmlNodePtr element) {
     if (!IsHtml(element)) return;
     const std::string id = Attribute(element, "id");
-    if (!id.empty() && fragments.count(id) != 0) byId.emplace(id, element);
+    if (!id.empty() && fragments.count(id) != 0 && byId.emplace(id, element).second &&
+        byName.count(id) == 0)
+      order.push_back(id);
     if (!IsHtmlNamed(element, "a")) return;
     const std::string name = Attribute(element, "name");
-    if (!name.empty() && fragments.count(name) != 0) byName.emplace(name, element);
+    if (!name.empty() && fragments.count(name) != 0 && byName.emplace(name, element).second &&
+        byId.count(name) == 0)
+      order.push_back(name);
   });
-  for (const auto& named : byName) byId.emplace(named);
+  // Each mark costs the renderer time on every sheet of its page: a page of very many
+  // marks the ones that links from a file name first, in page order, up to the most.
+  std::stable_partition(order.begin(), order.end(),
+                        [&fragments](const std::string& id) { return fragments.at(id); });
   size_t marked = 0;
-  for (const auto& target : byId) marked += Mark(target.second, target.first) ? 1 : 0;
+  for (const std::string& id : order) {
+    if (marked == kMostMarks) break;
+    const auto element = byId.find(id);
+    marked += Mark(element != byId.end() ? element->second : byName.at(id), id) ? 1 : 0;
+  }
   return marked;
 }
 

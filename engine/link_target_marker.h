@@ -7,7 +7,7 @@
 // would close that link at it).
 #pragma once
 
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,15 +15,23 @@
 
 class LinkTargetMarker {
  public:
+  // Fragments, percent-decoded, that links name; true for one that a link naming a file
+  // as well names ("chapter.xhtml#part", not "#part").
+  using Fragments = std::map<std::string, bool>;
+  // The most marks one page gets: the renderer's time for each sheet of a page grows with
+  // the marks on the whole page.
+  static constexpr size_t kMostMarks = 1000;
+
   // Marks the elements of the pages that the links of the pages name.
   static void MarkPages(const std::vector<std::string>& pages);
 
-  // The fragments, percent-decoded, that the links of a page name; links with a scheme
-  // other than file: lead out of the book and are left out.
-  static void CollectFragments(xmlDocPtr page, std::set<std::string>* fragments);
+  // Adds the fragments that the links of a page name; links with a scheme other than
+  // file: lead out of the book and are left out.
+  static void CollectFragments(xmlDocPtr page, Fragments* fragments);
   // Marks the elements of a page that the fragments name: the first element with that
-  // id, else the first "a" element with that name. The number of marks put.
-  static size_t MarkTargets(xmlDocPtr page, const std::set<std::string>& fragments);
+  // id, else the first "a" element with that name; up to kMostMarks, those a link naming
+  // a file names first. The number of marks put.
+  static size_t MarkTargets(xmlDocPtr page, const Fragments& fragments);
 
  private:
   // Puts a mark for id at target; false when there is no place for one (an element

@@ -133,3 +133,28 @@ TEST(LinkTargetMarker, MarksAreEmptyLinksOutOfTheFlowAndOtherPagesStayAsTheyWere
             std::string::npos);
   EXPECT_NE(marked.find("\"></a>Title</h1>"), std::string::npos) << marked;
 }
+
+// A page of very many targets gets kMostMarks marks, those that links naming a file name
+// first: on every sheet the renderer spends time on every mark of the page.
+TEST(LinkTargetMarker, MarksAPageOfVeryManyTargetsUpToTheMostContentsFirst) {
+  TempFolder folder("qbx-marks");
+  const size_t most = LinkTargetMarker::kMostMarks;
+  std::string links, targets;
+  for (size_t i = 0; i < most + 10; ++i) {
+    const std::string id = "t" + std::to_string(i);
+    // The last ten are named from the contents, the others from the page itself.
+    links += "<a href=\"" + std::string(i < most ? "" : "page.xhtml") + "#" + id + "\">x</a>";
+    targets += "<p id=\"" + id + "\">" + id + "</p>";
+  }
+  const std::string page = folder.Write("page.xhtml", Page(targets + links));
+  LinkTargetMarker::MarkPages({page});
+  const std::string marked = ReadFile(page);
+  size_t marks = 0;
+  for (size_t at = marked.find("qbx-link-target/"); at != std::string::npos;
+       at = marked.find("qbx-link-target/", at + 1))
+    ++marks;
+  EXPECT_EQ(marks, most);
+  for (size_t i = most; i < most + 10; ++i)
+    EXPECT_NE(marked.find("qbx-link-target/t" + std::to_string(i) + "\""), std::string::npos) << i;
+  EXPECT_EQ(marked.find("qbx-link-target/t" + std::to_string(most - 10) + "\""), std::string::npos);
+}
