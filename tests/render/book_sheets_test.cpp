@@ -84,6 +84,17 @@ bool FindWord(const std::vector<std::vector<BookFigures::Word>>& sheets, const s
   return false;
 }
 
+// Lets a page's scripts hold it one second for one scope.
+class ScriptSecond {
+ public:
+  ScriptSecond() {
+    RendererLimits limits;
+    limits.script_seconds = 1;
+    HtmlToPdf::SetLimits(limits);
+  }
+  ~ScriptSecond() { HtmlToPdf::SetLimits(RendererLimits()); }
+};
+
 class BookSheetsTest : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories(work_); }
@@ -225,11 +236,8 @@ std::vector<PageFile> LinkedBook(bool fragments) {
 // without scripts. A fragment the file does not have opens its first sheet. The marks
 // change nothing on the sheets.
 TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
-  RendererLimits limits;
-  limits.script_seconds = 1;
-  HtmlToPdf::SetLimits(limits);
-  std::vector<PageFile> pages = LinkedBook(true);
-  EpubBuilder book = BookOf(pages);
+  ScriptSecond scoped;
+  EpubBuilder book = BookOf(LinkedBook(true));
   const std::string picture = scratch_ / "pic.png";
   ASSERT_TRUE(WritePng(picture, 40, 40));
   book.Add("OEBPS/pic.png", ReadFile(picture));
@@ -277,7 +285,6 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
   plain.Add("OEBPS/pic.png", ReadFile(picture));
   const std::string plainPdf = scratch_ / "plain.pdf";
   ASSERT_EQ(Convert(plain, plainPdf), 0);
-  HtmlToPdf::SetLimits(RendererLimits());
   const std::vector<WordBox> marked = PdfWords(pdf), unmarked = PdfWords(plainPdf);
   ASSERT_EQ(marked.size(), unmarked.size());
   for (size_t i = 0; i < marked.size(); ++i) {
