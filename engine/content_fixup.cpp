@@ -288,6 +288,15 @@ int RewriteXhtmlFile(const std::string& path) {
   return 0;
 }
 
+xmlDocPtr ReadFixablePage(const std::string& path) {
+  if (!IsFixableFile(path)) return nullptr;
+  EnsureXmlParserReady();
+  return xmlReadFile(path.c_str(), nullptr,
+                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+void SaveFixedPage(xmlDocPtr document, const std::string& path) { SavePage(document, path); }
+
 void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
   int depth = 0;
   xmlNodePtr node = root;

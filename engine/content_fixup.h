@@ -22,6 +22,12 @@ int RewriteXhtmlFile(const std::string& path);
 void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root);
 int RewriteImageNode(xmlNodePtr node);
 
+// A page of the unpacked book read to be changed further after RewriteXhtmlPages: null
+// when the fix-ups leave it alone (no regular file, too large) or it is not well-formed.
+xmlDocPtr ReadFixablePage(const std::string& path);
+// Saves a page read by ReadFixablePage over its file, as RewriteXhtmlFile saves it.
+void SaveFixedPage(xmlDocPtr document, const std::string& path);
+
 // The pixels all re-encoded images of one book may have together: each costs time and
 // memory in the program's own process, so a book of many huge images cannot hold it for
 // hours. Images past the budget are left as they are.

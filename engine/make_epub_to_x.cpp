@@ -12,6 +12,7 @@
 #include "html_to_pdf.h"
 #include "kv_tool.h"
 #include "kv_unpack.h"
+#include "link_target_marker.h"
 #include "path_util.h"
 #include "run_folder.h"
 
@@ -156,6 +157,7 @@ int MakeEpubToX::FixUpContent(const std::string& unzipFolder, void* context,
                               ProgressCallback progress) {
   StripFontFamilyInStylesheets(stylesheets_);
   RewriteXhtmlPages(pages_, context, progress);
+  LinkTargetMarker::MarkPages(pages_);
   ConvertImagesToPng(unzipFolder);
   return 0;
 }

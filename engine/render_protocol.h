@@ -47,6 +47,13 @@ constexpr char kDone[] = "done";
 // on taking pages from the queue.
 constexpr char kResume[] = "--resume";
 
+// Where each element that a link of the book names by its fragment ("chapter.xhtml#part")
+// is printed: the engine puts a link to this address, followed by the element's id
+// percent-encoded, at the element's place in its page; the renderer prints it as a link
+// annotation there, and the joining makes it the destination of the links to that
+// fragment and removes it. A file: address, so that one left over is never kept.
+constexpr char kLinkTargetMark[] = "file:///qbx-link-target/";
+
 // The renderer executable, installed beside the engine library.
 constexpr char kRendererName[] = "qbx_renderer";
 

@@ -2,7 +2,9 @@
 // wall times side by side: the rendering step alone and the whole book (unpacking,
 // fix-ups, rendering, copying), plus the whole book through the library loaded with
 // dlopen, as the program does. Rounds alternate the two, so a load change on the machine
-// hits both alike; the load average is printed with the figures.
+// hits both alike; the load average is printed with the figures. Beside the times, what a
+// reader meets in the book: its sheets, the empty ones, and how many numbered contents
+// entries open the sheet of their heading.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
 #include <fcntl.h>
 #include <spawn.h>
@@ -19,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "book_figures.h"
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
 #include "qbx_engine_library.h"
@@ -33,6 +36,7 @@ const PdfSettings kSettings{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "
                             nullptr,  nullptr};
 const char* const kBooks[] = {
     "/usr/share/doc/live-manual/epub/live-manual.en.epub",
+    "/usr/share/doc/live-manual/epub/live-manual.ja.epub",
     "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub",
 };
 
@@ -155,8 +159,17 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
               Median(allRendering) / Median(oneRendering));
   std::printf(row, "whole book", Median(oneBook), Median(allBook),
               Median(allBook) / Median(oneBook));
-  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n\n",
+  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n",
               "through library", Median(library));
+  const BookFigures figures = BookFigures::Of(pdf);
+  std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
+  std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",
+              figures.on_heading_sheet, figures.numbered_links,
+              figures.numbered_links == 0
+                  ? 100.0
+                  : 100.0 * double(figures.on_heading_sheet) / double(figures.numbered_links));
+  for (const std::string& missed : figures.missed) std::printf("    missed: %s\n", missed.c_str());
+  std::printf("\n");
   return true;
 }
 }  // namespace

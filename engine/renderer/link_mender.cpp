@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "render_protocol.h"
+
 namespace {
 
 // The file a path names, the same however it is written (links and "." or ".." resolved).
@@ -58,6 +60,16 @@ bool FileLinkUri(QPDFObjectHandle annotation, std::string* uri) {
   return true;
 }
 
+// The id a mark of the engine names (see render_protocol::kLinkTargetMark); false for any
+// other link.
+bool MarkedId(QPDFObjectHandle annotation, std::string* id) {
+  static const std::string kMark = render_protocol::kLinkTargetMark;
+  std::string uri;
+  if (!FileLinkUri(annotation, &uri) || uri.compare(0, kMark.size(), kMark) != 0) return false;
+  *id = PercentDecoded(uri.substr(kMark.size()));
+  return true;
+}
+
 // A fresh copy of a number, name or null of another document; null for anything else.
 bool CopyScalar(QPDFObjectHandle item, QPDFObjectHandle* copy) {
   if (!item.isNumber() && !item.isName() && !item.isNull()) return false;
@@ -75,6 +87,45 @@ void LinkMender::AddInput(size_t input, QPDF& source, const std::vector<QPDFObje
   if (input >= inputs_.size()) return;
   inputs_[input].pages = placed;
   inputs_[input].destinations = NamedDestinations(source);
+  inputs_[input].marks = Marks(source);
+}
+
+std::map<std::string, LinkMender::Mark> LinkMender::Marks(QPDF& source) {
+  std::map<std::string, Mark> marks;
+  std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
+  for (size_t page = 0; page < pages.size(); ++page) {
+    QPDFObjectHandle annotations = pages[page].getObjectHandle().getKey("/Annots");
+    for (int i = 0; annotations.isArray() && i < annotations.getArrayNItems(); ++i) {
+      QPDFObjectHandle annotation = annotations.getArrayItem(i);
+      std::string id;
+      QPDFObjectHandle rect = annotation.getKey("/Rect");
+      if (!MarkedId(annotation, &id) || !rect.isRectangle()) continue;
+      const QPDFObjectHandle::Rectangle box = rect.getArrayAsRectangle();
+      marks.emplace(id, Mark{page, std::max(box.lly, box.ury)});
+    }
+  }
+  return marks;
+}
+
+size_t LinkMender::KeptPage(const Input& input, size_t page) {
+  const auto isKept = [&input](size_t i) { return !QPDFObjectHandle(input.pages[i]).isNull(); };
+  for (size_t i = page; i < input.pages.size(); ++i) {
+    if (isKept(i)) return i;
+  }
+  for (size_t i = std::min(page, input.pages.size()); i > 0; --i) {
+    if (isKept(i - 1)) return i - 1;
+  }
+  return std::string::npos;
+}
+
+QPDFObjectHandle LinkMender::TopOf(QPDFObjectHandle page) {
+  QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox();
+  QPDFObjectHandle top = box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber()
+                             ? box.getArrayItem(3)
+                             : QPDFObjectHandle::newNull();
+  return QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/XYZ"),
+                                     QPDFObjectHandle::newNull(), QPDFObjectHandle::parse(top.unparse()),
+                                     QPDFObjectHandle::newNull()});
 }
 
 std::map<std::string, LinkMender::Destination> LinkMender::NamedDestinations(QPDF& source) {
@@ -136,24 +187,29 @@ QPDFObjectHandle LinkMender::Target(const std::string& uri) const {
   std::string path, fragment;
   if (!ParseFileUri(uri, &path, &fragment)) return QPDFObjectHandle::newNull();
   const auto file = input_of_file_.find(FileKey(path));
-  if (file == input_of_file_.end() || inputs_[file->second].pages.empty())
-    return QPDFObjectHandle::newNull();
+  if (file == input_of_file_.end()) return QPDFObjectHandle::newNull();
   const Input& input = inputs_[file->second];
+  const size_t first = KeptPage(input, 0);
+  if (first == std::string::npos) return QPDFObjectHandle::newNull();
   const auto named = fragment.empty() ? input.destinations.end() : input.destinations.find(fragment);
   if (named != input.destinations.end()) {
-    std::vector<QPDFObjectHandle> items{input.pages[named->second.page]};
+    const size_t page = KeptPage(input, named->second.page);
+    if (page != named->second.page) return TopOf(input.pages[page]);
+    std::vector<QPDFObjectHandle> items{input.pages[page]};
     items.insert(items.end(), named->second.view.begin(), named->second.view.end());
     return QPDFObjectHandle::newArray(items);
   }
+  const auto mark = fragment.empty() ? input.marks.end() : input.marks.find(fragment);
+  if (mark != input.marks.end()) {
+    const size_t page = KeptPage(input, mark->second.page);
+    if (page != mark->second.page) return TopOf(input.pages[page]);
+    return QPDFObjectHandle::newArray({input.pages[page], QPDFObjectHandle::newName("/XYZ"),
+                                       QPDFObjectHandle::newNull(),
+                                       QPDFObjectHandle::newReal(mark->second.top, 2),
+                                       QPDFObjectHandle::newNull()});
+  }
   // The top of the file's first page, the view left as it is.
-  QPDFObjectHandle first = input.pages.front();
-  QPDFObjectHandle box = QPDFPageObjectHelper(first).getMediaBox();
-  QPDFObjectHandle top = box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber()
-                             ? box.getArrayItem(3)
-                             : QPDFObjectHandle::newNull();
-  return QPDFObjectHandle::newArray({first, QPDFObjectHandle::newName("/XYZ"),
-                                     QPDFObjectHandle::newNull(), QPDFObjectHandle::parse(top.unparse()),
-                                     QPDFObjectHandle::newNull()});
+  return TopOf(input.pages[first]);
 }
 
 void LinkMender::Mend(QPDF& merged) const {
@@ -165,7 +221,11 @@ void LinkMender::Mend(QPDF& merged) const {
     bool changed = false;
     for (int i = 0; i < annotations.getArrayNItems(); ++i) {
       QPDFObjectHandle annotation = annotations.getArrayItem(i);
-      std::string uri;
+      std::string uri, id;
+      if (MarkedId(annotation, &id)) {
+        changed = true;  // served its purpose: the links to its fragment are mended
+        continue;
+      }
       if (!FileLinkUri(annotation, &uri)) {
         kept.push_back(annotation);
         continue;

@@ -7,6 +7,7 @@
 #include <exception>
 #include <memory>
 
+#include "blank_sheets.h"
 #include "link_mender.h"
 
 namespace {
@@ -38,9 +39,15 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     for (size_t i = 0; i < inputs.size(); ++i) {
       std::unique_ptr<QPDF> source = reader.Next();
       if (!source) return false;
+      std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(*source).getAllPages();
+      const std::vector<bool> kept = BlankSheets::Kept(sheets);
       std::vector<QPDFObjectHandle> placed;
-      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*source).getAllPages()) {
-        pages.addPage(page, false);
+      for (size_t k = 0; k < sheets.size(); ++k) {
+        if (!kept[k]) {
+          placed.push_back(QPDFObjectHandle::newNull());
+          continue;
+        }
+        pages.addPage(sheets[k], false);
         placed.push_back(merged.getAllPages().back());
         if (sheet_) sheet_->PlaceOnSheet(placed.back());
       }

@@ -1,5 +1,6 @@
 // Joins page PDFs, in order, into one document, with the text layer of their fonts
-// mended (ToUnicodeRepair), the links between them made internal (LinkMender) and, for
+// mended (ToUnicodeRepair), the sheets that show nothing at the start and end of each
+// left out (BlankSheets), the links between them made internal (LinkMender) and, for
 // pages printed on their printable area alone, each put back on its whole sheet.
 #pragma once
 

@@ -19,18 +19,24 @@
 
 namespace {
 
-// A page PDF: `pages` pages 600 pt high; the first holds a link annotation per URI
-// (and a note, which no link mending touches); catalogue entries are added as given.
+// A page of a page PDF, 600 pt high, drawing a black square (a page that shows nothing at
+// the start or end of its page PDF is left out) or nothing.
+QPDFObjectHandle MakePage(QPDF& pdf, bool draws = true) {
+  QPDFObjectHandle page = pdf.makeIndirectObject(
+      QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 400 600] >>"));
+  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, draws ? "0 g 10 10 50 50 re f" : ""));
+  QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
+  return page;
+}
+
+// A page PDF: `pages` pages; the first holds a link annotation per URI (and a note,
+// which no link mending touches); catalogue entries are added as given.
 std::string PagePdf(const std::string& path, int pages, const std::vector<std::string>& uris,
                     const std::string& destsDictionary = "", const std::string& destsTree = "") {
   QPDF pdf;
   pdf.emptyPDF();
   std::vector<QPDFObjectHandle> made;
-  for (int i = 0; i < pages; ++i) {
-    made.push_back(pdf.makeIndirectObject(
-        QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 400 600] >>")));
-    QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(made.back()), false);
-  }
+  for (int i = 0; i < pages; ++i) made.push_back(MakePage(pdf));
   std::vector<QPDFObjectHandle> annotations;
   for (const std::string& uri : uris) {
     annotations.push_back(pdf.makeIndirectObject(QPDFObjectHandle::parse(
@@ -139,6 +145,88 @@ TEST(LinkMender, MakesLinksToPagesOfTheBookInternalAndDropsOtherFileLinks) {
   EXPECT_EQ(FirstPageAnnotations(out),
             (std::vector<std::string>{"uri http://example.org/page.html#top",
                                       "uri mailto:someone@example.org", "/Text"}));
+}
+
+namespace {
+// A page of a made page PDF: whether it draws, and the marks of the elements printed on
+// it, as id (percent-encoded) and the height of the element's top.
+struct Sheet {
+  bool draws;
+  std::vector<std::pair<std::string, int>> marks;
+};
+
+// A page PDF of the given pages; the first holds a link annotation per URI, and the
+// named destination "named" leads to its first page.
+std::string SheetsPdf(const std::string& path, const std::vector<Sheet>& sheets,
+                      const std::vector<std::string>& uris = {}) {
+  QPDF pdf;
+  pdf.emptyPDF();
+  std::vector<QPDFObjectHandle> made;
+  for (const Sheet& sheet : sheets) {
+    made.push_back(MakePage(pdf, sheet.draws));
+    std::vector<QPDFObjectHandle> annotations;
+    for (const auto& mark : sheet.marks) {
+      const std::string top = std::to_string(mark.second);
+      annotations.push_back(QPDFObjectHandle::parse(
+          "<< /Type /Annot /Subtype /Link /Rect [20 " + std::to_string(mark.second - 1) + " 21 " +
+          top + "] /A << /S /URI /URI (file:///qbx-link-target/" + mark.first + ") >> >>"));
+    }
+    made.back().replaceKey("/Annots", QPDFObjectHandle::newArray(annotations));
+  }
+  QPDFObjectHandle first = made.front().getKey("/Annots");
+  for (const std::string& uri : uris) {
+    first.appendItem(QPDFObjectHandle::parse(
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (" + uri + ") >> >>"));
+  }
+  pdf.getRoot().replaceKey(
+      "/Dests", QPDFObjectHandle::parse(&pdf, "<< /named [" + std::to_string(made.front().getObjectID()) +
+                                                  " 0 R /XYZ 10 20 0] >>"));
+  QPDFWriter(pdf, path.c_str()).write();
+  return path;
+}
+}  // namespace
+
+size_t PageCount(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  return pdf.getAllPages().size();
+}
+
+// The renderer prints the engine's mark of each element a fragment names as a link
+// annotation: links to the fragment go to the page and height where it is printed, and
+// the marks go. Sheets that show nothing at the start and end of a page PDF are left out
+// (all but the first when none shows anything); a destination on one of them opens the
+// top of the next page kept of its file, else of the last one kept.
+TEST(LinkMender, LeadsFragmentsToTheirElementsAndPagesLeftOutToTheNextKept) {
+  TempFolder folder("qbx-marks");
+  const std::string book = folder / "unzip/";
+  const std::string uri = "file://" + book;
+  const std::vector<std::string> links = {
+      uri + "b.xhtml",          uri + "b.xhtml#mid",         uri + "b.xhtml#caf%C3%A9",
+      uri + "b.xhtml#lead",     uri + "b.xhtml#tail",        uri + "b.xhtml#missing",
+      uri + "b.xhtml#named",    uri + "a.xhtml#self",        uri + "c.xhtml#only",
+      uri + "c.xhtml#later",
+  };
+  const std::vector<std::string> inputs = {
+      SheetsPdf(folder / "0.pdf", {{true, {{"self", 100}}}}, links),
+      SheetsPdf(folder / "1.pdf", {{false, {{"lead", 500}}},
+                                   {true, {{"mid", 300}}},
+                                   {true, {{"caf%C3%A9", 200}}},
+                                   {false, {{"tail", 100}}}}),
+      SheetsPdf(folder / "2.pdf", {{false, {{"only", 400}}}, {false, {{"later", 300}}}}),
+  };
+  const std::string out = folder / "out.pdf";
+  ASSERT_TRUE(PdfMerger({book + "a.xhtml", book + "b.xhtml", book + "c.xhtml"})
+                  .Merge(inputs, out, nullptr, 2));
+  EXPECT_EQ(PageCount(out), 4u);
+  const std::vector<std::string> expected = {
+      "goto 2 /XYZ null 600 null", "goto 2 /XYZ null 300 null", "goto 3 /XYZ null 200 null",
+      "goto 2 /XYZ null 600 null", "goto 3 /XYZ null 600 null", "goto 2 /XYZ null 600 null",
+      "goto 2 /XYZ null 600 null", "goto 1 /XYZ null 100 null", "goto 4 /XYZ null 400 null",
+      "goto 4 /XYZ null 600 null",
+  };
+  EXPECT_EQ(FirstPageAnnotations(out), expected);
+  EXPECT_EQ(UncompressedPdf(out).find("qbx-link-target"), std::string::npos);
 }
 
 TEST(LinkMender, ReadsLocalFileUris) {

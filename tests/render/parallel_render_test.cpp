@@ -294,9 +294,10 @@ PdfLinks ReadLinks(const std::string& pdf) {
 
 // The renderer writes a link to another file of the book as a file: URI with the book's
 // temporary folder: dead once the folder is gone, and a local path in a shared document.
-// Such links go to the first page of the file they name (the renderer writes no named
-// destinations for fragments), links to anything else of the disk are gone, and web and
-// mail links stay; with one renderer or with several and their joiner.
+// Such links go to the first page of the file they name, or, with a fragment, to the page
+// where the element it names is printed (in another file or the same one); links to
+// anything else of the disk are gone, and web and mail links stay; with one renderer or
+// with several and their joiner.
 TEST_F(ParallelRenderTest, LinksBetweenChaptersGoToTheirPagesWithOneRendererOrSeveral) {
   const std::string epub = Book("linked.epub", LinkedBook());
   // A work folder like the user's own, with a blank and a letter beyond ASCII.
@@ -309,17 +310,22 @@ TEST_F(ParallelRenderTest, LinksBetweenChaptersGoToTheirPagesWithOneRendererOrSe
     const PdfLinks links = ReadLinks(pdf);
     const std::string one = "page " + std::to_string(links.page_of.at("Chapter One"));
     const std::string two = "page " + std::to_string(links.page_of.at("Chapter Two"));
-    const std::string three = "page " + std::to_string(links.page_of.at("Chapter Three"));
+    const std::string own = "page " + std::to_string(links.page_of.at("Own anchor"));
+    const std::string section = "page " + std::to_string(links.page_of.at("Section"));
+    const std::string end = "page " + std::to_string(links.page_of.at("The end"));
     ASSERT_LT(links.page_of.at("Chapter One") + 1, links.page_of.at("Chapter Two"));
+    ASSERT_NE(own, one);
+    ASSERT_NE(section, two);
+    ASSERT_NE(end, "page " + std::to_string(links.page_of.at("Chapter Three")));
     const std::map<std::string, std::string> expected = {
         {"OneToTwo", two},
-        {"OneToThreeEnd", three},
-        {"OneToOwn", one},
+        {"OneToThreeEnd", end},
+        {"OneToOwn", own},
         {"OneToWeb", "http://example.org/web"},
         {"OneToMail", "mailto:someone@example.org"},
         {"TwoToOne", one},
-        {"TwoToThreeEnd", three},
-        {"ThreeToTwoSection", two},
+        {"TwoToThreeEnd", end},
+        {"ThreeToTwoSection", section},
     };
     EXPECT_EQ(links.target_of, expected);
     EXPECT_FALSE(HoldsLocalPath(pdf));
