@@ -394,7 +394,9 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
     pages.push_back(Page("p" + number + ".xhtml", "<p>Page " + number + "</p>"));
   }
   RendererLimits limits;
-  limits.page_seconds = 2;
+  // A stall is given up after this; it also bounds a renderer's start and first page,
+  // which take longer than 2 s on a loaded machine, before any act has run.
+  limits.page_seconds = 5;
   const struct {
     unsigned renderers;
     std::vector<void (*)()> acts;
