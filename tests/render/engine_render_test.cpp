@@ -37,8 +37,8 @@ namespace {
 struct Reports {
   std::vector<double> values;
   bool kill_renderer = false;
-  // The renderer's open-file limits ("soft hard"), read while it runs.
-  std::string renderer_file_limits;
+  // The renderers' open-file limits ("soft hard"), every reading while they run.
+  std::set<std::string> renderer_file_limits;
 };
 
 // The "Max open files" limits of a process as "soft hard".
@@ -61,8 +61,13 @@ void Record(void* context, double done, double) {
   if (reports->kill_renderer && done > 20) {
     for (pid_t pid : ChildrenNamed("qbx_renderer")) kill(pid, SIGKILL);
   }
-  if (reports->renderer_file_limits.empty() && done > 20) {
-    for (pid_t pid : ChildrenNamed("qbx_renderer")) reports->renderer_file_limits = OpenFileLimits(pid);
+  // Read once the book is well under way: a renderer that has only just started (still
+  // loading its libraries) has not raised its limit yet.
+  if (done > 50) {
+    for (pid_t pid : ChildrenNamed("qbx_renderer")) {
+      const std::string limits = OpenFileLimits(pid);
+      if (!limits.empty()) reports->renderer_file_limits.insert(limits);
+    }
   }
 }
 
@@ -571,7 +576,8 @@ TEST_F(EngineRenderTest, ConvertsMorePagesThanTheOpenFileLimit) {
   ASSERT_EQ(status, 0);
   ExpectConversionShape(reports.values);
   EXPECT_EQ(reports.renderer_file_limits,
-            std::to_string(saved.rlim_max) + " " + std::to_string(saved.rlim_max));
+            std::set<std::string>{std::to_string(saved.rlim_max) + " " +
+                                  std::to_string(saved.rlim_max)});
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "1100");
   const std::string text = PdfText(epub + ".pdf");
   const size_t first = text.find("Long page 0\n");
