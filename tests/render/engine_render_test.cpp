@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -321,11 +322,15 @@ void RecordOnThread(void* context, double done, double) {
   reports->values.push_back(done);
 }
 
-// Waits up to seconds for the child to end; its wait status, or -1.
+// Waits up to seconds for the child to end; its wait status, or -1. A child of -1 waits
+// for every child left: 0 once none is left.
 int WaitFor(pid_t child, int seconds) {
   for (int i = 0; i < seconds * 50; ++i) {
     int status = 0;
-    if (waitpid(child, &status, WNOHANG) == child) return status;
+    const pid_t ended = waitpid(child, &status, WNOHANG);
+    if (child == -1 && ended < 0 && errno == ECHILD) return 0;
+    if (child == -1 && ended > 0) continue;
+    if (ended == child) return status;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return -1;
@@ -403,6 +408,9 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   for (pid_t renderer : renderers) {
     EXPECT_NE(WaitFor(renderer, 10), -1) << "a renderer outlived its caller";
   }
+  // So must any renderer that started after the look above (a loaded machine starts them
+  // late): it became this process's child too, and would outlive the test unreaped.
+  EXPECT_NE(WaitFor(-1, 10), -1) << "a renderer outlived its caller";
   prctl(PR_SET_CHILD_SUBREAPER, 0);
 
   ASSERT_EQ(EntryNames(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
