@@ -8,11 +8,11 @@
 #include "common/image_util.h"
 #include "common/theme_names.h"
 #include "domain/domain_convert_quillbox.h"
+#include "domain/file_row_columns.h"
 #include "domain/language_setting.h"
 #include "domain/skin_layout.h"
 #include "domain/value_table.h"
 #include "window/base/tm_piece_window.h"
-#include "window/column_kind.h"
 #include "window/notify_code.h"
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
@@ -22,23 +22,6 @@
 #include "window/tm_tool_bar.h"
 
 namespace {
-
-struct Column {
-  const char* label;
-  int width;
-  ColumnKind kind;
-  bool hidden;
-};
-
-const Column kColumns[] = {
-    {wxTRANSLATE("File Name"), 200, COLUMN_READ_ONLY, false},
-    {wxTRANSLATE("Size"), 100, COLUMN_READ_ONLY, false},
-    {wxTRANSLATE("Output Type"), 100, COLUMN_CHOICE, false},
-    {wxTRANSLATE("Output Name"), 150, COLUMN_EDITABLE, false},
-    {wxTRANSLATE("Status"), 170, COLUMN_STATUS, false},
-    {wxTRANSLATE("Source Path"), 0, COLUMN_READ_ONLY, true},
-    {wxTRANSLATE("Source Dir"), 0, COLUMN_READ_ONLY, true},
-};
 
 constexpr int kGuideIconHeight = 24;
 constexpr int kGuideLineGap = 20;
@@ -88,7 +71,7 @@ bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
   CreateToolBar();
   CreateOutputWindow();
   CreateSelectWindow();
-  TheValueTable[VALUE_STATUS_COLUMN] = "4";
+  TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);
   TheValueTable[VALUE_OUTPUT_TYPE] = "0";
   select_window_->AddOutputType("PDF");
   AddColumns();
@@ -166,15 +149,14 @@ void MainFrameQUILLBOX::CreateSelectWindow() {
 }
 
 void MainFrameQUILLBOX::AddColumns() {
-  for (const Column& column : kColumns) {
+  for (const FileRowColumn& column : kFileRowColumns) {
     select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   }
 }
 
 void MainFrameQUILLBOX::SetColumnLabels() {
-  int col = 0;
-  for (const Column& column : kColumns) {
-    select_window_->SetColumnLabel(col++, wxGetTranslation(column.label));
+  for (const FileRowColumn& column : kFileRowColumns) {
+    select_window_->SetColumnLabel(column.cell, wxGetTranslation(column.label));
   }
 }
 

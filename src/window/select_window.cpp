@@ -10,10 +10,10 @@
 #include "common/product_info.h"
 #include "common/task_thread.h"
 #include "domain/domain_convert.h"
+#include "domain/file_row_columns.h"
 #include "domain/output_name.h"
 #include "window/base/tm_grid_cell_renderer.h"
 #include "window/base/wb_grid_cell_string_renderer.h"
-#include "window/column_kind.h"
 #include "window/dnd_file.h"
 #include "window/file_cell_info.h"
 #include "window/notify_code.h"
@@ -124,7 +124,7 @@ void SelectWindow::ApplyColumnAttr(int col) {
   // merging it with a column attribute would cost a new attribute on every draw.
   if (kind == COLUMN_STATUS) return;
   auto* attr = new wxGridCellAttr;
-  if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  if (col == CELL_FILE_NAME) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
   if (kind == COLUMN_CHOICE) {
     // One editor and one renderer for the whole column: the list stays fast however
     // many books it holds.
@@ -198,7 +198,7 @@ void SelectWindow::FillRow(int row, const wxArrayString& cells) {
         auto* attr = new wxGridCellAttr;
         attr->SetRenderer(renderer);
         attr->SetReadOnly();
-        if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+        if (col == CELL_FILE_NAME) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
         grid_->SetAttr(row, col, attr);
         grid_->SetCellValue(row, col, " ");
         break;

@@ -216,7 +216,7 @@ bool SelectWindow::MergeNamePrompt() {
   wxString name;
   if (grid_->GetNumberRows() > 0) {
     const wxArrayInt selected = GetSelectedRows();
-    const wxString file = GetCellValue(selected.empty() ? 0 : selected[0], 0);
+    const wxString file = GetCellValue(selected.empty() ? 0 : selected[0], CELL_FILE_NAME);
     if (file.Contains(".")) name = file.BeforeLast('.');
   }
   wxTextEntryDialog dialog(nullptr,
