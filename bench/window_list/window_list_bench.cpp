@@ -15,8 +15,8 @@
 
 #include "common/custom_event_types.h"
 #include "domain/domain_convert_quillbox.h"
+#include "domain/file_row_columns.h"
 #include "domain/value_table.h"
-#include "window/column_kind.h"
 #include "window/select_window.h"
 
 namespace {
@@ -37,19 +37,11 @@ void Paint(wxWindow* window) {
 }
 
 void BuildList(SelectWindow* list, DomainConvert* converter) {
-  TheValueTable[VALUE_STATUS_COLUMN] = "4";
+  TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);
   TheValueTable[VALUE_OUTPUT_TYPE] = "0";
   list->AddOutputType("PDF");
-  const struct {
-    const char* label;
-    int width;
-    int kind;
-  } columns[] = {{"File Name", 200, COLUMN_READ_ONLY}, {"Size", 100, COLUMN_READ_ONLY},
-                 {"Output Type", 100, COLUMN_CHOICE},  {"Output Name", 150, COLUMN_EDITABLE},
-                 {"Status", 170, COLUMN_STATUS},       {"Source Path", 0, COLUMN_READ_ONLY},
-                 {"Source Dir", 0, COLUMN_READ_ONLY}};
-  for (const auto& column : columns)
-    list->AddColumn(column.label, column.width, column.kind, column.width == 0);
+  for (const FileRowColumn& column : kFileRowColumns)
+    list->AddColumn(column.label, column.width, column.kind, column.hidden);
   list->SetConverter(converter);
 }
 

@@ -64,13 +64,14 @@ FileRowInfoArray* DomainConvert::ParseFiles(const wxString& joined) {
     // (which would show as "4.0GB").
     const wxULongLong size = name.GetSize();
     row.size_ = size == wxInvalidSize ? 0 : size.GetValue();
-    row.cells_.Add(name.GetFullName());
-    row.cells_.Add(FileUtil::FormatSize(row.size_));
-    row.cells_.Add(output_type);
-    row.cells_.Add(name.GetName());
-    row.cells_.Add(texts->not_converted);
-    row.cells_.Add(path);
-    row.cells_.Add(name.GetPath(wxPATH_GET_VOLUME));
+    row.cells_.Add(wxString(), FILE_ROW_CELL_COUNT);
+    row.cells_[CELL_FILE_NAME] = name.GetFullName();
+    row.cells_[CELL_SIZE] = FileUtil::FormatSize(row.size_);
+    row.cells_[CELL_OUTPUT_TYPE] = output_type;
+    row.cells_[CELL_OUTPUT_NAME] = name.GetName();
+    row.cells_[CELL_STATUS] = texts->not_converted;
+    row.cells_[CELL_SOURCE_PATH] = path;
+    row.cells_[CELL_SOURCE_DIR] = name.GetPath(wxPATH_GET_VOLUME);
     CheckRow(row);
     rows->Add(row);
   }

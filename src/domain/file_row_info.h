@@ -8,17 +8,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-// The seven cells of a row, in column order.
-enum FileRowCell {
-  CELL_FILE_NAME = 0,    // name with extension
-  CELL_SIZE = 1,         // FileUtil::FormatSize text
-  CELL_OUTPUT_TYPE = 2,  // the output type value
-  CELL_OUTPUT_NAME = 3,  // name without extension; the user may edit it
-  CELL_STATUS = 4,       // "Not Converted", translated
-  CELL_SOURCE_PATH = 5,  // the full path as given
-  CELL_SOURCE_DIR = 6,   // its folder, without a final separator
-  FILE_ROW_CELL_COUNT = 7,
-};
+#include "domain/file_row_columns.h"
 
 class FileRowInfo : public wxObject {
  public:
@@ -33,6 +23,7 @@ class FileRowInfo : public wxObject {
   bool accept_ = false;
   wxString path_;
   uint64_t size_ = 0;
+  // One text per column, at the position its FileRowCell gives.
   wxArrayString cells_;
 };
 

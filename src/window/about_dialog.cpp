@@ -2,9 +2,6 @@
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
-#include <wx/region.h>
-#include <wx/settings.h>
 #include <wx/toplevel.h>
 #include <wx/translation.h>
 
@@ -14,10 +11,12 @@
 #include "common/theme_names.h"
 #include "domain/domain_option.h"
 #include "domain/skin_layout.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
+#include "window/base/button_pictures.h"
+#include "window/base/gui_font.h"
 #include "window/base/pn_window_move.h"
+#include "window/base/pn_word_button.h"
 #include "window/base/rk_hyperlink_ctrl.h"
+#include "window/base/round_shape.h"
 
 namespace {
 enum { ID_CLOSE = 2, ID_MINIMIZE = 3 };
@@ -29,13 +28,8 @@ constexpr int kNoticeY = 150;
 constexpr int kLinkY = 190;
 constexpr int kOkMargin = 20;
 constexpr double kCornerRadius = 8.0;
-
-wxFont GuiFont(wxFontWeight weight) {
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(10);
-  font.SetWeight(weight);
-  return font;
-}
+constexpr int kTextPoints = 10;
+constexpr char kLogOwner[] = "About box";
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(AboutDialog, wxDialog);
@@ -100,28 +94,22 @@ wxString AboutDialog::GetNoticeText() {
 
 void AboutDialog::CreateTitleButtons() {
   const int close_x = background_->GetWidth() - 4;
-  CreateTitleButton(ID_CLOSE, ThemePicture::kCloseButton, close_x);
+  CreateTitleButton(ID_CLOSE, ThemePicture::kCloseButton, "close", close_x);
   wxWindow* close = FindWindow(ID_CLOSE);
-  CreateTitleButton(ID_MINIMIZE, ThemePicture::kMinimizeButton,
+  CreateTitleButton(ID_MINIMIZE, ThemePicture::kMinimizeButton, "minimise",
                     close ? close->GetPosition().x - 1 : close_x);
 }
 
 // The button ends one pixel before `right`; a theme without its picture gives no button.
-void AboutDialog::CreateTitleButton(wxWindowID id, const wxString& image_prefix, int right) {
-  wxBitmap* normal = ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kNormal),
-                                                wxBITMAP_TYPE_PNG);
-  if (!normal) return;
-  const wxRect rect(right - normal->GetWidth(), 2, normal->GetWidth(), normal->GetHeight());
-  auto* button = new PnBitmapButton(this, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE);
-  button->SetNormalBitmap(normal)
-      ->SetPressedBitmap(
-          ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kPressed),
-                                     wxBITMAP_TYPE_PNG))
-      ->SetCurrentBitmap(
-          ImageUtil::LoadThemeBitmap(ThemePicture::FaceOf(image_prefix, ThemePicture::kCurrent),
-                                     wxBITMAP_TYPE_PNG));
-  button->SetBackgroundBitmap(
-      ImageUtil::CropBitmap(*background_, rect.x, rect.y, rect.width, rect.height));
+void AboutDialog::CreateTitleButton(wxWindowID id, const wxString& image_prefix,
+                                    const wxString& name, int right) {
+  const ButtonPictures pictures = ButtonPictures::Load(image_prefix, kLogOwner);
+  if (!pictures.IsOk()) {
+    pictures.LogLeftOut(name);
+    return;
+  }
+  pictures.MakeImageButton(this, id, wxPoint(right - pictures.GetNormal().GetWidth(), 2),
+                           background_);
 }
 
 void AboutDialog::CreateLink() {
@@ -137,33 +125,26 @@ void AboutDialog::CreateLink() {
   link->SetSize(rect);
   link->SetBitmap(
       ImageUtil::NewCroppedBitmap(*background_, rect.x, rect.y, rect.width, rect.height));
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+  wxFont font = GuiFont::Make();
   font.SetUnderlined(true);
   link->SetFont(font);
 }
 
 void AboutDialog::CreateOkButton() {
   const wxRect crop = GetSkinRect(ThemeLayout::kSmallButtonSlices);
-  const wxColour colour = GetSkinColour(ThemeLayout::TextColourOf(ThemeLayout::kSmallButtonSlices));
-  using ThemePicture::FaceOf;
-  using ThemePicture::kSmallButton;
-  wxBitmap normal = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kNormal),
-                                              wxBITMAP_TYPE_PNG);
-  wxBitmap current = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kCurrent),
-                                               wxBITMAP_TYPE_PNG);
-  wxBitmap pressed = ImageUtil::GetThemeBitmap(FaceOf(kSmallButton, ThemePicture::kPressed),
-                                               wxBITMAP_TYPE_PNG);
+  const ButtonPictures pictures =
+      ButtonPictures::Load(ThemePicture::kSmallButton, kLogOwner, &crop);
   // Without its picture or slices there is no OK button; the close button still closes.
-  if (!normal.IsOk() || crop.x <= 0 || crop.width <= 0) return;
-
-  ok_button_ = new PnWordButton;
-  ok_button_->Create(this, wxID_OK);
+  if (!pictures.IsOk()) {
+    pictures.LogLeftOut("OK");
+    return;
+  }
+  ok_button_ = pictures.MakeTextButton(
+      this, wxID_OK, *background_,
+      GetSkinColour(ThemeLayout::TextColourOf(ThemeLayout::kSmallButtonSlices)), crop.y);
+  if (ok_button_ == nullptr) return;
   ok_button_->Bind(wxEVT_SIZE, &AboutDialog::OnOkButtonSize, this);
-  ok_button_->SetBitmaps(normal, crop.x, crop.width, current, pressed);
-  ok_button_->SetBackground(*background_, BACKGROUND_CROP);
-  ok_button_->SetForegroundColour(colour);
-  ok_button_->SetTextY(crop.y);
-  ok_button_->SetLabel(wxGetTranslation("  Ok  "), GuiFont(wxFONTWEIGHT_BOLD));
+  ok_button_->SetLabel(wxGetTranslation("  Ok  "), GuiFont::Make(kTextPoints, wxFONTWEIGHT_BOLD));
   PlaceOkButton();
 }
 
@@ -181,16 +162,7 @@ void AboutDialog::PlaceOkButton() {
 }
 
 void AboutDialog::SetRoundShape(int width, int height) {
-  wxBitmap outline(width, height);
-  {
-    wxMemoryDC dc(outline);
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
-    dc.SetPen(*wxWHITE_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRoundedRectangle(0, 0, width, height, kCornerRadius);
-  }
-  SetShape(wxRegion(outline, *wxBLACK, 0));
+  SetShape(RoundShape::MakeRegion(width, height, kCornerRadius));
 }
 
 void AboutDialog::OnPaint(wxPaintEvent&) {
@@ -211,13 +183,13 @@ void AboutDialog::DrawLogo(wxDC& dc) {
 }
 
 void AboutDialog::DrawTitle(wxDC& dc) {
-  dc.SetFont(GuiFont(wxFONTWEIGHT_BOLD));
+  dc.SetFont(GuiFont::Make(kTextPoints, wxFONTWEIGHT_BOLD));
   dc.SetTextForeground(*wxWHITE);
   dc.DrawText(GetTitle(), 20, 6);
 }
 
 void AboutDialog::DrawTexts(wxDC& dc) {
-  dc.SetFont(GuiFont(wxFONTWEIGHT_NORMAL));
+  dc.SetFont(GuiFont::Make(kTextPoints, wxFONTWEIGHT_NORMAL));
   dc.SetTextForeground(*wxBLACK);
   DrawCentred(dc, GetProductName() + " " + GetVersion(), kVersionY);
   DrawCentred(dc, GetNoticeText(), kNoticeY);

@@ -44,7 +44,8 @@ class AboutDialog : public wxDialog {
 
  private:
   void CreateTitleButtons();
-  void CreateTitleButton(wxWindowID id, const wxString& image_prefix, int right);
+  void CreateTitleButton(wxWindowID id, const wxString& image_prefix, const wxString& name,
+                         int right);
   void SetRoundShape(int width, int height);
   void PlaceOkButton();
   void DrawCentred(wxDC& dc, const wxString& text, int y);

@@ -61,16 +61,16 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
     return false;
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTAB_TRAVERSAL | wxNO_BORDER);
-  message_text_ = new wxStaticText(panel, wxID_ANY, _("Connecting server"), wxDefaultPosition,
-                                   wxDefaultSize, 0, "message");
+  message_text_ = new wxStaticText(panel, wxID_ANY, wxGetTranslation("Connecting server"),
+                                   wxDefaultPosition, wxDefaultSize, 0, "message");
   detail_text_ = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                                   0, "detail");
   detail_text_->Hide();
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, kGaugeSize, wxGA_HORIZONTAL);
   gauge_->Pulse();
-  ok_button_ = NewButton(panel, kOkId, _("Ok"));
+  ok_button_ = NewButton(panel, kOkId, wxGetTranslation("Ok"));
   ok_button_->Hide();
-  cancel_button_ = NewButton(panel, kCancelId, _("Cancel"));
+  cancel_button_ = NewButton(panel, kCancelId, wxGetTranslation("Cancel"));
   SetEscapeId(kCancelId);
 
   auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -176,19 +176,22 @@ void GvuProgressDialog::OnUpdateChecked(wxCommandEvent& event) {
 
 void GvuProgressDialog::ShowAnswer(const wxString& answer) {
   if (answer.empty() || !VersionUtil::IsValid(answer)) {
-    message_text_->SetLabel(_("Update failed! Please check if the network is available."));
+    message_text_->SetLabel(
+        wxGetTranslation("Update failed! Please check if the network is available."));
   } else if (VersionUtil::Compare(GetVersion(), answer) < 0) {
     message_text_->SetLabel(
-        wxString::Format(_("A new version of %s (%s) is available."), GetProductName(), answer));
-    detail_text_->SetLabel(_("Click Ok to open download page."));
+        wxString::Format(wxGetTranslation("A new version of %s (%s) is available."),
+                         GetProductName(), answer));
+    detail_text_->SetLabel(wxGetTranslation("Click Ok to open download page."));
     ok_button_->Show();
     // Enter takes the offer: Ok becomes the default button and holds the focus.
     ok_button_->SetDefault();
     ok_button_->SetFocus();
   } else {
     message_text_->SetLabel(
-        wxString::Format(_("This version of %s (%s)"), GetProductName(), GetVersion()));
-    detail_text_->SetLabel(_("is the latest version."));
+        wxString::Format(wxGetTranslation("This version of %s (%s)"), GetProductName(),
+                         GetVersion()));
+    detail_text_->SetLabel(wxGetTranslation("is the latest version."));
   }
   gauge_->SetValue(0);
   gauge_->Hide();

@@ -4,8 +4,9 @@
 //
 // Opening it (GUI thread):
 //   GvuProgressDialog dialog;
-//   if (dialog.Create(wxTheApp->GetTopWindow(), wxID_ANY, _("Check for Update"),
-//                     wxDefaultPosition, wxSize(400, 170))) {
+//   if (dialog.Create(wxTheApp->GetTopWindow(), wxID_ANY,
+//                     wxGetTranslation("Check for Update"), wxDefaultPosition,
+//                     wxSize(400, 170))) {
 //     dialog.CentreOnParent();
 //     dialog.ShowModal();
 //   }

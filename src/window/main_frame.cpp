@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <wx/dcmemory.h>
 #include <wx/icon.h>
 
 #include "common/custom_event_types.h"
@@ -13,6 +12,7 @@
 #include "domain/domain_config.h"
 #include "domain/language_setting.h"
 #include "domain/language_util.h"
+#include "window/base/round_shape.h"
 #include "window/text_language.h"
 
 namespace {
@@ -48,28 +48,15 @@ bool MainFrame::Create(int id, const wxString& title) { return Create(id, nullpt
 
 double MainFrame::GetCornerRadius() const { return kCornerRadius; }
 
-wxRegion MainFrame::MakeShapeRegion(int width, int height, double radius) {
-  wxBitmap bitmap(width, height);
-  {
-    wxMemoryDC dc(bitmap);
-    dc.SetBackground(*wxBLACK_BRUSH);
-    dc.Clear();
-    dc.SetPen(*wxWHITE_PEN);
-    dc.SetBrush(*wxWHITE_BRUSH);
-    dc.DrawRoundedRectangle(0, 0, width, height, radius);
-  }
-  return wxRegion(bitmap, *wxBLACK, 0);
-}
-
 void MainFrame::MakeShape(int width, int height, double radius) {
-  SetShape(MakeShapeRegion(width, height, radius));
+  SetShape(RoundShape::MakeRegion(width, height, radius));
 }
 
 void MainFrame::LoadIcon() {
   const wxBitmap logo =
       ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (!logo.IsOk()) {
-    FileUtil::WriteLog("Main window: application/application.png is missing; no icon\n");
+    FileUtil::WriteLog(wxString("Main window: ") + ThemePicture::kLogo + " is missing; no icon\n");
     return;
   }
   wxIcon icon;

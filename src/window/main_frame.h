@@ -6,7 +6,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/frame.h>
-#include <wx/region.h>
 
 #include "window/base/gvu_observer.h"
 #include "window/base/gvu_subject.h"
@@ -37,8 +36,7 @@ class MainFrame : public wxFrame, public GvuObserver, public GvuSubject {
   virtual void OnClose(wxCloseEvent& event);
   virtual double GetCornerRadius() const;
 
-  // The white rounded rectangle of width x height: the frame's shape.
-  static wxRegion MakeShapeRegion(int width, int height, double radius);
+  // The frame's shape: the rounded rectangle of width x height (RoundShape).
   void MakeShape(int width, int height, double radius);
   // The theme's application picture as the window icon; a missing one is logged.
   void LoadIcon();

@@ -2,17 +2,17 @@
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
-#include <wx/settings.h>
 
 #include "common/file_util.h"
 #include "common/image_util.h"
 #include "common/theme_names.h"
 #include "domain/domain_convert_quillbox.h"
+#include "domain/file_row_columns.h"
 #include "domain/language_setting.h"
 #include "domain/skin_layout.h"
 #include "domain/value_table.h"
+#include "window/base/gui_font.h"
 #include "window/base/tm_piece_window.h"
-#include "window/column_kind.h"
 #include "window/notify_code.h"
 #include "window/output_window.h"
 #include "window/preference_dialog.h"
@@ -22,23 +22,6 @@
 #include "window/tm_tool_bar.h"
 
 namespace {
-
-struct Column {
-  const char* label;
-  int width;
-  ColumnKind kind;
-  bool hidden;
-};
-
-const Column kColumns[] = {
-    {wxTRANSLATE("File Name"), 200, COLUMN_READ_ONLY, false},
-    {wxTRANSLATE("Size"), 100, COLUMN_READ_ONLY, false},
-    {wxTRANSLATE("Output Type"), 100, COLUMN_CHOICE, false},
-    {wxTRANSLATE("Output Name"), 150, COLUMN_EDITABLE, false},
-    {wxTRANSLATE("Status"), 170, COLUMN_STATUS, false},
-    {wxTRANSLATE("Source Path"), 0, COLUMN_READ_ONLY, true},
-    {wxTRANSLATE("Source Dir"), 0, COLUMN_READ_ONLY, true},
-};
 
 constexpr int kGuideIconHeight = 24;
 constexpr int kGuideLineGap = 20;
@@ -52,13 +35,6 @@ wxBitmap GuideIcon(const wxImage& image) {
   const int width = image.GetWidth() * kGuideIconHeight / image.GetHeight();
   return wxBitmap(image.Scale(width > 0 ? width : 1, kGuideIconHeight, wxIMAGE_QUALITY_HIGH),
                   wxBITMAP_SCREEN_DEPTH);
-}
-
-wxFont GuideFont(int points) {
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetWeight(wxFONTWEIGHT_BOLD);
-  if (points > 0) font.SetPointSize(points);
-  return font;
 }
 
 // Draws an icon that exists; the position after it (and the gap) either way.
@@ -88,7 +64,7 @@ bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
   CreateToolBar();
   CreateOutputWindow();
   CreateSelectWindow();
-  TheValueTable[VALUE_STATUS_COLUMN] = "4";
+  TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);
   TheValueTable[VALUE_OUTPUT_TYPE] = "0";
   select_window_->AddOutputType("PDF");
   AddColumns();
@@ -116,8 +92,8 @@ wxBitmap* MainFrameQUILLBOX::CutPiece(const wxString& key, const wxRect& area) c
   inside.Intersect(wxRect(screen.GetSize()));
   if (inside != area || inside.IsEmpty()) {
     FileUtil::WriteLog(wxString::Format(
-        "Main window: the area of %s (%d, %d, %d x %d) does not lie inside image/screen1.png\n",
-        key, area.x, area.y, area.width, area.height));
+        "Main window: the area of %s (%d, %d, %d x %d) does not lie inside %s\n", key, area.x,
+        area.y, area.width, area.height, ThemePicture::kScreen));
   }
   if (inside.IsEmpty()) inside = wxRect(0, 0, 1, 1);
   return ImageUtil::NewCroppedBitmap(screen, inside.x, inside.y, inside.width, inside.height);
@@ -166,15 +142,14 @@ void MainFrameQUILLBOX::CreateSelectWindow() {
 }
 
 void MainFrameQUILLBOX::AddColumns() {
-  for (const Column& column : kColumns) {
+  for (const FileRowColumn& column : kFileRowColumns) {
     select_window_->AddColumn(wxString(), column.width, column.kind, column.hidden);
   }
 }
 
 void MainFrameQUILLBOX::SetColumnLabels() {
-  int col = 0;
-  for (const Column& column : kColumns) {
-    select_window_->SetColumnLabel(col++, wxGetTranslation(column.label));
+  for (const FileRowColumn& column : kFileRowColumns) {
+    select_window_->SetColumnLabel(column.cell, wxGetTranslation(column.label));
   }
 }
 
@@ -240,18 +215,18 @@ void MainFrameQUILLBOX::LoadGuideIcons() {
 
   add_file_icon_ = wxNullBitmap;
   const int right = GetSkinRect(ThemeLayout::kAddFileSlices).x;
-  const wxBitmap button =
-      ImageUtil::GetThemeBitmap(
-          ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
+  const wxString picture =
+      ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal);
+  const wxBitmap button = ImageUtil::GetThemeBitmap(picture, wxBITMAP_TYPE_PNG);
   if (button.IsOk() && right > kAddFileIconLeft && right <= button.GetWidth()) {
     add_file_icon_ = GuideIcon(button.GetSubBitmap(wxRect(kAddFileIconLeft, 0,
                                                           right - kAddFileIconLeft,
                                                           button.GetHeight()))
                                    .ConvertToImage());
   } else {
-    FileUtil::WriteLog(
-        "Main window: image/toolbar/add-file-normal.png is missing or narrower than its left "
-        "cap; the guide shows no Add File icon\n");
+    FileUtil::WriteLog("Main window: " + picture +
+                       " is missing or narrower than its left cap; the guide shows no Add File "
+                       "icon\n");
   }
 }
 
@@ -264,14 +239,13 @@ void MainFrameQUILLBOX::OnPaintGuide(wxPaintEvent&) {
 void MainFrameQUILLBOX::DrawGuide(wxDC& dc) {
   if (const wxBitmap* face = select_window_->GetBackground()) dc.DrawBitmap(*face, 0, 0, false);
   dc.SetTextForeground(guide_.colour);
-  wxFont font = GuideFont(guide_.title_points);
-  dc.SetFont(font);
+  dc.SetFont(GuiFont::Make(guide_.title_points, wxFONTWEIGHT_BOLD));
   const wxString title = wxGetTranslation("Getting Started");
   dc.DrawText(title, guide_.origin);
 
   const int line_x = guide_.origin.x + kGuideIndent;
   int line_y = guide_.origin.y + dc.GetTextExtent(title).y + kGuideLineGap;
-  dc.SetFont(GuideFont(guide_.content_points));
+  dc.SetFont(GuiFont::Make(guide_.content_points, wxFONTWEIGHT_BOLD));
 
   const wxString click1 = wxGetTranslation("1.Click");
   dc.DrawText(click1, line_x, line_y);

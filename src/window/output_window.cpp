@@ -6,16 +6,17 @@
 #include <wx/dirdlg.h>
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
 
 #include "common/app_util.h"
-#include "common/file_util.h"
 #include "common/image_util.h"
+#include "common/file_util.h"
 #include "common/product_info.h"
 #include "common/theme_names.h"
 #include "domain/convert_state.h"
 #include "domain/skin_layout.h"
 #include "domain/value_table.h"
+#include "window/base/button_pictures.h"
+#include "window/base/gui_font.h"
 #include "window/notify_code.h"
 
 namespace {
@@ -34,13 +35,6 @@ enum {
 // its pointer-over look.
 void SetEnabled(wxWindow* window, bool enable) {
   if (window->IsThisEnabled() != enable) window->Enable(enable);
-}
-
-wxFont GuiFont(int points, wxFontWeight weight) {
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetWeight(weight);
-  font.SetPointSize(points);
-  return font;
 }
 }  // namespace
 
@@ -104,27 +98,14 @@ void OutputWindow::CreateButtonPair(const char* pictures, const char* slices_pat
                                     wxWindowID first_id,
                                     PnWordButton** first, wxWindowID second_id,
                                     PnWordButton** second) {
-  using ThemePicture::FaceOf;
-  const wxBitmap normal =
-      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kNormal), wxBITMAP_TYPE_PNG);
-  const wxBitmap current =
-      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kCurrent), wxBITMAP_TYPE_PNG);
-  const wxBitmap pressed =
-      ImageUtil::GetThemeBitmap(FaceOf(pictures, ThemePicture::kPressed), wxBITMAP_TYPE_PNG);
+  // The panel cannot do without its buttons: the start-up's theme check makes sure of
+  // their pictures, which the control library requires.
   const wxRect slices = GetSkinRect(slices_path);
+  const ButtonPictures faces = ButtonPictures::Load(pictures, "Output panel", &slices);
   const wxColour label = GetSkinColour(ThemeLayout::TextColourOf(slices_path));
   const wxBitmap panel = GetBackground() != nullptr ? *GetBackground() : wxNullBitmap;
-  for (const auto& made : {std::make_pair(first_id, first), std::make_pair(second_id, second)}) {
-    auto* button = new PnWordButton;
-    button->Create(this, made.first, wxDefaultPosition);
-    // SetBitmaps may replace the images it is given: each button gets its own copies.
-    wxBitmap normal_copy = normal, current_copy = current, pressed_copy = pressed;
-    button->SetBitmaps(normal_copy, slices.x, slices.width, current_copy, pressed_copy);
-    button->SetBackground(panel, BACKGROUND_CROP);
-    button->SetForegroundColour(label);
-    button->SetTextY(slices.y);
-    *made.second = button;
-  }
+  *first = faces.MakeTextButton(this, first_id, panel, label, slices.y);
+  *second = faces.MakeTextButton(this, second_id, panel, label, slices.y);
 }
 
 void OutputWindow::CreateStartStop() {
@@ -133,7 +114,7 @@ void OutputWindow::CreateStartStop() {
 }
 
 void OutputWindow::SetLabels() {
-  wxFont font = GuiFont(10, wxFONTWEIGHT_BOLD);
+  wxFont font = GuiFont::Make(10, wxFONTWEIGHT_BOLD);
   caption_ = wxGetTranslation("Output Folder");
   font.SetWeight(wxFONTWEIGHT_NORMAL);
   merge_box_->SetFont(font);
@@ -193,7 +174,7 @@ wxBitmap OutputWindow::GetStartBitmap() { return start_button_->GetLabelledBitma
 
 void OutputWindow::DrawBackground(wxDC& dc) {
   TmPieceWindow::DrawBackground(dc);
-  dc.SetFont(GuiFont(9, wxFONTWEIGHT_BOLD));
+  dc.SetFont(GuiFont::Make(9, wxFONTWEIGHT_BOLD));
   dc.DrawText(caption_, caption_x_, caption_y_);
 }
 

@@ -1,3 +1,6 @@
+// The file list panel: the grid, its columns and rows, the list commands, the
+// notifications it acts on and its context menu. Its input, row status and tasks are in
+// select_window_input.cpp, select_window_status.cpp and select_window_tasks.cpp.
 #include "window/select_window.h"
 
 #include <algorithm>
@@ -10,12 +13,10 @@
 #include "common/product_info.h"
 #include "common/task_thread.h"
 #include "domain/domain_convert.h"
-#include "domain/output_name.h"
+#include "domain/file_row_columns.h"
 #include "window/base/tm_grid_cell_renderer.h"
 #include "window/base/wb_grid_cell_string_renderer.h"
-#include "window/column_kind.h"
 #include "window/dnd_file.h"
-#include "window/file_cell_info.h"
 #include "window/notify_code.h"
 #include "window/pn_grid_cell_choice_editor.h"
 #include "window/pn_grid_cell_choice_renderer.h"
@@ -34,7 +35,6 @@ enum {
 };
 
 const wxColour kLabelColour(232, 232, 232);
-const wxColour kBarOrange(252, 156, 0);
 // Selected rows: the skin's light accent under its text colour, readable (about 12 : 1)
 // with and without the focus; the status text, drawn black, stays readable on it too.
 const wxColour kSelectionBackground(255, 228, 181);
@@ -124,7 +124,7 @@ void SelectWindow::ApplyColumnAttr(int col) {
   // merging it with a column attribute would cost a new attribute on every draw.
   if (kind == COLUMN_STATUS) return;
   auto* attr = new wxGridCellAttr;
-  if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+  if (col == CELL_FILE_NAME) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
   if (kind == COLUMN_CHOICE) {
     // One editor and one renderer for the whole column: the list stays fast however
     // many books it holds.
@@ -160,17 +160,8 @@ void SelectWindow::ClearOutputTypes() {
 }
 
 void SelectWindow::SetConverter(DomainConvert* converter) {
-  converter_ = converter;
-  if (converter_ != nullptr) converter_->SetWindow(this);
-}
-
-bool SelectWindow::CommitCellEdit() {
-  // Nothing else ends an edit before a command: the skinned buttons take no focus, so
-  // the editor would stay open and the command would read the text from before it.
-  if (!grid_->IsCellEditControlEnabled()) return true;
-  edit_refused_ = false;
-  grid_->DisableCellEditControl();
-  return !edit_refused_;
+  tasks_.SetConverter(converter);
+  if (converter != nullptr) converter->SetWindow(this);
 }
 
 wxArrayInt SelectWindow::GetSelectedRows() {
@@ -198,7 +189,7 @@ void SelectWindow::FillRow(int row, const wxArrayString& cells) {
         auto* attr = new wxGridCellAttr;
         attr->SetRenderer(renderer);
         attr->SetReadOnly();
-        if (col == 0) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
+        if (col == CELL_FILE_NAME) attr->SetAlignment(wxALIGN_LEFT, wxALIGN_CENTRE);
         grid_->SetAttr(row, col, attr);
         grid_->SetCellValue(row, col, " ");
         break;
@@ -340,50 +331,6 @@ void SelectWindow::ResetChoiceEditors() {
   }
 }
 
-// --- Row status ---
-
-void SelectWindow::OnCellRenderEvent(PnGridCellRenderCommandEvent& event) {
-  const int row = event.GetRow();
-  const int col = event.GetCol();
-  // Rows may have changed since the conversion numbered them; the toolkit answers a
-  // missing cell with its default renderer, which must never be written to.
-  if (row < 0 || col < 0 || row >= grid_->GetNumberRows() || col >= grid_->GetNumberCols())
-    return;
-  auto* renderer = dynamic_cast<TmGridCellRenderer*>(grid_->GetCellRendererNoRef(row, col));
-  if (renderer == nullptr) return;
-
-  wxColour colour = renderer->GetColour();
-  int percent = renderer->percent_;
-  wxString text = renderer->GetText();
-  switch (event.GetState()) {
-    case RENDER_CONVERTING:
-      colour = *wxWHITE;
-      text = wxGetTranslation("Converting...");
-      break;
-    case RENDER_PROGRESS:
-      colour = kBarOrange;
-      percent = event.GetInt();
-      text = wxString::Format("%d%%", percent);
-      break;
-    case RENDER_STOPPED:
-      colour = kBarOrange;
-      text = wxGetTranslation("Stop");
-      break;
-    case RENDER_FAILED:
-      text = wxGetTranslation("Failed");
-      break;
-    default:
-      return;
-  }
-  if (colour == renderer->GetColour() && percent == renderer->percent_ &&
-      text == renderer->GetText())
-    return;
-  renderer->SetColour(colour);
-  renderer->percent_ = percent;
-  renderer->SetText(text);
-  grid_->RefreshCell(row, col);
-}
-
 // --- Notifications ---
 
 void SelectWindow::Update(GvuSubject* subject, void*) {
@@ -417,32 +364,7 @@ void SelectWindow::Update(GvuSubject* subject, void*) {
   }
 }
 
-// --- Grid input ---
-
-void SelectWindow::ConnectGridInput() {
-  if (grid_input_connected_) return;
-  wxWindow* cells = grid_->GetGridWindow();
-  cells->Bind(wxEVT_KEY_DOWN, &SelectWindow::OnGridKeyDown, this);
-  cells->Bind(wxEVT_RIGHT_UP, &SelectWindow::OnGridRightUp, this);
-  grid_input_connected_ = true;
-}
-
-void SelectWindow::DisconnectGridInput() {
-  if (!grid_input_connected_) return;
-  wxWindow* cells = grid_->GetGridWindow();
-  cells->Unbind(wxEVT_KEY_DOWN, &SelectWindow::OnGridKeyDown, this);
-  cells->Unbind(wxEVT_RIGHT_UP, &SelectWindow::OnGridRightUp, this);
-  grid_input_connected_ = false;
-}
-
-void SelectWindow::OnGridKeyDown(wxKeyEvent& event) {
-  // Never passed on: no key moves the cursor or starts an edit.
-  const int key = event.GetKeyCode();
-  if (event.ControlDown() && key == 'A')
-    SelectAll();
-  else if (key == WXK_DELETE || key == WXK_BACK)
-    DeleteSelected();
-}
+// --- Context menu ---
 
 void SelectWindow::OnGridRightUp(wxMouseEvent& event) {
   // An open edit stays open while the menu shows: the chosen command commits it.
@@ -458,71 +380,6 @@ void SelectWindow::OnGridRightUp(wxMouseEvent& event) {
 }
 
 void SelectWindow::PopupContextMenu(wxMenu& menu, const wxPoint& pos) { PopupMenu(&menu, pos); }
-
-void SelectWindow::OnCellChanging(wxGridEvent& event) {
-  FileCellInfo info;
-  info.accept_ = true;
-  info.row_ = event.GetRow();
-  info.col_ = event.GetCol();
-  info.text_ = event.GetString();
-  for (int col = 0; col < grid_->GetNumberCols(); ++col)
-    info.cells_.Add(GetCellValue(info.row_, col));
-  SendNotify(NOTIFY_CELL_CHANGING, &info);
-  // The grid stores nothing itself; the edit is applied here only when accepted.
-  event.Veto();
-  event.Skip();
-  if (!info.accept_) {
-    edit_refused_ = true;
-    return;
-  }
-  if (IsOutputNameColumn(info.col_)) {
-    // The name becomes a file in the output folder: "sub/dir", ".." or blanks alone
-    // would write elsewhere or fail the book later.
-    const wxString name = wxString(info.text_).Strip(wxString::both);
-    if (!OutputName::IsUsable(name)) {
-      edit_refused_ = true;
-      // After the edit has ended: a modal box inside the grid's edit would re-enter it.
-      CallAfter([] { ShowInformation(wxGetTranslation("Invalid file name!")); });
-      return;
-    }
-    info.text_ = name;
-  }
-  grid_->SetCellValue(info.row_, info.col_, info.text_);
-}
-
-void SelectWindow::OnEditorShown(wxGridEvent& event) {
-  if (IsConverting() &&
-      std::binary_search(batch_rows_.begin(), batch_rows_.end(), event.GetRow()))
-    event.Veto();
-  else
-    event.Skip();
-}
-
-void SelectWindow::OnGridCellLeftClick(wxGridEvent& event) {
-  const int row = event.GetRow();
-  const int col = event.GetCol();
-  if (!IsChoiceColumn(col) || event.ShiftDown() || row < 0 || row >= grid_->GetNumberRows()) {
-    event.Skip();
-    return;
-  }
-  // The drop-down opens on the press itself, as a native one does, so one click on an
-  // Output Type cell chooses a type.
-  grid_->SetGridCursor(row, col);
-  grid_->SelectRow(row);
-  OpenChoiceEditor(row, col);
-}
-
-void SelectWindow::OpenChoiceEditor(int row, int col) {
-  grid_->EnableCellEditControl();
-  if (!grid_->IsCellEditControlShown()) return;
-  auto* editor = dynamic_cast<PnGridCellChoiceEditor*>(grid_->GetCellEditorNoRef(row, col));
-  if (editor != nullptr && editor->GetCtrl() != nullptr) editor->GetCtrl()->Popup();
-}
-
-void SelectWindow::OnColumnResized(wxGridSizeEvent& event) {
-  grid_->ForceRefresh();
-  event.Skip();
-}
 
 void SelectWindow::OnMenuAddFiles(wxCommandEvent&) { AddFiles(); }
 

@@ -1,14 +1,13 @@
 // The file list of the main window: a skinned panel holding the grid of books to convert.
 // It appends the rows an add task delivers, offers the list commands (delete, clear,
 // select all, invert) through keys, a context menu and the other panels' notifications,
-// draws each row's conversion status, and starts and ends the add and conversion tasks.
+// draws each row's conversion status, and starts and ends the add and conversion tasks
+// (the dialogs and notifications here, the work that shows nothing in FileListTasks).
 //
 // One task runs at a time: while files are added or books are converted, the drop
 // targets refuse drops and every operation that starts a task or changes the rows does
 // nothing, so rows never shift under a running batch.
 #pragma once
-
-#include <vector>
 
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -18,6 +17,7 @@
 #include "domain/file_row_info.h"
 #include "window/base/tm_piece_window.h"
 #include "window/base/wb_grid.h"
+#include "window/file_list_tasks.h"
 
 class DomainConvert;
 class wxMenu;
@@ -40,7 +40,7 @@ class SelectWindow : public TmPieceWindow {
   void AddOutputType(const wxString& text);
   // Not owned; this panel becomes the converter's event window.
   void SetConverter(DomainConvert* converter);
-  DomainConvert* GetConverter() const { return converter_; }
+  DomainConvert* GetConverter() const { return tasks_.GetConverter(); }
   WbGrid* GetGrid() const { return grid_; }
 
   // Ends an open cell edit as leaving the cell does, so that what it shows is what the
@@ -81,8 +81,10 @@ class SelectWindow : public TmPieceWindow {
 
   // --- Tasks ---
   // True while an add task or a conversion runs.
-  bool IsTaskRunning() const { return task_ != TASK_NONE; }
-  bool IsConverting() const { return task_ == TASK_CONVERTING; }
+  bool IsTaskRunning() const { return tasks_.IsTaskRunning(); }
+  bool IsConverting() const { return tasks_.IsConverting(); }
+  // A book the converter takes (FileListTasks::IsAcceptedBook).
+  bool IsAcceptedBook(const wxString& path) const { return tasks_.IsAcceptedBook(path); }
 
   // Asks for books in a file dialog and adds them.
   void AddFiles();
@@ -114,23 +116,11 @@ class SelectWindow : public TmPieceWindow {
   void ConnectGridInput();
   void DisconnectGridInput();
 
-  // The wildcard given to the file dialog: the converter's filter with each pattern
-  // made case-blind ("*.epub" becomes "*.[eE][pP][uU][bB]"), since GTK's filter is not.
-  static wxString CaseBlindWildcard(const wxString& filter);
-  // The text after the last "." of a path's file name, lower-cased; empty without one.
-  static wxString LowerExtension(const wxString& path);
-  // A book the converter takes: a supported extension, and no "|" in the path.
-  bool IsAcceptedBook(const wxString& path);
-
  protected:
   // Shows the context menu; tests replace it.
   virtual void PopupContextMenu(wxMenu& menu, const wxPoint& pos);
-  // Starts a task thread for the converter.
-  void StartTask(void (*run)(void*), void (*start_failed)(void*), void* argument);
 
  private:
-  enum TaskKind { TASK_NONE, TASK_ADDING, TASK_CONVERTING };
-
   void SetupGrid();
   void SendNotify(int code, void* argument = nullptr);
   // The attribute every cell of a column shares (choice editor and renderer, read-only).
@@ -146,8 +136,10 @@ class SelectWindow : public TmPieceWindow {
   // Rows whose first cell is selected, descending.
   wxArrayInt SelectedRowsDescending() const;
   bool Confirm(const wxString& message);
-  void RecordLastConvertDir(const wxString& dir);
-  void BeginTask(TaskKind kind);
+  // Begins a task: the other panels are told, and the grid's keys and menu rest.
+  void BeginTask(FileListTasks::TaskKind kind);
+  // The texts of a row in column order, as a conversion takes them.
+  wxArrayString BatchCells(int row);
 
   void OnCellChanging(wxGridEvent& event);
   // Refuses an editor in a row of the running batch: the batch keeps the texts it was
@@ -166,13 +158,11 @@ class SelectWindow : public TmPieceWindow {
   void OnConvertAllEvent(wxCommandEvent& event);
   void OnMergeNameOk(wxCommandEvent& event);
 
-  DomainConvert* converter_ = nullptr;
   WbGrid* grid_ = nullptr;
   wxArrayString output_types_;
   wxArrayInt column_kinds_;
-  TaskKind task_ = TASK_NONE;
-  // The rows the running conversion was handed, ascending; empty when none runs.
-  std::vector<int> batch_rows_;
+  // The converter and the running task.
+  FileListTasks tasks_;
   // Set when the edit being committed was refused.
   bool edit_refused_ = false;
   bool grid_input_connected_ = false;

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include <wx/msgdlg.h>
-#include <wx/settings.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
 #include "common/product_info.h"
 #include "domain/domain_option.h"
+#include "window/base/gui_font.h"
 #include "window/preference_dialog.h"
 
 namespace {
@@ -25,10 +25,7 @@ wxStaticText* Label(wxWindow* parent, const char* text) {
 
 wxStaticText* Heading(wxWindow* parent, const char* text) {
   wxStaticText* heading = Label(parent, text);
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(9);
-  font.SetWeight(wxFONTWEIGHT_BOLD);
-  heading->SetFont(font);
+  heading->SetFont(GuiFont::Make(9, wxFONTWEIGHT_BOLD));
   return heading;
 }
 

@@ -10,6 +10,7 @@
 #include "common/product_info.h"
 #include "common/theme_names.h"
 #include "domain/skin_layout.h"
+#include "window/base/button_pictures.h"
 
 namespace {
 ThemeCheck::Reporter& ReporterSlot() {
@@ -46,7 +47,7 @@ wxString FindSliceFault(const ThemeCheck::LayoutLookup& layout) {
     for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent, ThemePicture::kPressed}) {
       const wxString entry = ThemePicture::FaceOf(button.pictures, state);
       std::unique_ptr<wxBitmap> picture(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
-      if (picture && ThemeCheck::SlicesFit(picture->GetWidth(), slices)) continue;
+      if (picture && ButtonPictures::SlicesFit(picture->GetWidth(), slices)) continue;
       return wxString::Format(wxGetTranslation("The layout entry \"%s\" of the theme file \"%s\" "
                                                "does not fit the picture \"%s\"."),
                               button.slices, GetSkinLayoutFilePath(), entry) +
@@ -107,12 +108,6 @@ const std::vector<wxString>& ThemeCheck::RequiredLayoutPaths() {
       TextColourOf(kSmallButtonSlices),
   };
   return paths;
-}
-
-bool ThemeCheck::SlicesFit(int picture_width, const wxRect& slices) {
-  // Compared as wide numbers: a layout value near INT_MAX must not wrap round.
-  const long long right = static_cast<long long>(slices.x) + slices.width;
-  return slices.x > 0 && slices.width > 0 && right < picture_width;
 }
 
 wxString ThemeCheck::FindFault(const LayoutLookup& layout) {

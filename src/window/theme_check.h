@@ -21,11 +21,6 @@ class ThemeCheck {
   static const std::vector<wxString>& RequiredEntries();
   static const std::vector<wxString>& RequiredLayoutPaths();
 
-  // True when slices (x: left cap width, width: centre width) leave a left cap, a
-  // centre piece and a right cap of at least one pixel each in a picture this wide:
-  // what a text button needs to compose its face.
-  static bool SlicesFit(int picture_width, const wxRect& slices);
-
   // The first fault found, in words, or an empty text when the theme is whole.
   static wxString FindFault(const LayoutLookup& layout);
 

@@ -1,10 +1,7 @@
 #include "window/title_window.h"
 
-#include <memory>
-
 #include <wx/app.h>
 #include <wx/dc.h>
-#include <wx/settings.h>
 #include <wx/toplevel.h>
 
 #include "common/file_util.h"
@@ -12,6 +9,8 @@
 #include "common/product_info.h"
 #include "common/theme_names.h"
 #include "domain/skin_layout.h"
+#include "window/base/button_pictures.h"
+#include "window/base/gui_font.h"
 #include "window/base/pn_window_move.h"
 
 namespace {
@@ -21,18 +20,7 @@ constexpr int kMinimizeButtonId = 1;
 constexpr int kTitleGap = 10;  // between the logo and the title text
 constexpr int kTitlePointSize = 9;
 
-std::unique_ptr<wxBitmap> LoadImage(const wxString& entry) {
-  return std::unique_ptr<wxBitmap>(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
-}
-
-// A pointer-over or pressed image the theme lacks: the normal face stands in, so the
-// button neither disappears on hover nor shows the library's red outline.
-wxBitmap* LoadStateImage(const wxString& entry, const wxBitmap& normal) {
-  std::unique_ptr<wxBitmap> image = LoadImage(entry);
-  if (image) return image.release();
-  FileUtil::WriteLog("Title bar: " + entry + " is missing; the normal image stands in\n");
-  return new wxBitmap(normal);
-}
+constexpr char kLogOwner[] = "Title bar";
 }  // namespace
 
 wxIMPLEMENT_DYNAMIC_CLASS(TitleWindow, TmPieceWindow);
@@ -59,8 +47,9 @@ bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   logo_rect_ = GetSkinRect(ThemeLayout::kTitleLogo);
   text_colour_ = GetSkinColour(ThemeLayout::kTitleTextColour);
   const int close_right = GetSize().GetWidth() + GetSkinRect(ThemeLayout::kTitleCloseButton).x;
-  PnBitmapButton* close = MakeButton(kCloseButtonId, ThemePicture::kCloseButton, close_right);
-  MakeButton(kMinimizeButtonId, ThemePicture::kMinimizeButton,
+  PnBitmapButton* close =
+      MakeButton(kCloseButtonId, ThemePicture::kCloseButton, "close", close_right);
+  MakeButton(kMinimizeButtonId, ThemePicture::kMinimizeButton, "minimise",
              close ? close->GetPosition().x : close_right);
   return true;
 }
@@ -68,7 +57,8 @@ bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
 wxBitmap TitleWindow::LoadLogo() {
   const wxBitmap logo = ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (!logo.IsOk()) {
-    FileUtil::WriteLog("Title bar: application/application.png is missing; no logo is drawn\n");
+    FileUtil::WriteLog(wxString(kLogOwner) + ": " + ThemePicture::kLogo +
+                       " is missing; no logo is drawn\n");
     return wxNullBitmap;
   }
   if (logo.GetWidth() == kLogoSize && logo.GetHeight() == kLogoSize) return logo;
@@ -78,24 +68,15 @@ wxBitmap TitleWindow::LoadLogo() {
   return wxBitmap(scaled, wxBITMAP_SCREEN_DEPTH);
 }
 
-PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix, int right_edge) {
-  std::unique_ptr<wxBitmap> normal = LoadImage(ThemePicture::FaceOf(prefix, ThemePicture::kNormal));
-  if (!normal) {
-    FileUtil::WriteLog("Title bar: " + ThemePicture::FaceOf(prefix, ThemePicture::kNormal) +
-                       " is missing; the button is left out\n");
+PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix,
+                                        const wxString& name, int right_edge) {
+  const ButtonPictures pictures = ButtonPictures::Load(prefix, kLogOwner);
+  if (!pictures.IsOk()) {
+    pictures.LogLeftOut(name);
     return nullptr;
   }
-  const wxRect rect(wxPoint(right_edge - normal->GetWidth(), logo_rect_.y), normal->GetSize());
-  auto* button = new PnBitmapButton(this, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE,
-                                    wxDefaultValidator);
-  wxBitmap* pressed = LoadStateImage(ThemePicture::FaceOf(prefix, ThemePicture::kPressed), *normal);
-  wxBitmap* current = LoadStateImage(ThemePicture::FaceOf(prefix, ThemePicture::kCurrent), *normal);
-  button->SetNormalBitmap(normal.release())->SetPressedBitmap(pressed)->SetCurrentBitmap(current);
-  if (GetBackground()) {
-    button->SetBackgroundBitmap(
-        ImageUtil::CropBitmap(*GetBackground(), rect.x, rect.y, rect.width, rect.height));
-  }
-  return button;
+  const wxPoint pos(right_edge - pictures.GetNormal().GetWidth(), logo_rect_.y);
+  return pictures.MakeImageButton(this, id, pos, GetBackground());
 }
 
 wxSize TitleWindow::DoGetBestSize() const {
@@ -106,10 +87,7 @@ void TitleWindow::DrawBackground(wxDC& dc) {
   TmPieceWindow::DrawBackground(dc);
   if (logo_.IsOk()) dc.DrawBitmap(logo_, logo_rect_.x, logo_rect_.y, false);
   const wxString title = GetProductName();
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetWeight(wxFONTWEIGHT_BOLD);
-  font.SetPointSize(kTitlePointSize);
-  dc.SetFont(font);
+  dc.SetFont(GuiFont::Make(kTitlePointSize, wxFONTWEIGHT_BOLD));
   dc.SetTextForeground(text_colour_);
   const wxSize text = dc.GetTextExtent(title);
   // The text's bottom lines up with the logo's; a missing logo keeps its place.

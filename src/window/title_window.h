@@ -40,8 +40,10 @@ class TitleWindow : public TmPieceWindow {
   virtual void OnMotion(wxMouseEvent& event);
 
  private:
-  // A button of the pictures ThemePicture::FaceOf(prefix, ...), its right edge at right_edge.
-  PnBitmapButton* MakeButton(wxWindowID id, const wxString& prefix, int right_edge);
+  // A button of the pictures ThemePicture::FaceOf(prefix, ...), its right edge at
+  // right_edge; null, logged under its name, without its normal picture.
+  PnBitmapButton* MakeButton(wxWindowID id, const wxString& prefix, const wxString& name,
+                             int right_edge);
 
   void OnClose(wxCommandEvent& event);
   void OnMinimize(wxCommandEvent& event);

@@ -1,12 +1,11 @@
 #include "window/tm_tool_bar.h"
 
 #include <wx/intl.h>
-#include <wx/settings.h>
 
-#include "common/file_util.h"
-#include "common/image_util.h"
 #include "common/theme_names.h"
 #include "domain/skin_layout.h"
+#include "window/base/button_pictures.h"
+#include "window/base/gui_font.h"
 #include "window/notify_code.h"
 
 namespace {
@@ -27,27 +26,6 @@ const ToolButton kToolButtons[] = {
 
 // The tool buttons' labels sit this far below the top of their faces.
 constexpr int kLabelY = 6;
-
-wxBitmap ToolImage(const ToolButton& button, const char* state) {
-  return ImageUtil::GetThemeBitmap(ThemePicture::FaceOf(button.image, state), wxBITMAP_TYPE_PNG);
-}
-
-// The text button needs a left cap, a centre piece and a right cap of at least one
-// pixel each; anything else would end the program in its assertions.
-bool FitsSlices(const wxBitmap& image, const wxRect& slices) {
-  return image.IsOk() && slices.x > 0 && slices.width > 0 &&
-         slices.x + slices.width < image.GetWidth();
-}
-
-// A pointer-over or pressed image that cannot serve shows the normal face instead.
-wxBitmap UsableOrNull(const ToolButton& button, const char* state, const wxRect& slices) {
-  wxBitmap image = ToolImage(button, state);
-  if (FitsSlices(image, slices)) return image;
-  FileUtil::WriteLog(wxString::Format(
-      "Tool bar: %s is missing or narrower than its slices; the normal face stands in\n",
-      ThemePicture::FaceOf(button.image, state)));
-  return wxNullBitmap;
-}
 
 }  // namespace
 
@@ -77,27 +55,18 @@ bool TmToolBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
 
 PnWordButton* TmToolBar::MakeButton(size_t index) {
   const ToolButton& spec = kToolButtons[index];
+  // The slices of spec.layout_key; a theme without the entry gives none, which no
+  // picture holds.
   const wxRect slices = GetSkinRect(spec.layout_key);
-  wxBitmap normal = ToolImage(spec, ThemePicture::kNormal);
-  if (!FitsSlices(normal, slices)) {
-    FileUtil::WriteLog(wxString::Format(
-        "Tool bar: %s is missing or does not fit the slices of %s; the %s button is left out\n",
-        ThemePicture::FaceOf(spec.image, ThemePicture::kNormal), spec.layout_key, spec.label));
+  const ButtonPictures pictures = ButtonPictures::Load(spec.image, "Tool bar", &slices);
+  if (!pictures.IsOk()) {
+    pictures.LogLeftOut(spec.label);
     return nullptr;
   }
-  wxBitmap current = UsableOrNull(spec, ThemePicture::kCurrent, slices);
-  wxBitmap pressed = UsableOrNull(spec, ThemePicture::kPressed, slices);
-
-  auto* button = new PnWordButton;
-  if (!button->Create(this, spec.id, wxDefaultPosition)) {
-    delete button;
-    return nullptr;
-  }
-  button->SetBitmaps(normal, slices.x, slices.width, current, pressed);
-  button->SetBackground(GetBackground() ? *GetBackground() : wxNullBitmap, BACKGROUND_CROP);
-  button->SetForegroundColour(GetSkinColour(ThemeLayout::TextColourOf(spec.layout_key)));
-  button->SetTextY(kLabelY);
-  return button;
+  return pictures.MakeTextButton(this, spec.id,
+                                 GetBackground() ? *GetBackground() : wxNullBitmap,
+                                 GetSkinColour(ThemeLayout::TextColourOf(spec.layout_key)),
+                                 kLabelY);
 }
 
 std::array<PnWordButton*, 4> TmToolBar::Buttons() const {
@@ -105,10 +74,10 @@ std::array<PnWordButton*, 4> TmToolBar::Buttons() const {
 }
 
 void TmToolBar::SetLabels() {
+  // The layout's height is the point size, a non-zero x means bold.
   const wxRect f = GetSkinRect(ThemeLayout::kToolBarFont);
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  if (f.x != 0) font.SetWeight(wxFONTWEIGHT_BOLD);
-  if (f.height > 0) font.SetPointSize(f.height);
+  const wxFont font =
+      GuiFont::Make(f.height, f.x != 0 ? wxFONTWEIGHT_BOLD : GuiFont::kSystemWeight);
   const auto buttons = Buttons();
   for (size_t i = 0; i < buttons.size(); ++i) {
     if (buttons[i]) buttons[i]->SetLabel(wxGetTranslation(kToolButtons[i].label), font);

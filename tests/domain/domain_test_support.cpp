@@ -62,7 +62,7 @@ void DomainFixture::SetUp() {
   ASSERT_TRUE(wxFileName::Mkdir(output_dir_, 0777, wxPATH_MKDIR_FULL));
   TheValueTable[VALUE_OUTPUT_DIR] = output_dir_;
   TheValueTable[VALUE_SAVE_IN_SOURCE_DIR] = "0";
-  TheValueTable[VALUE_STATUS_COLUMN] = "4";
+  TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);
   TheValueTable[VALUE_OUTPUT_TYPE] = "0";
   TheDomainOption = new DomainOption(Temp("option.cfg"));  // the default page
   TheConvertState = CONVERT_RUNNING;

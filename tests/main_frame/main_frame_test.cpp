@@ -15,6 +15,7 @@
 #include "main_frame_fixture.h"
 #include "test_files_wx.h"
 #include "window/base/pn_bitmap_button.h"
+#include "window/base/round_shape.h"
 #include "window/base/tm_piece_window.h"
 #include "window/output_window.h"
 #include "window/select_window.h"
@@ -54,7 +55,7 @@ TEST_F(MainFrameBuildTest, FrameTakesTheSizeOfTheSkinAndNoSystemDecoration) {
 
 TEST_F(MainFrameBuildTest, ShapeCutsTheCornersAndKeepsTheEdges) {
   const wxSize screen = Screen();
-  const wxRegion shape = MainFrame::MakeShapeRegion(screen.x, screen.y, 10.9);
+  const wxRegion shape = RoundShape::MakeRegion(screen.x, screen.y, 10.9);
   EXPECT_EQ(MainFrame().GetCornerRadius(), static_cast<double>(10.9f));
   for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(screen.x - 1, 0), wxPoint(0, screen.y - 1),
                                 wxPoint(screen.x - 1, screen.y - 1), wxPoint(2, 2)}) {

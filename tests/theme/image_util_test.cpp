@@ -202,24 +202,6 @@ class ThemeCheckTest : public ImageUtilTest {
   }
 };
 
-// A text button needs a left cap, a centre piece and a right cap of one pixel or more.
-TEST_F(ThemeCheckTest, SlicesFitOnlyInsideTheirPicture) {
-  const struct {
-    wxRect slices;
-    bool fits;
-  } cases[] = {
-      {wxRect(1, 0, 1, 0), true},        {wxRect(2, 9, 5, 4), true},
-      {wxRect(0, 0, 3, 4), false},       {wxRect(-1, 0, 3, 4), false},
-      {wxRect(2, 0, 0, 4), false},       {wxRect(2, 0, -3, 4), false},
-      {wxRect(2, 0, 6, 4), false},       {wxRect(8, 0, 1, 4), false},
-      {wxRect(INT_MAX, 0, INT_MAX, 4), false}, {wxRect(2, 0, INT_MAX, 4), false},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(ThemeCheck::SlicesFit(kPictureWidth, c.slices), c.fits)
-        << c.slices.x << " " << c.slices.width;
-  }
-}
-
 TEST_F(ThemeCheckTest, AWholeThemePassesWithoutAMessage) {
   fixture_.Install();
   int reports = 0;

@@ -84,10 +84,6 @@ TEST_F(FileTasksTest, TheFileDialogShowsBooksWhateverTheCaseOfTheirExtension) {
   // Cancelled: nothing starts.
   EXPECT_TRUE(codes_.codes.empty());
   EXPECT_FALSE(list_->IsTaskRunning());
-
-  EXPECT_EQ(SelectWindow::CaseBlindWildcard("EPUB files(*.epub)|*.epub"),
-            "EPUB files(*.epub)|*.[eE][pP][uU][bB]");
-  EXPECT_EQ(SelectWindow::CaseBlindWildcard("A|*.a;*.b2|B|*"), "A|*.[aA];*.[bB]2|B|*");
 }
 
 TEST_F(FileTasksTest, ChosenFilesAreSortedOutByExtension) {
@@ -101,8 +97,6 @@ TEST_F(FileTasksTest, ChosenFilesAreSortedOutByExtension) {
   dialogs_.Clear();
   EXPECT_EQ(list_->TakeChosenFiles(wxArrayString(1, chosen)), Temp("a.epub") + "|");
   EXPECT_EQ(dialogs_.count(), 0);
-  EXPECT_EQ(SelectWindow::LowerExtension("/a.b/EPUB"), "");
-  EXPECT_EQ(SelectWindow::LowerExtension("/a/B.Epub"), "epub");
 }
 
 TEST_F(FileTasksTest, AnAddTaskDisablesTheOthersAndAppendsItsRows) {

@@ -12,11 +12,11 @@
 #include "common/product_info.h"
 #include "domain/domain_config.h"
 #include "domain/engine_library.h"
+#include "domain/file_row_columns.h"
 #include "domain/skin_layout.h"
 #include "domain/skin_layout_reader.h"
 #include "domain/value_table.h"
 #include "test_installation.h"
-#include "window/column_kind.h"
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -95,22 +95,10 @@ void ListFixture::SetUp() {
                               wxSize(840, 330)));
   }
   // As the main frame builds it.
-  TheValueTable[VALUE_STATUS_COLUMN] = "4";
+  TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);
   TheValueTable[VALUE_OUTPUT_TYPE] = "0";
   list_->AddOutputType("PDF");
-  const struct {
-    const char* label;
-    int width;
-    int kind;
-    bool hidden;
-  } columns[] = {{"File Name", 200, COLUMN_READ_ONLY, false},
-                 {"Size", 100, COLUMN_READ_ONLY, false},
-                 {"Output Type", 100, COLUMN_CHOICE, false},
-                 {"Output Name", 150, COLUMN_EDITABLE, false},
-                 {"Status", 170, COLUMN_STATUS, false},
-                 {"Source Path", 0, COLUMN_READ_ONLY, true},
-                 {"Source Dir", 0, COLUMN_READ_ONLY, true}};
-  for (const auto& column : columns)
+  for (const FileRowColumn& column : kFileRowColumns)
     list_->AddColumn(column.label, column.width, column.kind, column.hidden);
   list_->SetConverter(&converter_);
   if (output_ != nullptr) {

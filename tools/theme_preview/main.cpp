@@ -15,12 +15,12 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/image.h>
-#include <wx/settings.h>
 
 #include "common/theme_names.h"
 #include "screen_grab.h"
 #include "theme_windows.h"
 #include "window/about_dialog.h"
+#include "window/base/gui_font.h"
 #include "window/base/pn_bitmap_button.h"
 #include "window/main_frame_quillbox.h"
 #include "window/output_window.h"
@@ -57,11 +57,6 @@ void Send(wxWindow* window, wxEventType type) {
   window->GetEventHandler()->ProcessEvent(event);
 }
 
-wxFont NameFont() {
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(7);
-  return font;
-}
 
 void Frame(wxDC& dc, const wxRect& rect, const wxColour& colour) {
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
@@ -83,7 +78,7 @@ void NamePanel(wxDC& dc, wxWindow* panel, const char* path, const wxPoint& origi
   const wxColour colour(0, 120, 215);
   const wxRect area(origin + panel->GetPosition(), panel->GetSize());
   Frame(dc, area, colour);
-  dc.SetFont(NameFont());
+  dc.SetFont(GuiFont::Make(7));
   const wxSize extent = dc.GetTextExtent(path);
   wxRect label(area.GetRight() - extent.x - 3, area.y + 1, extent.x + 2, extent.y);
   for (wxWindow* child : panel->GetChildren()) {

@@ -2,9 +2,9 @@
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
-#include <wx/settings.h>
 
 #include "common/image_util.h"
+#include "window/base/gui_font.h"
 #include "window/base/push_button_events.h"
 
 wxIMPLEMENT_DYNAMIC_CLASS(RkMenuButton, wxControl);
@@ -35,9 +35,7 @@ RkMenuButton::RkMenuButton(wxMenu* menu, const wxString& label, wxBitmap* bar_im
 }
 
 void RkMenuButton::Init() {
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(kTitlePointSize);
-  SetFont(font);
+  SetFont(GuiFont::Make(kTitlePointSize));
   current_ = 0;
   track_hover_ = 1;
 }

@@ -6,8 +6,9 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/panel.h>
-#include <wx/settings.h>
 #include <wx/stattext.h>
+
+#include "window/base/gui_font.h"
 
 wxIMPLEMENT_CLASS(TmDialog, wxDialog);
 
@@ -34,10 +35,8 @@ void TmDialog::BuildControls(const wxString& selection, const wxArrayString& mod
   // The texts are the library's own and shown as written.
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTAB_TRAVERSAL | wxBORDER_NONE);
-  wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
-  font.SetPointSize(font_size_);
-  wxFont bold = font;
-  bold.SetWeight(wxFONTWEIGHT_BOLD);
+  const wxFont font = GuiFont::Make(font_size_);
+  const wxFont bold = GuiFont::Make(font_size_, wxFONTWEIGHT_BOLD);
   auto text = [&](const char* label, const wxPoint& at, const wxSize& size, const wxFont& face) {
     auto* item = new wxStaticText(panel, wxID_ANY, label, at, size, 0);
     item->SetFont(face);

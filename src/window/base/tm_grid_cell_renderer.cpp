@@ -2,7 +2,7 @@
 
 #include <wx/dc.h>
 
-#include <wx/settings.h>
+#include "window/base/gui_font.h"
 
 TmGridCellRenderer::~TmGridCellRenderer() = default;
 
@@ -10,7 +10,7 @@ void TmGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, cons
                               int row, int col, bool isSelected) {
   dc.SetClippingRegion(rect);
   WbGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
-  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  dc.SetFont(GuiFont::Make());
   dc.SetPen(*wxBLACK_PEN);
   // Until a colour is set the bar is drawn hollow rather than in an undefined colour.
   dc.SetBrush(colour_.IsOk() ? wxBrush(colour_, wxBRUSHSTYLE_SOLID) : *wxTRANSPARENT_BRUSH);
