@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "link_mender.h"
+#include "shared_resources.h"
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
@@ -34,6 +35,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     // until then.
     std::vector<std::unique_ptr<QPDF>> sources;
     LinkMender links(page_files_);
+    SharedResources shared;
     PartReader reader(inputs, ready, threads);
     for (size_t i = 0; i < inputs.size(); ++i) {
       std::unique_ptr<QPDF> source = reader.Next();
@@ -43,6 +45,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
         pages.addPage(page, false);
         placed.push_back(merged.getAllPages().back());
         if (sheet_) sheet_->PlaceOnSheet(placed.back());
+        shared.Share(placed.back());
       }
       links.AddInput(i, *source, placed);
       sources.push_back(std::move(source));
@@ -53,6 +56,9 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);
     merged.getTrailer().replaceKey("/Info", info);
     QPDFWriter writer(merged, outputPath.c_str());
+    // The objects other than streams (pages, links, font dictionaries) packed and
+    // compressed together: thousands of them in a long book.
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     return true;
   } catch (const std::exception&) {
