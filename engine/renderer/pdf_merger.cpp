@@ -51,6 +51,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
       sources.push_back(std::move(source));
     }
     links.Mend(merged);
+    shared.RemoveLabels();
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());
     if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);

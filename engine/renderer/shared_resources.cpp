@@ -1,10 +1,13 @@
 #include "shared_resources.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFCryptoProvider.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include <exception>
 #include <memory>
+#include <set>
 
 namespace {
 // Resources nest a few levels (font, descendant font, descriptor, font file); a deeper
@@ -31,7 +34,51 @@ bool IsBackLink(const std::string& key) { return key == "/Parent" || key == "/P"
 bool MayReferToObjects(QPDFObjectHandle object) {
   return object.isIndirect() || object.isArray() || object.isDictionary();
 }
+
+// The key under which Label keeps a stream's digest until the joining has compared it.
+const char kLabel[] = "/QbxDataDigest";
+
+// Labels the streams at and below object that have not been met yet.
+void LabelFrom(QPDFObjectHandle object, int depth, std::set<QPDFObjGen>& met) {
+  if (depth >= kMaxDepth) return;
+  if (object.isIndirect() && !met.insert(object.getObjGen()).second) return;
+  if (object.isStream()) {
+    const std::shared_ptr<Buffer> data = object.getRawStreamData();
+    object.getDict().replaceKey(
+        kLabel, QPDFObjectHandle::newString(Digest(data->getBuffer(), data->getSize())));
+    object = object.getDict();
+  }
+  if (object.isArray()) {
+    for (int i = 0; i < object.getArrayNItems(); ++i) {
+      QPDFObjectHandle item = object.getArrayItem(i);
+      if (MayReferToObjects(item)) LabelFrom(item, depth + 1, met);
+    }
+  } else if (object.isDictionary()) {
+    for (const std::string& key : object.getKeys()) {
+      QPDFObjectHandle value = object.getKey(key);
+      if (!IsBackLink(key) && MayReferToObjects(value)) LabelFrom(value, depth + 1, met);
+    }
+  }
+}
 }  // namespace
+
+void SharedResources::Label(QPDF& source) {
+  std::set<QPDFObjGen> met;
+  try {
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(source).getAllPages()) {
+      QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
+      if (MayReferToObjects(resources)) LabelFrom(resources, 0, met);
+    }
+  } catch (const std::exception&) {
+    // Streams left without a label are read while joining.
+  }
+}
+
+void SharedResources::RemoveLabels() {
+  for (auto& [id, object] : met_) {
+    if (object.isStream()) object.getDict().removeKey(kLabel);
+  }
+}
 
 void SharedResources::Share(QPDFObjectHandle page) {
   QPDFObjectHandle resources = page.getKey("/Resources");
@@ -84,9 +131,10 @@ void SharedResources::ShareWithin(QPDFObjectHandle object, int depth) {
 
 std::string SharedResources::Describe(QPDFObjectHandle object) {
   if (object.isStream()) {
-    const std::shared_ptr<Buffer> data = object.getRawStreamData();
     QPDFObjectHandle dictionary = object.getDict().shallowCopy();
     dictionary.removeKey("/Length");  // the writer sets it anew
+    if (dictionary.getKey(kLabel).isString()) return "stream " + Describe(dictionary);
+    const std::shared_ptr<Buffer> data = object.getRawStreamData();
     return "stream " + Digest(data->getBuffer(), data->getSize()) + " " + Describe(dictionary);
   }
   std::string text;

@@ -5,6 +5,9 @@
 // document, a page's resources that equal those of a page before (same dictionary, same
 // stream data, same objects below them) are replaced by the earlier ones; the copies are
 // then referenced nowhere and never written.
+//
+// The stream data is digested where each page PDF is read (Label, on the reading
+// threads, while its file is open); joining then compares digests only.
 #pragma once
 
 #include <map>
@@ -13,11 +16,20 @@
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+class QPDF;
+
 class SharedResources {
  public:
+  // Marks every stream of the pages' resources of a page PDF with the digest of its
+  // data, carried into the joined document with it.
+  static void Label(QPDF& source);
+
   // Shares the resources of a page of the joined document with those of the pages
   // shared before it.
   void Share(QPDFObjectHandle page);
+
+  // Takes the marks of Label off every object met, before the document is written.
+  void RemoveLabels();
 
   // How many objects were found equal to one met before.
   size_t shared() const { return shared_; }

@@ -99,6 +99,7 @@ struct Joined {
   size_t pictures = 0;    // image streams stored that are not a soft mask
   size_t masks = 0;       // image streams stored as a soft mask
   size_t font_files = 0;  // font file streams stored
+  size_t labelled = 0;    // objects still marked for sharing
   std::vector<std::vector<Picture>> drawn;  // each page's pictures, in name order
   std::vector<std::vector<std::string>> fonts;  // each page's font files' data
 };
@@ -131,6 +132,7 @@ Joined Inspect(const std::string& path) {
   }
   for (QPDFObjectHandle object : pdf.getAllObjects()) {
     if (!object.isStream()) continue;
+    joined.labelled += object.getDict().hasKey("/QbxDataDigest");
     QPDFObjectHandle dictionary = object.getDict();
     if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
       ++(masks.count(object.getObjGen()) ? joined.masks : joined.pictures);
@@ -180,6 +182,7 @@ TEST_F(SharedResourcesTest, EqualPicturesAndMasksAreStoredOnceAndEveryPageDrawsI
     const Joined joined = JoinPictures(c.files);
     EXPECT_EQ(joined.pictures, c.pictures);
     EXPECT_EQ(joined.masks, c.masks);
+    EXPECT_EQ(joined.labelled, 0u);
     ASSERT_EQ(joined.drawn.size(), c.files.size());
     for (size_t page = 0; page < c.files.size(); ++page) {
       ASSERT_EQ(joined.drawn[page].size(), c.files[page].size()) << "page " << page;
