@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "page_geometry.h"
+#include "print_scale.h"
 
 namespace {
 // Preformatted text wraps where the printable width ends (a word longer than a line
@@ -91,10 +92,6 @@ constexpr char kScript[] = R"((function (width) {
   if (kept === null) root.removeAttribute('style'); else root.setAttribute('style', kept);
 }))";
 
-// WebKit lays a page out for print at 1.25 times the printable width; at Qt's 100
-// pixels an inch (no screen) a point is 100 / 72 of a pixel.
-constexpr double kPixelsPerPoint = 100.0 / 72.0;
-constexpr double kLeastPrintShrink = 1.25;
 // Qt keeps the printable width in whole device pixels and WebKit the layout width in
 // whole CSS pixels: a page fitted a little narrower never comes out wider than the print.
 constexpr double kRoundingRoom = 2.0;
@@ -151,7 +148,7 @@ std::string PageFit::StyleSheetUrl() {
 }
 
 double PageFit::LayoutWidth(double printablePoints) {
-  return std::floor(printablePoints * kPixelsPerPoint * kLeastPrintShrink) - kRoundingRoom;
+  return std::floor(printablePoints / PrintScale::kNormal) - kRoundingRoom;
 }
 
 std::optional<double> PageFit::PrintableWidth(const std::vector<RenderJob::Setting>& settings) {

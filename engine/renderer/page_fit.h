@@ -3,9 +3,10 @@
 // wider and shrinks it to fit, up to 0.625 of its size: one preformatted line of 400
 // characters printed its whole chapter small, and was still cut off. So every page is
 // printed with a user style sheet that wraps preformatted text at the printable width
-// and breaks a word too long for a line; once it has loaded, a script finds what is
-// still wider than the page (a table, a picture, a box of fixed width, text that must
-// not wrap) and scales that alone down to the printable width.
+// and breaks a word too long for a line. A page that still comes out smaller than the
+// others (PrintScale) is printed again with a script, run once it has loaded, that finds
+// what is still wider than the page (a table, a picture, a box of fixed width, text that
+// must not wrap) and scales that alone down to the printable width.
 #pragma once
 
 #include <optional>
@@ -26,9 +27,9 @@ class PageFit {
   // The script run once a page has loaded; empty when the printable width is unknown.
   const std::string& Script() const { return script_; }
 
-  // The width in CSS pixels WebKit lays a page out at for a printable width in points:
-  // Qt's 100 pixels an inch with no screen, widened by WebKit's least print shrinking
-  // (1.25).
+  // The width in CSS pixels the script fits a page to for a printable width in points:
+  // the width WebKit lays the page out at for print (PrintScale::kNormal points a
+  // pixel), a little less for rounding.
   static double LayoutWidth(double printablePoints);
 
   // The printable width the settings give, in points.
