@@ -7,12 +7,13 @@
 #include "print_scale.h"
 
 namespace {
-// Preformatted text wraps where the printable width ends (a word longer than a line
-// breaks anywhere), as do words too long for any line. !important, and a user style
-// sheet: it holds over every rule of the book.
+// Preformatted text wraps where the printable width ends, holding over every rule of
+// the book (!important in a user style sheet). A word too long for any line breaks
+// anywhere: inherited from the root, so an element may still say otherwise (a word set
+// apart in a block of its own must not break between its letters).
 constexpr char kStyleSheet[] =
     "pre, pre *, listing, xmp, plaintext { white-space: pre-wrap !important; }\n"
-    "* { word-wrap: break-word !important; }\n";
+    "html { word-wrap: break-word; }\n";
 
 // Lays the page out at the print width (the root's own width, which the print gives it,
 // set for a moment), then, while anything reaches beyond the page:
