@@ -2,7 +2,9 @@
 // wall times side by side: the rendering step alone and the whole book (unpacking,
 // fix-ups, rendering, copying), plus the whole book through the library loaded with
 // dlopen, as the program does. Rounds alternate the two, so a load change on the machine
-// hits both alike; the load average is printed with the figures.
+// hits both alike; the load average is printed with the figures. Beside the times: the
+// PDF's size, and the scale its pages' text is printed at (one for every page file
+// unless a page file was shrunk to fit).
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
 #include <fcntl.h>
 #include <spawn.h>
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +24,7 @@
 
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
+#include "print_scale.h"
 #include "qbx_engine_library.h"
 #include "renderer_pool.h"
 
@@ -33,6 +37,7 @@ const PdfSettings kSettings{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "
                             nullptr,  nullptr};
 const char* const kBooks[] = {
     "/usr/share/doc/live-manual/epub/live-manual.en.epub",
+    "/usr/share/doc/live-manual/epub/live-manual.ja.epub",
     "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub",
 };
 
@@ -121,6 +126,24 @@ std::string PdfPages(const std::string& pdf) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// The PDF's size, and the least and greatest scale its pages' text is printed at.
+void PrintPdfFigures(const std::string& pdf) {
+  std::error_code error;
+  const double megabytes = static_cast<double>(std::filesystem::file_size(pdf, error)) / 1e6;
+  double least = 0, greatest = 0;
+  size_t withText = 0, atNormal = 0;
+  for (double scale : PrintScale::OfPages(pdf)) {
+    if (scale <= 0) continue;
+    least = withText == 0 ? scale : std::min(least, scale);
+    greatest = std::max(greatest, scale);
+    ++withText;
+    atNormal += std::fabs(scale - PrintScale::kNormal) < 0.001;
+  }
+  std::printf("  %-16s %.2f MB; text at %.4f to %.4f pt a CSS pixel, %zu of %zu pages with text "
+              "at %.4f\n\n",
+              "PDF", megabytes, least, greatest, atNormal, withText, PrintScale::kNormal);
+}
+
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
   if (!std::filesystem::exists(epub)) {
     std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
@@ -155,8 +178,9 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
               Median(allRendering) / Median(oneRendering));
   std::printf(row, "whole book", Median(oneBook), Median(allBook),
               Median(allBook) / Median(oneBook));
-  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n\n",
+  std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n",
               "through library", Median(library));
+  PrintPdfFigures(pdf);
   return true;
 }
 }  // namespace

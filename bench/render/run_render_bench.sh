@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Prints the wall times of Debian's English live manual and Ubuntu's packaging guide with
-# one renderer and with one renderer per core, side by side.
+# Prints the wall times of Debian's live manual (English and Japanese) and Ubuntu's
+# packaging guide with one renderer and with one renderer per core, side by side, with
+# each PDF's size and the scale its text is printed at.
 #   bench/render/run_render_bench.sh [BUILD_DIR] [ROUNDS] [BOOK.epub...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
