@@ -14,13 +14,26 @@ namespace {
 // numbers).
 constexpr double kSameScale = 0.0005;
 
-// Follows a page's content for the scale where text is shown. A uniform scale is the
-// square root of a transformation's determinant, and determinants multiply, so the
-// order in which transformations combine does not matter here.
-class TextScaleReader : public QPDFObjectHandle::ParserCallbacks {
+bool IsTextShown(const std::string& op) {
+  return op == "Tj" || op == "TJ" || op == "'" || op == "\"";
+}
+
+bool IsPathPainted(const std::string& op) {
+  for (const char* painting : {"f", "F", "f*", "S", "s", "B", "B*", "b", "b*"}) {
+    if (op == painting) return true;
+  }
+  return false;
+}
+
+// Follows a page's content for the scale where text is shown (or, for the first
+// painting only, where anything is painted: WebKit paints each page's background first,
+// at the page's scale, also on a page without text). A uniform scale is the square root
+// of a transformation's determinant, and determinants multiply, so the order in which
+// transformations combine does not matter here.
+class ScaleReader : public QPDFObjectHandle::ParserCallbacks {
  public:
-  // firstOnly: stop at the first text shown.
-  explicit TextScaleReader(bool firstOnly) : first_only_(firstOnly) {}
+  // firstOnly: stop at the first text shown or path painted.
+  explicit ScaleReader(bool firstOnly) : first_only_(firstOnly) {}
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
@@ -41,8 +54,9 @@ class TextScaleReader : public QPDFObjectHandle::ParserCallbacks {
       text_ = 1;
     } else if (op == "Tm") {
       text_ = Determinant();
-    } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"") {
-      ++shown_[std::lround(std::sqrt(std::fabs(graphics_ * text_)) / kSameScale)];
+    } else if (IsTextShown(op) || (first_only_ && IsPathPainted(op))) {
+      const double scale = std::sqrt(std::fabs(graphics_ * (IsTextShown(op) ? text_ : 1)));
+      ++shown_[std::lround(scale / kSameScale)];
       if (first_only_) terminateParsing();
     }
     operands_.clear();
@@ -89,7 +103,7 @@ std::vector<double> PrintScale::OfPages(const std::string& pdfPath) {
     QPDF pdf;
     pdf.processFile(pdfPath.c_str());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      TextScaleReader reader(false);
+      ScaleReader reader(false);
       page.parseContents(&reader);
       scales.push_back(reader.MostUsed());
     }
@@ -101,10 +115,11 @@ std::vector<double> PrintScale::OfPages(const std::string& pdfPath) {
 
 bool PrintScale::Shrunk(const std::string& pdfPath) {
   try {
+    // The first page that paints anything tells: WebKit prints a file at one scale.
     QPDF pdf;
     pdf.processFile(pdfPath.c_str());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      TextScaleReader reader(true);
+      ScaleReader reader(true);
       page.parseContents(&reader);
       const double scale = reader.MostUsed();
       if (scale > 0) return scale < kNormal - kSameScale;

@@ -17,8 +17,8 @@ class PrintScale {
   // text. Empty when the file cannot be read.
   static std::vector<double> OfPages(const std::string& pdfPath);
 
-  // Whether the text of a page file comes out smaller than kNormal (the first text
-  // shown tells: WebKit prints the whole file at one scale). False for a file without
-  // text, or one that cannot be read.
+  // Whether a page file comes out smaller than kNormal: the first text shown or path
+  // painted tells (WebKit paints every page's background first, at the page's scale).
+  // False for a file with nothing painted, or one that cannot be read.
   static bool Shrunk(const std::string& pdfPath);
 };

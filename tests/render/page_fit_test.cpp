@@ -68,10 +68,13 @@ const Sheet kA4{{"2.50cm", "2.50cm", "2.50cm", "2.50cm", "21.00cm", "29.70cm", n
 class PageFitTest : public ::testing::Test {
  protected:
   void SetUp() override { std::filesystem::create_directories(scratch_.path() + "/work"); }
-  // A book of one page with the body markup (and a stylesheet of its own), converted.
-  std::string Convert(const std::string& body, const std::string& styles, const Sheet& sheet) {
+  // A book of one page with the body markup between paragraphs of prose (or alone), and
+  // a stylesheet of its own, converted.
+  std::string Convert(const std::string& body, const std::string& styles, const Sheet& sheet,
+                      bool prose) {
     EpubBuilder book = EpubBuilder::SimpleBook({""}, "Fit");
-    book.Add("OEBPS/page1.xhtml", EpubBuilder::Page(kParagraph + body + kParagraph, "Fit"));
+    book.Add("OEBPS/page1.xhtml",
+             EpubBuilder::Page(prose ? kParagraph + body + kParagraph : body, "Fit"));
     book.Add("OEBPS/style.css", styles);
     WritePng(scratch_.path() + "/wide.png", 2000, 60);
     book.Add("OEBPS/wide.png", ReadFile(scratch_.path() + "/wide.png"));
@@ -103,6 +106,7 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
     const Sheet& sheet;
     std::string text;  // must all be in the text layer, blanks aside
     bool picture;      // a picture of 2000 pixels must fit the printable width
+    bool prose = true;  // the page holds paragraphs of prose around the body
   } cases[] = {
       {"a preformatted line of 400 characters", "<pre>" + longLine + "</pre>", "", kSmall, longLine,
        false},
@@ -115,6 +119,8 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "", true},
       {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
        true},
+      {"the picture alone on its page, as a cover", "<div><img src=\"wide.png\" alt=\"\"/></div>",
+       "", kSmall, "", true, false},
       {"a table of 30 columns", "<table border=\"1\"><tr>" + cells + "</tr></table>", "", kSmall,
        cellText, false},
       {"the same table on an A4 sheet", "<table border=\"1\"><tr>" + cells + "</tr></table>", "",
@@ -128,7 +134,7 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    const std::string pdf = Convert(c.body, c.styles, c.sheet);
+    const std::string pdf = Convert(c.body, c.styles, c.sheet, c.prose);
     const std::vector<double> scales = PrintScale::OfPages(pdf);
     ASSERT_FALSE(scales.empty());
     for (double scale : scales) {
