@@ -4,7 +4,6 @@
 #include <wkhtmltox/pdf.h>
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -62,14 +61,9 @@ bool PageRenderer::Render(const std::string& page, const std::string& outputPath
   }
   // Fitting takes a layout more, so only a page that needs it is printed again: most
   // pages never do, and the style sheet alone mends long preformatted lines and words.
-  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(outputPath)) {
-    const std::string fitted = outputPath + ".fitted.pdf";
-    if (Convert(page, fitted, true, true)) {
-      std::rename(fitted.c_str(), outputPath.c_str());
-    } else {
-      std::remove(fitted.c_str());  // the first print stands
-    }
-  }
+  // Over the first print, which is made again should the fitted one fail.
+  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(outputPath))
+    return Convert(page, outputPath, true, true) || Convert(page, outputPath, true, false);
   return true;
 }
 
@@ -88,6 +82,7 @@ bool PageRenderer::Convert(const std::string& page, const std::string& outputPat
   // resolves none of the book's host names itself (the sandbox refuses sockets as well).
   wkhtmltopdf_set_object_setting(object, "load.proxy", kNoProxy);
   wkhtmltopdf_set_object_setting(object, "load.proxyHostNameLookup", "true");
+  // Text keeps one size in every page file (PageFit).
   wkhtmltopdf_set_object_setting(object, "web.userStyleSheet", PageFit::StyleSheetUrl().c_str());
   if (fit) {
     wkhtmltopdf_set_object_setting(object, "load.runScript.append", "");

@@ -1,6 +1,7 @@
 // Joins page PDFs, in order, into one document, with the text layer of their fonts
-// mended (ToUnicodeRepair), the links between them made internal (LinkMender) and, for
-// pages printed on their printable area alone, each put back on its whole sheet.
+// mended (ToUnicodeRepair), the links between them made internal (LinkMender), what
+// they repeat stored once (SharedResources) and, for pages printed on their printable
+// area alone, each put back on its whole sheet.
 #pragma once
 
 #include <optional>
