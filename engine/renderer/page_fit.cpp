@@ -8,16 +8,19 @@
 
 namespace {
 // Preformatted text wraps where the printable width ends, holding over every rule of
-// the book (!important in a user style sheet). A word too long for any line breaks
-// anywhere: inherited from the root, so an element may still say otherwise (a word set
-// apart in a block of its own must not break between its letters).
+// the book (!important in a user style sheet), and a word in it too long for a line
+// breaks anywhere (inherited, so an element may still say otherwise: a word set apart in
+// a block of its own must not break between its letters). Breaking words everywhere
+// would cost every page a tenth more layout: text outside preformatted blocks has its
+// over-long words broken by the fitting script, on the pages that need it.
 constexpr char kStyleSheet[] =
     "pre, pre *, listing, xmp, plaintext { white-space: pre-wrap !important; }\n"
-    "html { word-wrap: break-word; }\n";
+    "pre, listing, xmp, plaintext { word-wrap: break-word; }\n";
 
 // Lays the page out at the print width (the root's own width, which the print gives it,
 // set for a moment), then, while anything reaches beyond the page:
-// 1. text that must not wrap (white-space pre or nowrap) reaching beyond it wraps;
+// 1. words too long for a line break anywhere, and text that must not wrap (white-space
+//    pre or nowrap) reaching beyond the page wraps;
 // 2. every outermost element whose box reaches beyond it is scaled down (zoom) to the
 //    room from its start to the page's edge: its text with it, the rest of the page not;
 // 3. so is every element whose own text still reaches beyond it.
@@ -56,13 +59,17 @@ constexpr char kScript[] = R"((function (width) {
   }
   var i, e, box, found = [];
   if (!fitsPage()) {
+    body.style.setProperty('word-wrap', 'break-word');
     for (i = 0; i < all.length; ++i) {
       e = all[i];
       if (fits(e)) continue;
       var space = getComputedStyle(e).whiteSpace;
-      if (space === 'pre' || space === 'nowrap') found.push([e, space === 'pre' ? 'pre-wrap' : 'normal']);
+      if (space === 'pre') found.push([e, 'pre-wrap']);
+      if (space === 'nowrap') found.push([e, 'normal']);
     }
-    for (i = 0; i < found.length; ++i) found[i][0].style.setProperty('white-space', found[i][1], 'important');
+    for (i = 0; i < found.length; ++i) {
+      found[i][0].style.setProperty('white-space', found[i][1], 'important');
+    }
   }
   if (!fitsPage()) {
     var outer = null;
