@@ -75,9 +75,7 @@ void SharedResources::Label(QPDF& source) {
 }
 
 void SharedResources::RemoveLabels() {
-  for (auto& [id, object] : met_) {
-    if (object.isStream()) object.getDict().removeKey(kLabel);
-  }
+  for (QPDFObjectHandle& stream : streams_) stream.getDict().removeKey(kLabel);
 }
 
 void SharedResources::Share(QPDFObjectHandle page) {
@@ -99,6 +97,7 @@ QPDFObjectHandle SharedResources::Shared(QPDFObjectHandle object, int depth) {
   if (met != met_.end()) return met->second;
   // Until it is described, an object stands for itself: a loop back to it ends here.
   met_[id] = object;
+  if (object.isStream()) streams_.push_back(object);
   if (depth >= kMaxDepth) return object;
   try {
     ShareWithin(object.isStream() ? object.getDict() : object, depth);

@@ -13,6 +13,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include <qpdf/QPDFObjectHandle.hh>
 
@@ -28,7 +29,7 @@ class SharedResources {
   // shared before it.
   void Share(QPDFObjectHandle page);
 
-  // Takes the marks of Label off every object met, before the document is written.
+  // Takes the marks of Label off every stream met, before the document is written.
   void RemoveLabels();
 
   // How many objects were found equal to one met before.
@@ -48,5 +49,7 @@ class SharedResources {
   std::map<QPDFObjGen, QPDFObjectHandle> met_;
   // A digest of each description met, to the first object described so.
   std::unordered_map<std::string, QPDFObjectHandle> first_;
+  // Every stream met, kept or not: none may be written with its mark.
+  std::vector<QPDFObjectHandle> streams_;
   size_t shared_ = 0;
 };
