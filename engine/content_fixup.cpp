@@ -19,6 +19,7 @@
 #include "kv_png.h"
 #include "kv_tool.h"
 #include "page_recovery.h"
+#include "right_to_left_words.h"
 
 namespace fs = std::filesystem;
 
@@ -283,6 +284,7 @@ int RewriteXhtmlFile(const std::string& path) {
     return -1;
   }
   WalkXhtmlTree(document, root);
+  RightToLeftWords::Isolate(document);
   SavePage(document, path);
   xmlFreeDoc(document);
   return 0;

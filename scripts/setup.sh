@@ -13,8 +13,9 @@ packages=(
   # toolchain and tests (locales: a German locale for the decimal-point tests; libssl-dev:
   # the update tests' HTTPS server)
   build-essential cmake pkg-config git libgtest-dev libgmock-dev locales libssl-dev
-  # engine
+  # engine (libfribidi-dev: the bidi classes of right-to-left text)
   libexpat1-dev libxml2-dev libzip-dev libjpeg62-turbo-dev libgif-dev libpng-dev libqpdf-dev
+  libfribidi-dev
   # program
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev ca-certificates libsodium-dev gettext
   xdg-user-dirs

@@ -2,9 +2,10 @@
 // wall times side by side: the rendering step alone and the whole book (unpacking,
 // fix-ups, rendering, copying), plus the whole book through the library loaded with
 // dlopen, as the program does. Rounds alternate the two, so a load change on the machine
-// hits both alike; the load average is printed with the figures. Beside the times, what a
-// reader meets in the book: its sheets, the empty ones, and how many numbered contents
-// entries open the sheet of their heading.
+// hits both alike; the load average is printed with the figures. Beside the times: the
+// PDF's size, the scale its pages' text is printed at (one for every page file unless a
+// page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
+// ones, and how many numbered contents entries open the sheet of their heading.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
 #include <fcntl.h>
 #include <spawn.h>
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,6 +26,7 @@
 #include "book_figures.h"
 #include "html_to_pdf.h"
 #include "make_epub_to_x.h"
+#include "print_scale.h"
 #include "qbx_engine_library.h"
 #include "renderer_pool.h"
 
@@ -125,6 +128,24 @@ std::string PdfPages(const std::string& pdf) {
   return text.substr(start, text.find('\n', start) - start);
 }
 
+// The PDF's size, and the least and greatest scale its pages' text is printed at.
+void PrintPdfFigures(const std::string& pdf) {
+  std::error_code error;
+  const double megabytes = static_cast<double>(std::filesystem::file_size(pdf, error)) / 1e6;
+  double least = 0, greatest = 0;
+  size_t withText = 0, atNormal = 0;
+  for (double scale : PrintScale::OfPages(pdf)) {
+    if (scale <= 0) continue;
+    least = withText == 0 ? scale : std::min(least, scale);
+    greatest = std::max(greatest, scale);
+    ++withText;
+    atNormal += std::fabs(scale - PrintScale::kNormal) < 0.001;
+  }
+  std::printf("  %-16s %.2f MB; text at %.4f to %.4f pt a CSS pixel, %zu of %zu pages with text "
+              "at %.4f\n",
+              "PDF", megabytes, least, greatest, atNormal, withText, PrintScale::kNormal);
+}
+
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
   if (!std::filesystem::exists(epub)) {
     std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
@@ -161,6 +182,7 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
               Median(allBook) / Median(oneBook));
   std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n",
               "through library", Median(library));
+  PrintPdfFigures(pdf);
   const BookFigures figures = BookFigures::Of(pdf);
   std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
   std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",

@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "print_scale.h"
+
 namespace {
 // The discard port of this machine: nothing listens there, and the renderer's sandbox
 // reaches nothing anyway.
@@ -23,7 +25,7 @@ std::string Resolved(const std::string& path) {
 }  // namespace
 
 PageRenderer::PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder)
-    : settings_(std::move(settings)), allowed_folder_(std::move(allowedFolder)) {
+    : settings_(std::move(settings)), allowed_folder_(std::move(allowedFolder)), fit_(settings_) {
   wkhtmltopdf_init(0);
 }
 
@@ -53,10 +55,20 @@ bool PageRenderer::Render(const std::string& page, const std::string& outputPath
   if (!IsPrintable(page)) return false;
   // A script can send the page to an address where nothing loads (the renderer has no
   // network): the page then prints as written, without its scripts.
-  return Convert(page, outputPath, scripts) || (scripts && Convert(page, outputPath, false));
+  if (!Convert(page, outputPath, scripts, false)) {
+    if (!scripts || !Convert(page, outputPath, false, false)) return false;
+    scripts = false;
+  }
+  // Fitting takes a layout more, so only a page that needs it is printed again: most
+  // pages never do, and the style sheet alone mends long preformatted lines and words.
+  // Over the first print, which is made again should the fitted one fail.
+  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(outputPath))
+    return Convert(page, outputPath, true, true) || Convert(page, outputPath, true, false);
+  return true;
 }
 
-bool PageRenderer::Convert(const std::string& page, const std::string& outputPath, bool scripts) {
+bool PageRenderer::Convert(const std::string& page, const std::string& outputPath, bool scripts,
+                           bool fit) {
   wkhtmltopdf_converter* converter = MakeConverter(outputPath);
   wkhtmltopdf_object_settings* object = wkhtmltopdf_create_object_settings();
   wkhtmltopdf_set_object_setting(object, "page", page.c_str());
@@ -70,6 +82,12 @@ bool PageRenderer::Convert(const std::string& page, const std::string& outputPat
   // resolves none of the book's host names itself (the sandbox refuses sockets as well).
   wkhtmltopdf_set_object_setting(object, "load.proxy", kNoProxy);
   wkhtmltopdf_set_object_setting(object, "load.proxyHostNameLookup", "true");
+  // Text keeps one size in every page file (PageFit).
+  wkhtmltopdf_set_object_setting(object, "web.userStyleSheet", PageFit::StyleSheetUrl().c_str());
+  if (fit) {
+    wkhtmltopdf_set_object_setting(object, "load.runScript.append", "");
+    wkhtmltopdf_set_object_setting(object, "load.runScript[0]", fit_.Script().c_str());
+  }
   if (!scripts) wkhtmltopdf_set_object_setting(object, "web.enableJavascript", "false");
   // The wait after loading only serves scripts; without any it is lost time.
   if (!scripts || !HasScriptElement(page))

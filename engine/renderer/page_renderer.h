@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "page_fit.h"
 #include "render_job.h"
 
 class PageRenderer {
@@ -15,7 +16,9 @@ class PageRenderer {
   PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder);
 
   // Renders one page into outputPath, with or without its scripts; false when the page
-  // is not printable or wkhtmltox reports failure.
+  // is not printable or wkhtmltox reports failure. A page printed smaller than the others
+  // (something on it is wider than the page) is printed again with that fitted to the
+  // page (PageFit), when its scripts may run.
   bool Render(const std::string& page, const std::string& outputPath, bool scripts);
 
   // Whether the page is a regular file inside the readable folder (when there is one):
@@ -31,8 +34,10 @@ class PageRenderer {
 
  private:
   struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);
-  bool Convert(const std::string& page, const std::string& outputPath, bool scripts);
+  // fit: with the script that fits to the page what is wider than it.
+  bool Convert(const std::string& page, const std::string& outputPath, bool scripts, bool fit);
 
   std::vector<RenderJob::Setting> settings_;
   std::string allowed_folder_;
+  PageFit fit_;
 };

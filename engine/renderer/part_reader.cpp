@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "shared_resources.h"
 #include "to_unicode_repair.h"
 
 PartReader::PartReader(std::vector<std::string> inputs, Ready ready, unsigned threads)
@@ -42,6 +43,7 @@ std::unique_ptr<QPDF> PartReader::Read(const std::string& input) {
     auto source = std::make_unique<QPDF>();
     source->processInputSource(file);
     ToUnicodeRepair::RepairDocument(*source);
+    SharedResources::Label(*source);
     file->stayOpen(false);
     return source;
   } catch (const std::exception&) {

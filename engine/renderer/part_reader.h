@@ -1,6 +1,7 @@
-// Reads page PDFs, each whole and with its text layer mended (ToUnicodeRepair), on
-// threads of their own as soon as each may be read, and hands them out in order: the
-// joining of one page overlaps the reading of the next ones.
+// Reads page PDFs, each whole, with its text layer mended (ToUnicodeRepair) and the data
+// of its resources digested for sharing (SharedResources::Label), on threads of their
+// own as soon as each may be read, and hands them out in order: the joining of one page
+// overlaps the reading of the next ones.
 #pragma once
 
 #include <condition_variable>

@@ -9,6 +9,7 @@
 
 #include "blank_sheets.h"
 #include "link_mender.h"
+#include "shared_resources.h"
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)
@@ -35,6 +36,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     // until then.
     std::vector<std::unique_ptr<QPDF>> sources;
     LinkMender links(page_files_);
+    SharedResources shared;
     PartReader reader(inputs, ready, threads);
     for (size_t i = 0; i < inputs.size(); ++i) {
       std::unique_ptr<QPDF> source = reader.Next();
@@ -50,16 +52,21 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
         pages.addPage(sheets[k], false);
         placed.push_back(merged.getAllPages().back());
         if (sheet_) sheet_->PlaceOnSheet(placed.back());
+        shared.Share(placed.back());
       }
       links.AddInput(i, *source, placed);
       sources.push_back(std::move(source));
     }
     links.Mend(merged);
+    shared.RemoveLabels();
     QPDFObjectHandle info = merged.makeIndirectObject(QPDFObjectHandle::newDictionary());
     if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);
     merged.getTrailer().replaceKey("/Info", info);
     QPDFWriter writer(merged, outputPath.c_str());
+    // The objects other than streams (pages, links, font dictionaries) packed and
+    // compressed together: thousands of them in a long book.
+    writer.setObjectStreamMode(qpdf_o_generate);
     writer.write();
     return true;
   } catch (const std::exception&) {

@@ -1,7 +1,8 @@
 // Joins page PDFs, in order, into one document, with the text layer of their fonts
 // mended (ToUnicodeRepair), the sheets that show nothing at the start and end of each
-// left out (BlankSheets), the links between them made internal (LinkMender) and, for
-// pages printed on their printable area alone, each put back on its whole sheet.
+// left out (BlankSheets), the links between them made internal (LinkMender), what they
+// repeat stored once (SharedResources) and, for pages printed on their printable area
+// alone, each put back on its whole sheet.
 #pragma once
 
 #include <optional>

@@ -1,7 +1,10 @@
 // Pages and stylesheets of a whole book through the engine library after the fix-ups:
 // the text the book shows is the text in the PDF.
+#include <glib.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "epub_builder.h"
@@ -30,6 +33,51 @@ std::string ConvertedText(const EpubBuilder& book) {
   const int status =
       ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr, &Ignore);
   return status == 0 ? PdfText(pdf) : std::string();
+}
+
+// How often each visible character of the text comes, in its compatibility form (NFKC):
+// the text layer gives Arabic letters as the presentation forms they are drawn with, and
+// has no joiners or non-joiners, which draw nothing.
+std::map<gunichar, int> Characters(const std::string& text) {
+  std::map<gunichar, int> count;
+  gchar* normal = g_utf8_normalize(text.c_str(), -1, G_NORMALIZE_NFKC);
+  for (const gchar* at = normal; at != nullptr && *at != 0; at = g_utf8_next_char(at)) {
+    const gunichar c = g_utf8_get_char(at);
+    if (!g_unichar_isspace(c) && g_unichar_type(c) != G_UNICODE_FORMAT) ++count[c];
+  }
+  g_free(normal);
+  return count;
+}
+
+// The characters of wanted that the text lacks, by count.
+std::string Missing(const std::string& wanted, const std::string& text) {
+  const std::map<gunichar, int> have = Characters(text);
+  std::string missing;
+  for (const auto& [c, times] : Characters(wanted)) {
+    const auto found = have.find(c);
+    const int lacking = times - (found == have.end() ? 0 : found->second);
+    for (int i = 0; i < lacking; ++i) {
+      char utf8[8] = {};
+      g_unichar_to_utf8(c, utf8);
+      missing += utf8;
+    }
+  }
+  return missing;
+}
+
+// Pairs of glyphs drawn over each other (overlapping by more than a point both ways).
+int Overlaps(const std::vector<WordBox>& boxes) {
+  int overlaps = 0;
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    for (size_t j = i + 1; j < boxes.size(); ++j) {
+      const WordBox& a = boxes[i];
+      const WordBox& b = boxes[j];
+      const double across = std::min(a.x_max, b.x_max) - std::max(a.x_min, b.x_min);
+      const double down = std::min(a.y_max, b.y_max) - std::max(a.y_min, b.y_min);
+      overlaps += a.page == b.page && across > 1 && down > 1;
+    }
+  }
+  return overlaps;
 }
 
 }  // namespace
@@ -123,5 +171,57 @@ TEST(BookText, PagesThatAreNotWellFormedPrintWhole) {
       EXPECT_EQ(text.find("This page contains the following errors"), std::string::npos)
           << c.what << ", " << name << "\n" << text;
     }
+  }
+}
+
+// Paragraphs of right-to-left text that wrap print every letter in the text layer, line
+// under line, whichever way the paragraph runs.
+TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
+  const std::string arabic =
+      "هذه فقرة عربية طويلة، تلتف على عدة أسطر (لكي نرى) كيف يطبعها المحرك في ملف PDF "
+      "رقم 123 أو ١٢٣؟ ";
+  const std::string persian = "می‌خواهم این متن فارسی را با نیم‌فاصله آزمایش کنم. ";
+  const std::string hebrew = "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ. ";
+  std::string arabicParagraph, persianParagraph, hebrewParagraph;
+  for (int i = 0; i < 6; ++i) {
+    arabicParagraph += arabic;
+    persianParagraph += persian;
+    hebrewParagraph += hebrew;
+  }
+  const struct {
+    const char* what;
+    std::string page, text;
+  } cases[] = {
+      {"an Arabic page", "<p>" + arabicParagraph + "</p>", arabicParagraph},
+      {"Arabic in a left-to-right paragraph",
+       "<p>English before " + arabicParagraph + " English after.</p>", arabicParagraph},
+      {"a Persian paragraph", "<p>" + persianParagraph + "</p>", persianParagraph},
+      {"a Hebrew paragraph with points", "<p>" + hebrewParagraph + "</p>", hebrewParagraph},
+      {"an Arabic link", "<p><a href=\"#here\" id=\"here\">" + arabicParagraph + "</a></p>",
+       arabicParagraph},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // The first case is a page whose root says it runs right to left, as Arabic books do.
+    std::string page = EpubBuilder::Page(c.page);
+    if (&c == &cases[0]) page.replace(page.find("<html "), 6, "<html dir=\"rtl\" ");
+    EpubBuilder book;
+    book.AddContainer()
+        .Add("OEBPS/content.opf", PackageOf("page.xhtml"))
+        .Add("OEBPS/style.css", "p { margin: 0 }\n")
+        .Add("OEBPS/page.xhtml", page);
+    TempFolder folder;
+    const std::string epub = folder / "book.epub";
+    const std::string pdf = folder / "book.pdf";
+    ASSERT_TRUE(book.Write(epub));
+    ASSERT_EQ(ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr,
+                                    &Ignore),
+              0);
+    EXPECT_EQ(Missing(c.text, PdfText(pdf)), "");
+    const std::vector<WordBox> boxes = PdfWords(pdf);
+    std::set<int> lines;
+    for (const WordBox& box : boxes) lines.insert(static_cast<int>(box.y_max));
+    EXPECT_GE(lines.size(), 3u);
+    EXPECT_EQ(Overlaps(boxes), 0);
   }
 }

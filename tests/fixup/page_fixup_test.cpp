@@ -433,3 +433,95 @@ TEST(RewriteXhtmlFile, KeepsParserMessagesToItself) {
   for (const auto& page : pages) RewriteXhtmlFile(folder / page.name);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
+
+namespace {
+// The text below node as a reader sees what is set apart: a right-to-left word's block
+// as "[word]", a right-to-left embedding as "{...}", any other element as
+// "<name>...</name>". The saved page's indenting (a line end and blanks) is left out.
+std::string MarkedText(xmlNodePtr node) {
+  std::string text;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (child->type == XML_TEXT_NODE) {
+      const std::string content = reinterpret_cast<const char*>(child->content);
+      const bool indent = content[0] == '\n' && content.find_first_not_of("\n ") == std::string::npos;
+      if (!indent) text += content;
+      continue;
+    }
+    if (child->type != XML_ELEMENT_NODE) continue;
+    xmlChar* style = xmlGetProp(child, BAD_CAST "style");
+    const std::string styles = style != nullptr ? reinterpret_cast<const char*>(style) : "";
+    xmlFree(style);
+    const std::string name = reinterpret_cast<const char*>(child->name);
+    if (styles.find("inline-block") != std::string::npos) {
+      text += "[" + MarkedText(child) + "]";
+    } else if (styles.find("direction: rtl") != std::string::npos) {
+      text += "{" + MarkedText(child) + "}";
+    } else {
+      text += "<" + name + ">" + MarkedText(child) + "</" + name + ">";
+    }
+  }
+  return text;
+}
+
+// The marked text of the saved page's element of that name.
+std::string SavedMarkedText(const std::string& path, const char* element) {
+  xmlDocPtr document = xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET);
+  if (document == nullptr) return "<not well-formed>";
+  std::string text = "<no such element>";
+  for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next) {
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST element) == 0) {
+      text = MarkedText(n);
+    }
+  }
+  xmlFreeDoc(document);
+  return text;
+}
+}  // namespace
+
+// Right-to-left words are set apart, each in a block of its own, every stretch of them
+// in a right-to-left embedding: the renderer measures and draws a word alone right, and
+// in a paragraph running left to right the words still read in their order.
+TEST(RewriteXhtmlFile, SetsRightToLeftWordsApart) {
+  TempFolder folder;
+  const struct {
+    const char* what;
+    std::string body, marked;
+  } cases[] = {
+      {"an Arabic paragraph: punctuation between the words (the question mark is a letter "
+       "to the bidi rules)",
+       "<p dir=\"rtl\">هذه فقرة، طويلة (جدا)؟ نعم.</p>",
+       "<p>{[هذه] [فقرة]، [طويلة] ([جدا])[؟] [نعم]}.</p>"},
+      {"Arabic words in a left-to-right sentence", "<p>See كلمة عربية here.</p>",
+       "<p>See {[كلمة] [عربية]} here.</p>"},
+      {"digits and Latin between the words stay text", "<p>رقم 123 و١٢ PDF ملف</p>",
+       "<p>{[رقم] 123 [و]١٢ PDF [ملف]}</p>"},
+      {"a Persian word joined by a zero width non-joiner", "<p>می‌خواهم</p>",
+       "<p>{[می‌خواهم]}</p>"},
+      {"Hebrew with its points", "<p>בְּרֵאשִׁית בָּרָא</p>", "<p>{[בְּרֵאשִׁית] [בָּרָא]}</p>"},
+      {"each text of a paragraph apart", "<p>كلمة <a href=\"#x\">رابط هنا</a> أخرى</p>",
+       "<p>{[كلمة]} <a>{[رابط] [هنا]}</a> {[أخرى]}</p>"},
+      {"no blank comes into a word split by markup, nor a line into preformatted text",
+       "<p>ال<b>كل</b>مة</p><pre>ا<code>سطر</code>ب</pre>",
+       "<p>{[ال]}<b>{[كل]}</b>{[مة]}</p><pre>{[ا]}<code>{[سطر]}</code>{[ب]}</pre>"},
+      {"left-to-right text, a combining accent too, stays as it is",
+       "<p>Café nai\xCC\x88ve Ελληνικά</p>", "<p>Café nai\xCC\x88ve Ελληνικά</p>"},
+      {"scripts, styles, form fields and drawings stay as they are",
+       "<script>var s = \"نص\";</script><style>p::after { content: \"نص\"; }</style>"
+       "<textarea>نص</textarea><svg xmlns=\"http://www.w3.org/2000/svg\"><text>نص</text></svg>",
+       "<script>var s = \"نص\";</script><style>p::after { content: \"نص\"; }</style>"
+       "<textarea>نص</textarea><svg><text>نص</text></svg>"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = folder / "page.xhtml";
+    WriteFile(path, Page(c.body));
+    EXPECT_EQ(RewriteXhtmlFile(path), 0) << c.what;
+    EXPECT_EQ(SavedMarkedText(path, "body"), c.marked) << c.what;
+  }
+  // The head's title is no body text.
+  const std::string path = folder / "titled.xhtml";
+  WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                  "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>عنوان الكتاب</title>"
+                  "</head><body><p>عنوان</p></body></html>\n");
+  ASSERT_EQ(RewriteXhtmlFile(path), 0);
+  EXPECT_EQ(SavedMarkedText(path, "head"), "<meta></meta><title>عنوان الكتاب</title>");
+}

@@ -46,3 +46,21 @@ size_t InternalLinkCount(const std::string& path) {
   }
   return count;
 }
+
+StoredStreams StoredStreamsOf(const std::string& path) {
+  StoredStreams stored;
+  try {
+    QPDF pdf;
+    pdf.processFile(path.c_str());
+    for (QPDFObjectHandle object : pdf.getAllObjects()) {
+      if (!object.isStream()) continue;
+      QPDFObjectHandle dictionary = object.getDict();
+      if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) ++stored.images;
+      // Qt embeds TrueType fonts, whose files carry their length before compression.
+      if (dictionary.hasKey("/Length1")) ++stored.font_files;
+    }
+  } catch (const std::exception&) {
+    return {};
+  }
+  return stored;
+}

@@ -14,3 +14,11 @@ bool HoldsLocalPath(const std::string& path);
 
 // How many link annotations of the document go to one of its own pages.
 size_t InternalLinkCount(const std::string& path);
+
+// The streams a document stores, of two kinds: images (soft masks too) and embedded font
+// files.
+struct StoredStreams {
+  size_t images = 0;
+  size_t font_files = 0;
+};
+StoredStreams StoredStreamsOf(const std::string& path);

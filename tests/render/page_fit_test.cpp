@@ -1,0 +1,157 @@
+// Text keeps its size: whatever a page holds that is wider than the printable area, its
+// text is printed at the size of every other page file, nothing is cut off at the
+// page's edge, and pictures and tables come down to the printable width.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "epub_builder.h"
+#include "make_epub_to_x.h"
+#include "print_scale.h"
+#include "render_test_util.h"
+#include "temp_folder.h"
+#include "test_files.h"
+
+namespace {
+const std::string kParagraph =
+    "<p>An ordinary paragraph of prose, printed at the size of every page of the book, "
+    "whatever else its page holds.</p>";
+
+std::string Repeated(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+std::string WithoutBlanks(const std::string& text) {
+  std::string kept;
+  for (char c : text) {
+    if (!std::isspace(static_cast<unsigned char>(c))) kept += c;
+  }
+  return kept;
+}
+
+// The horizontal resolution of every picture placed in the document ("pdfimages -list"):
+// its pixels over the width it is printed at.
+std::vector<double> PictureResolutions(const std::string& pdf) {
+  std::istringstream lines(RunTool({"pdfimages", "-list", pdf}));
+  std::vector<double> resolutions;
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string page, number, type, width, height, color, components, bits, encoding, interpolated,
+        object, id;
+    double xppi = 0;
+    if (fields >> page >> number >> type >> width >> height >> color >> components >> bits >>
+            encoding >> interpolated >> object >> id >> xppi &&
+        type == "image") {
+      resolutions.push_back(xppi);
+    }
+  }
+  return resolutions;
+}
+
+struct Sheet {
+  PdfSettings settings;
+  double width, left, right;  // points
+};
+constexpr double kPointsPerCm = 72 / 2.54;
+const Sheet kSmall{{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm", nullptr, nullptr},
+                   std::round(15 * kPointsPerCm), kPointsPerCm, kPointsPerCm};
+const Sheet kA4{{"2.50cm", "2.50cm", "2.50cm", "2.50cm", "21.00cm", "29.70cm", nullptr, nullptr},
+                std::round(21 * kPointsPerCm), 2.5 * kPointsPerCm, 2.5 * kPointsPerCm};
+
+class PageFitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { std::filesystem::create_directories(scratch_.path() + "/work"); }
+  // A book of one page with the body markup between paragraphs of prose (or alone), and
+  // a stylesheet of its own, converted.
+  std::string Convert(const std::string& body, const std::string& styles, const Sheet& sheet,
+                      bool prose) {
+    EpubBuilder book = EpubBuilder::SimpleBook({""}, "Fit");
+    book.Add("OEBPS/page1.xhtml",
+             EpubBuilder::Page(prose ? kParagraph + body + kParagraph : body, "Fit"));
+    book.Add("OEBPS/style.css", styles);
+    WritePng(scratch_.path() + "/wide.png", 2000, 60);
+    book.Add("OEBPS/wide.png", ReadFile(scratch_.path() + "/wide.png"));
+    const std::string epub = scratch_.path() + "/book.epub";
+    const std::string pdf = scratch_.path() + "/book.pdf";
+    EXPECT_TRUE(book.Write(epub));
+    MakeEpubToX pipeline;
+    EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &sheet.settings,
+                               nullptr, nullptr),
+              0);
+    return pdf;
+  }
+  TempFolder scratch_{"qbx-fit"};
+};
+}  // namespace
+
+TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
+  const std::string longLine = Repeated("x", 400);
+  const std::string longWord = Repeated("unbreakable", 30);
+  std::string cells, cellText;
+  for (int i = 0; i < 30; ++i) {
+    cells += "<td>column" + std::to_string(i) + "</td>";
+    cellText += "column" + std::to_string(i);
+  }
+  const std::string nowrap = Repeated("words that are kept on one line ", 12);
+  const struct {
+    const char* what;
+    std::string body, styles;
+    const Sheet& sheet;
+    std::string text;  // must all be in the text layer, blanks aside
+    bool picture;      // a picture of 2000 pixels must fit the printable width
+    bool prose = true;  // the page holds paragraphs of prose around the body
+  } cases[] = {
+      {"a preformatted line of 400 characters", "<pre>" + longLine + "</pre>", "", kSmall, longLine,
+       false},
+      {"preformatted code whose own rule keeps it on one line",
+       "<pre><code>" + longLine + "</code></pre>", "pre code { white-space: pre; }", kSmall,
+       longLine, false},
+      {"a paragraph set not to wrap", "<p class=\"one\">" + nowrap + "</p>",
+       "p.one { white-space: nowrap; }", kSmall, nowrap, false},
+      {"a word longer than any line", "<p>" + longWord + "</p>", "", kSmall, longWord, false},
+      {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "", true},
+      {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
+       true},
+      {"the picture alone on its page, as a cover", "<div><img src=\"wide.png\" alt=\"\"/></div>",
+       "", kSmall, "", true, false},
+      {"a table of 30 columns", "<table border=\"1\"><tr>" + cells + "</tr></table>", "", kSmall,
+       cellText, false},
+      {"the same table on an A4 sheet", "<table border=\"1\"><tr>" + cells + "</tr></table>", "",
+       kA4, cellText, false},
+      {"a box 1200 pixels wide", "<div class=\"box\"><p>" + nowrap + "</p></div>",
+       "div.box { width: 1200px; }", kSmall, nowrap, false},
+      {"a drawing 1500 pixels wide",
+       "<div><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1500\" height=\"40\">"
+       "<rect width=\"1500\" height=\"40\" fill=\"grey\"/></svg></div>",
+       "", kSmall, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pdf = Convert(c.body, c.styles, c.sheet, c.prose);
+    const std::vector<double> scales = PrintScale::OfPages(pdf);
+    ASSERT_FALSE(scales.empty());
+    for (double scale : scales) {
+      if (scale > 0) {
+        EXPECT_NEAR(scale, PrintScale::kNormal, 0.001);
+      }
+    }
+    EXPECT_NE(WithoutBlanks(PdfText(pdf)).find(WithoutBlanks(c.text)), std::string::npos);
+    for (const WordBox& word : PdfWords(pdf)) {
+      EXPECT_GE(word.x_min, c.sheet.left - 1) << "page " << word.page;
+      EXPECT_LE(word.x_max, c.sheet.width - c.sheet.right + 1) << "page " << word.page;
+    }
+    if (c.picture) {
+      const double printable = (c.sheet.width - c.sheet.left - c.sheet.right) / 72;  // inches
+      const std::vector<double> resolutions = PictureResolutions(pdf);
+      ASSERT_EQ(resolutions.size(), 1u);
+      EXPECT_GE(resolutions.front(), 2000 / printable - 1);
+    }
+  }
+}
