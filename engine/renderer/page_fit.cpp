@@ -9,14 +9,15 @@
 namespace {
 // Preformatted text wraps where the printable width ends, holding over every rule of
 // the book (!important in a user style sheet), and a word too long for a line breaks
-// anywhere in it, in code and in links (where paths, names and addresses run long; not
-// important, so an element may still say otherwise: a word set apart in a block of its
-// own must not break between its letters). Breaking words everywhere would cost every
-// page a tenth more layout: other text has its over-long words broken by the fitting
-// script, on the pages that need it.
+// anywhere in it, in code (where paths and names run long; not important, so an element
+// may still say otherwise: a word set apart in a block of its own must not break between
+// its letters). Not in links: books set numbers and marks as links in boxes narrower
+// than their text (a paragraph's number beside it), which must stay whole. Breaking
+// words everywhere would cost every page a tenth more layout: other text has its
+// over-long words broken by the fitting script, on the pages that need it.
 constexpr char kStyleSheet[] =
     "pre, pre *, listing, xmp, plaintext { white-space: pre-wrap !important; }\n"
-    "pre, listing, xmp, plaintext, code, tt, kbd, samp, a { word-wrap: break-word; }\n";
+    "pre, listing, xmp, plaintext, code, tt, kbd, samp { word-wrap: break-word; }\n";
 
 // Lays the page out at the print width (the root's own width, which the print gives it,
 // set for a moment), then, while anything reaches beyond the page:

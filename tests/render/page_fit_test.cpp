@@ -116,6 +116,9 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       {"a paragraph set not to wrap", "<p class=\"one\">" + nowrap + "</p>",
        "p.one { white-space: nowrap; }", kSmall, nowrap, false},
       {"a word longer than any line", "<p>" + longWord + "</p>", "", kSmall, longWord, false},
+      {"a link whose text is an address longer than any line",
+       "<p><a href=\"https://example.org/\">https://example.org/" + longWord + "</a></p>", "",
+       kSmall, longWord, false},
       {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "", true},
       {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
        true},
@@ -154,4 +157,13 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       EXPECT_GE(resolutions.front(), 2000 / printable - 1);
     }
   }
+}
+
+// Books set a paragraph's number as a link in a box beside it, narrower than the number:
+// the number overflows its box and stays whole, as it does in a reading system.
+TEST_F(PageFitTest, ANumberInABoxNarrowerThanItStaysWhole) {
+  const std::string pdf = Convert(
+      "<p><a class=\"number\" id=\"p100\" href=\"#p100\">100</a>A paragraph with its number.</p>",
+      "a.number { float: left; width: 0.5em; }", kSmall, true);
+  EXPECT_NE(PdfText(pdf).find("100"), std::string::npos) << PdfText(pdf);
 }
