@@ -1,13 +1,13 @@
-#include "window/dnd_file.h"
+#include <window/dnd_file.h>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-#include "common/product_info.h"
-#include "domain/domain_convert.h"
-#include "window/dnd_file_data.h"
-#include "window/select_window.h"
+#include <common/product_info.h>
+#include <domain/domain_convert.h>
+#include <window/dnd_file_data.h>
+#include <window/select_window.h>
 
 DnDFile::DnDFile(SelectWindow* owner) : owner_(owner) { SetDataObject(new DnDFileData); }
 

@@ -1,25 +1,25 @@
-#include "window/main_frame_quillbox.h"
+#include <window/main_frame_quillbox.h>
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "domain/domain_convert_quillbox.h"
-#include "domain/file_row_columns.h"
-#include "domain/language_setting.h"
-#include "domain/skin_layout.h"
-#include "domain/value_table.h"
-#include "window/base/gui_font.h"
-#include "window/base/tm_piece_window.h"
-#include "window/notify_code.h"
-#include "window/output_window.h"
-#include "window/preference_dialog.h"
-#include "window/select_window.h"
-#include "window/title_window.h"
-#include "window/tm_menu_bar.h"
-#include "window/tm_tool_bar.h"
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <domain/domain_convert_quillbox.h>
+#include <domain/file_row_columns.h>
+#include <domain/language_setting.h>
+#include <domain/skin_layout.h>
+#include <domain/value_table.h>
+#include <window/base/gui_font.h>
+#include <window/base/tm_piece_window.h>
+#include <window/notify_code.h>
+#include <window/output_window.h>
+#include <window/preference_dialog.h>
+#include <window/select_window.h>
+#include <window/title_window.h>
+#include <window/tm_menu_bar.h>
+#include <window/tm_tool_bar.h>
 
 namespace {
 

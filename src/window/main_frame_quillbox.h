@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#include "window/main_frame.h"
+#include <window/main_frame.h>
 
 class OutputWindow;
 class SelectWindow;

@@ -1,4 +1,4 @@
-#include "window/preference_dialog.h"
+#include <window/preference_dialog.h>
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "window/setting_page.h"
-#include "window/setting_proxy.h"
+#include <window/setting_page.h>
+#include <window/setting_proxy.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
 

@@ -1,7 +1,7 @@
 // The file list panel: the grid, its columns and rows, the list commands, the
 // notifications it acts on and its context menu. Its input, row status and tasks are in
 // select_window_input.cpp, select_window_status.cpp and select_window_tasks.cpp.
-#include "window/select_window.h"
+#include <window/select_window.h>
 
 #include <algorithm>
 #include <vector>
@@ -9,17 +9,17 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "common/custom_event_types.h"
-#include "common/product_info.h"
-#include "common/task_thread.h"
-#include "domain/domain_convert.h"
-#include "domain/file_row_columns.h"
-#include "window/base/tm_grid_cell_renderer.h"
-#include "window/base/wb_grid_cell_string_renderer.h"
-#include "window/dnd_file.h"
-#include "window/notify_code.h"
-#include "window/pn_grid_cell_choice_editor.h"
-#include "window/pn_grid_cell_choice_renderer.h"
+#include <common/custom_event_types.h>
+#include <common/product_info.h>
+#include <common/task_thread.h>
+#include <domain/domain_convert.h>
+#include <domain/file_row_columns.h>
+#include <window/base/tm_grid_cell_renderer.h>
+#include <window/base/wb_grid_cell_string_renderer.h>
+#include <window/dnd_file.h>
+#include <window/notify_code.h>
+#include <window/pn_grid_cell_choice_editor.h>
+#include <window/pn_grid_cell_choice_renderer.h>
 
 namespace {
 constexpr int kGridId = 1;

@@ -13,11 +13,11 @@
 #include <wx/dynarray.h>
 #include <wx/grid.h>
 
-#include "common/pn_grid_cell_render_command_event.h"
-#include "domain/file_row_info.h"
-#include "window/base/tm_piece_window.h"
-#include "window/base/wb_grid.h"
-#include "window/file_list_tasks.h"
+#include <common/pn_grid_cell_render_command_event.h>
+#include <domain/file_row_info.h>
+#include <window/base/tm_piece_window.h>
+#include <window/base/wb_grid.h>
+#include <window/file_list_tasks.h>
 
 class DomainConvert;
 class wxMenu;

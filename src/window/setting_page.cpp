@@ -1,4 +1,4 @@
-#include "window/setting_page.h"
+#include <window/setting_page.h>
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "common/product_info.h"
-#include "domain/domain_option.h"
-#include "window/base/gui_font.h"
-#include "window/preference_dialog.h"
+#include <common/product_info.h>
+#include <domain/domain_option.h>
+#include <window/base/gui_font.h>
+#include <window/preference_dialog.h>
 
 namespace {
 enum { ID_OWNER_PASSWORD = 3 };

@@ -1,12 +1,12 @@
-#include "window/setting_proxy.h"
+#include <window/setting_proxy.h>
 
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "domain/domain_config.h"
-#include "window/preference_dialog.h"
+#include <domain/domain_config.h>
+#include <window/preference_dialog.h>
 
 wxBEGIN_EVENT_TABLE(SettingProxy, wxPanel)
   EVT_BUTTON(ID_PAGE_SAVE, SettingProxy::OnSave)

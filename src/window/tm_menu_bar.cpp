@@ -1,4 +1,4 @@
-#include "window/tm_menu_bar.h"
+#include <window/tm_menu_bar.h>
 
 #include <memory>
 #include <string>
@@ -8,21 +8,21 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
-#include "common/app_util.h"
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/launcher.h"
-#include "common/theme_names.h"
-#include "domain/domain_option.h"
-#include "domain/domain_product.h"
-#include "domain/http_client.h"
-#include "domain/skin_layout.h"
-#include "path_util.h"
-#include "window/about_dialog.h"
-#include "window/base/popup_menu_gtk.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/gvu_progress_dialog.h"
-#include "window/notify_code.h"
+#include <common/app_util.h>
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/launcher.h>
+#include <common/theme_names.h>
+#include <domain/domain_option.h>
+#include <domain/domain_product.h>
+#include <domain/http_client.h>
+#include <domain/skin_layout.h>
+#include <platform/path_util.h>
+#include <window/about_dialog.h>
+#include <window/base/popup_menu_gtk.h>
+#include <window/base/rk_menu_bar.h>
+#include <window/gvu_progress_dialog.h>
+#include <window/notify_code.h>
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <wx/renderer.h>
 
 #include "control_test_support.h"
-#include "window/base/pn_check_box.h"
-#include "window/base/pn_radio_button.h"
-#include "window/base/pn_radio_group.h"
-#include "window/base/skin_piece.h"
+#include <window/base/pn_check_box.h>
+#include <window/base/pn_radio_button.h>
+#include <window/base/pn_radio_group.h>
+#include <window/base/skin_piece.h>
 
 namespace {
 

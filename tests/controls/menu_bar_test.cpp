@@ -16,8 +16,8 @@
 
 #include "control_test_support.h"
 #include "driven_input.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/base/rk_menu_button.h"
+#include <window/base/rk_menu_bar.h>
+#include <window/base/rk_menu_button.h>
 #include "x_input.h"
 
 namespace {

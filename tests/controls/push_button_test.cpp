@@ -4,8 +4,8 @@
 #include <wx/dcmemory.h>
 
 #include "control_test_support.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/pn_word_button.h>
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "control_test_support.h"
-#include "window/base/bitmap_slots.h"
-#include "window/base/child_shape.h"
-#include "window/base/rk_button.h"
-#include "window/base/rk_decoration_button.h"
-#include "window/base/rk_piece_window.h"
+#include <window/base/bitmap_slots.h>
+#include <window/base/child_shape.h>
+#include <window/base/rk_button.h>
+#include <window/base/rk_decoration_button.h>
+#include <window/base/rk_piece_window.h>
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "control_test_support.h"
-#include "window/base/tm_button.h"
-#include "window/base/tm_button_group.h"
+#include <window/base/tm_button.h>
+#include <window/base/tm_button_group.h>
 
 namespace {
 

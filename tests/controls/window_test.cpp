@@ -5,8 +5,8 @@
 
 #include "control_test_support.h"
 #include "launcher_recorder.h"
-#include "window/base/pn_window_move.h"
-#include "window/base/rk_hyperlink_ctrl.h"
+#include <window/base/pn_window_move.h>
+#include <window/base/rk_hyperlink_ctrl.h>
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "theme_fixture.h"
-#include "window/main_frame_quillbox.h"
+#include <window/main_frame_quillbox.h>
 
 class MainFrameTest : public testing::Test {
  protected:

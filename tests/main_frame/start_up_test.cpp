@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "control_test_support.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "main_app.h"
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <main_app.h>
 #include "main_frame_fixture.h"
 #include "modal_dialog_recorder.h"
 

@@ -11,8 +11,8 @@
 
 #include "control_test_support.h"
 #include "theme_fixture.h"
-#include "window/base/gvu_observer.h"
-#include "window/base/tm_piece_window.h"
+#include <window/base/gvu_observer.h>
+#include <window/base/tm_piece_window.h>
 
 // Records the code and argument of every notification it receives.
 class Recorder : public GvuObserver {

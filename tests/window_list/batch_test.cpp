@@ -6,11 +6,11 @@
 
 #include <wx/filename.h>
 
-#include "domain/convert_state.h"
-#include "domain/engine_library.h"
+#include <domain/convert_state.h>
+#include <domain/engine_library.h>
 #include "list_test_support.h"
-#include "window/dnd_file.h"
-#include "window/notify_code.h"
+#include <window/dnd_file.h>
+#include <window/notify_code.h>
 
 namespace {
 

@@ -12,13 +12,13 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include "common/custom_event_types.h"
-#include "domain/convert_state.h"
-#include "domain/domain_config.h"
-#include "domain/value_table.h"
+#include <common/custom_event_types.h>
+#include <domain/convert_state.h>
+#include <domain/domain_config.h>
+#include <domain/value_table.h>
 #include "list_test_support.h"
 #include "test_catalogue.h"
-#include "window/notify_code.h"
+#include <window/notify_code.h>
 
 namespace {
 

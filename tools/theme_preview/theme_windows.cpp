@@ -7,15 +7,15 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
-#include "common/product_info.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "window/about_dialog.h"
-#include "window/main_frame_quillbox.h"
+#include <common/app_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+#include <window/about_dialog.h>
+#include <window/main_frame_quillbox.h>
 
 namespace {
 // Destroyed, never closed: closing the main window ends the process. A window the toolkit
