@@ -11,6 +11,7 @@
 
 #include <common/file_util.h>
 #include <common/product_info.h>
+
 #include "core_fixture.h"
 
 namespace {

@@ -11,8 +11,9 @@
 #include <common/launcher.h>
 #include <common/product_info.h>
 #include <common/string_util.h>
-#include "core_fixture.h"
 #include <platform/path_util.h>
+
+#include "core_fixture.h"
 
 namespace {
 

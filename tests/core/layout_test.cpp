@@ -3,10 +3,11 @@
 #include <string>
 
 #include <common/file_util.h>
-#include "core_fixture.h"
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
 #include <domain/value_table.h>
+
+#include "core_fixture.h"
 
 namespace {
 

@@ -11,8 +11,9 @@
 #include <common/file_util.h>
 #include <common/product_info.h>
 #include <common/secret_text.h>
-#include "core_fixture.h"
 #include <domain/domain_option.h>
+
+#include "core_fixture.h"
 #include "test_catalogue.h"
 
 namespace {

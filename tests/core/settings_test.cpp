@@ -7,11 +7,12 @@
 
 #include <common/file_util.h>
 #include <common/product_info.h>
-#include "core_fixture.h"
 #include <domain/domain_config.h>
 #include <domain/domain_option.h>
 #include <domain/language_setting.h>
 #include <domain/value_table.h>
+
+#include "core_fixture.h"
 
 namespace {
 

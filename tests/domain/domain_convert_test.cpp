@@ -11,8 +11,9 @@
 
 #include <common/file_util.h>
 #include <common/task_context.h>
-#include "domain_test_support.h"
 #include <domain/value_table.h>
+
+#include "domain_test_support.h"
 
 namespace {
 

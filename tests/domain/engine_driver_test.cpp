@@ -14,8 +14,9 @@
 #include <domain/engine_library.h>
 #include <domain/output_claims.h>
 #include <domain/value_table.h>
-#include "domain_test_support.h"
+
 #include "case_blind_volume.h"
+#include "domain_test_support.h"
 #include "test_catalogue.h"
 
 namespace {

@@ -12,9 +12,10 @@
 #include <wx/settings.h>
 
 #include <common/theme_names.h>
-#include "contrast.h"
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
+
+#include "contrast.h"
 #include "e2e_fixture.h"
 
 namespace fs = std::filesystem;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <common/theme_names.h>
+
 #include "contrast.h"
 #include "e2e_fixture.h"
 #include "epub_builder.h"

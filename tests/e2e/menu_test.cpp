@@ -11,6 +11,7 @@
 
 #include <common/theme_names.h>
 #include <domain/language_setting.h>
+
 #include "e2e_fixture.h"
 
 using testing::ElementsAre;

@@ -13,6 +13,7 @@
 #include <wx/image.h>
 
 #include <common/product_facts.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <common/theme_names.h>
+
 #include "e2e_fixture.h"
 
 using testing::HasSubstr;

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <domain/language_setting.h>
+
 #include "e2e_fixture.h"
 #include "epub_builder.h"
 #include "live_manual.h"

@@ -8,9 +8,10 @@
 
 #include <common/image_util.h>
 #include <common/product_info.h>
+#include <domain/language_util.h>
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
-#include <domain/language_util.h>
+
 #include "program_driver.h"
 #include "test_installation.h"
 #include "tool_bar_buttons.h"

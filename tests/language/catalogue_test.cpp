@@ -15,6 +15,7 @@
 #include <common/app_util.h>
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
+
 #include "po_file.h"
 #include "temp_folder.h"
 #include "test_installation.h"

@@ -17,6 +17,7 @@
 #include <domain/domain_option.h>
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
+
 #include "test_files_wx.h"
 #include "test_installation.h"
 

@@ -8,11 +8,12 @@
 
 #include <common/image_util.h>
 #include <common/theme_names.h>
-#include "control_test_support.h"
 #include <domain/skin_layout.h>
-#include "main_frame_fixture.h"
 #include <window/base/tm_piece_window.h>
 #include <window/output_window.h>
+
+#include "control_test_support.h"
+#include "main_frame_fixture.h"
 
 using testing::HasSubstr;
 

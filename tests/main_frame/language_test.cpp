@@ -12,20 +12,21 @@
 
 #include <common/custom_event_types.h>
 #include <common/product_info.h>
-#include "control_test_support.h"
 #include <domain/domain_convert.h>
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
-#include "main_frame_fixture.h"
-#include "test_files_wx.h"
 #include <window/base/pn_word_button.h>
 #include <window/base/rk_menu_bar.h>
 #include <window/base/rk_menu_button.h>
 #include <window/output_window.h>
 #include <window/select_window.h>
-#include <window/tm_menu_bar.h>
 #include <window/text_language.h>
+#include <window/tm_menu_bar.h>
 #include <window/tm_tool_bar.h>
+
+#include "control_test_support.h"
+#include "main_frame_fixture.h"
+#include "test_files_wx.h"
 
 namespace {
 

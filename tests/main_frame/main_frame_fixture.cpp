@@ -6,12 +6,13 @@
 #include <common/file_util.h>
 #include <common/image_util.h>
 #include <common/product_info.h>
-#include "control_test_support.h"
 #include <domain/domain_config.h>
 #include <domain/domain_option.h>
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
 #include <main_app.h>
+
+#include "control_test_support.h"
 #include "test_files_wx.h"
 #include "test_installation.h"
 

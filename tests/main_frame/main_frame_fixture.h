@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "theme_fixture.h"
 #include <window/main_frame_quillbox.h>
+
+#include "theme_fixture.h"
 
 class MainFrameTest : public testing::Test {
  protected:

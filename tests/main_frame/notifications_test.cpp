@@ -7,14 +7,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "control_test_support.h"
-#include "main_frame_fixture.h"
-#include "modal_dialog_recorder.h"
 #include <window/notify_code.h>
 #include <window/output_window.h>
 #include <window/select_window.h>
 #include <window/tm_menu_bar.h>
 #include <window/tm_tool_bar.h>
+
+#include "control_test_support.h"
+#include "main_frame_fixture.h"
+#include "modal_dialog_recorder.h"
 
 using testing::HasSubstr;
 

@@ -22,8 +22,9 @@
 #include <thread>
 #include <vector>
 
-#include "local_http_server.h"
 #include <platform/path_util.h>
+
+#include "local_http_server.h"
 #include "render_protocol.h"
 #include "render_test_util.h"
 #include "temp_folder.h"

@@ -20,7 +20,6 @@
 #include <common/theme_names.h>
 #include <domain/language_setting.h>
 #include <domain/skin_layout.h>
-#include "theme_windows.h"
 #include <window/about_dialog.h>
 #include <window/base/pn_word_button.h>
 #include <window/base/rk_menu_button.h>
@@ -28,6 +27,8 @@
 #include <window/main_frame_quillbox.h>
 #include <window/output_window.h>
 #include <window/theme_check.h>
+
+#include "theme_windows.h"
 
 namespace {
 

@@ -8,8 +8,9 @@
 #include <common/app_util.h>
 #include <common/image_util.h>
 #include <common/theme_names.h>
-#include "test_files_wx.h"
 #include <window/theme_check.h>
+
+#include "test_files_wx.h"
 #include "test_installation.h"
 #include "theme_fixture.h"
 

@@ -16,6 +16,7 @@
 #include <domain/http_client.h>
 #include <domain/update_check.h>
 #include <domain/update_xml.h>
+
 #include "http_test_proxy.h"
 #include "http_test_server.h"
 #include "tls_test_server.h"

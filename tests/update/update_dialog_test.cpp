@@ -21,6 +21,8 @@
 #include <domain/domain_option.h>
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
+#include <window/gvu_progress_dialog.h>
+
 #include "http_test_proxy.h"
 #include "http_test_server.h"
 #include "launcher_recorder.h"
@@ -29,7 +31,6 @@
 #include "test_files.h"
 #include "test_installation.h"
 #include "update_test_support.h"
-#include <window/gvu_progress_dialog.h>
 
 namespace {
 const char kProductUrl[] = "https://www.example.org/quillbox/";

@@ -9,6 +9,7 @@
 #include <common/file_util.h>
 #include <common/product_info.h>
 #include <domain/http_client.h>
+
 #include "test_files_wx.h"
 
 namespace {

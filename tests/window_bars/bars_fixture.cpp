@@ -8,6 +8,7 @@
 #include <common/product_info.h>
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
+
 #include "test_files_wx.h"
 #include "test_installation.h"
 

@@ -21,7 +21,6 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
-#include "bars_fixture.h"
 #include <common/app_util.h>
 #include <common/custom_event_types.h>
 #include <common/file_util.h>
@@ -32,15 +31,17 @@
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
 #include <domain/skin_layout.h>
-#include "driven_input.h"
-#include "launcher_recorder.h"
-#include "temp_folder.h"
-#include "modal_dialog_recorder.h"
-#include "test_files_wx.h"
 #include <window/base/rk_menu_bar.h>
 #include <window/base/rk_menu_button.h>
 #include <window/notify_code.h>
 #include <window/tm_menu_bar.h>
+
+#include "bars_fixture.h"
+#include "driven_input.h"
+#include "launcher_recorder.h"
+#include "modal_dialog_recorder.h"
+#include "temp_folder.h"
+#include "test_files_wx.h"
 #include "x_input.h"
 
 namespace {

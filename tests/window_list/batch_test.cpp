@@ -8,9 +8,10 @@
 
 #include <domain/convert_state.h>
 #include <domain/engine_library.h>
-#include "list_test_support.h"
 #include <window/dnd_file.h>
 #include <window/notify_code.h>
+
+#include "list_test_support.h"
 
 namespace {
 

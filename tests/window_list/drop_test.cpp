@@ -6,9 +6,10 @@
 #include <wx/filename.h>
 
 #include <domain/domain_config.h>
-#include "list_test_support.h"
 #include <window/dnd_file.h>
 #include <window/dnd_file_data.h>
+
+#include "list_test_support.h"
 
 namespace {
 

@@ -16,9 +16,10 @@
 #include <domain/convert_state.h>
 #include <domain/domain_config.h>
 #include <domain/value_table.h>
+#include <window/notify_code.h>
+
 #include "list_test_support.h"
 #include "test_catalogue.h"
-#include <window/notify_code.h>
 
 namespace {
 

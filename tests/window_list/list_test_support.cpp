@@ -16,6 +16,7 @@
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
 #include <domain/value_table.h>
+
 #include "test_installation.h"
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }

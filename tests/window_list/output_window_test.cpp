@@ -15,9 +15,10 @@
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
 #include <domain/value_table.h>
+#include <window/notify_code.h>
+
 #include "list_test_support.h"
 #include "test_catalogue.h"
-#include <window/notify_code.h>
 
 namespace {
 

@@ -5,14 +5,15 @@
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
-#include <common/pn_grid_cell_render_command_event.h>
 #include <common/custom_event_types.h>
-#include "contrast.h"
-#include "list_test_support.h"
+#include <common/pn_grid_cell_render_command_event.h>
 #include <window/file_cell_info.h>
 #include <window/notify_code.h>
 #include <window/pn_grid_cell_choice_editor.h>
 #include <window/pn_grid_cell_choice_renderer.h>
+
+#include "contrast.h"
+#include "list_test_support.h"
 
 namespace {
 
