@@ -6,7 +6,7 @@
 #include <wx/translation.h>
 
 #include <domain/domain_config.h>
-#include <window/preference_dialog.h>
+#include <window/setting_buttons.h>
 
 wxBEGIN_EVENT_TABLE(SettingProxy, wxPanel)
   EVT_BUTTON(ID_PAGE_SAVE, SettingProxy::OnSave)
@@ -49,7 +49,7 @@ void SettingProxy::LayOut() {
   page->Add(grid, 0, wxEXPAND);
   page->AddSpacer(40);
 
-  page->Add(PreferenceDialog::MakeButtonRow(this, 10), 1, wxEXPAND);
+  page->Add(SettingButtons::MakeButtonRow(this, 10), 1, wxEXPAND);
   page->AddSpacer(6);
 
   SetSizer(page);

@@ -19,6 +19,7 @@
 #include <domain/domain_config.h>
 #include <domain/domain_option.h>
 #include <window/preference_dialog.h>
+#include <window/setting_buttons.h>
 #include <window/setting_page.h>
 #include <window/setting_proxy.h>
 
