@@ -4,6 +4,7 @@
 #include <window/select_window.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <wx/menu.h>
@@ -16,7 +17,6 @@
 #include <domain/file_row_columns.h>
 #include <window/base/tm_grid_cell_renderer.h>
 #include <window/base/wb_grid_cell_string_renderer.h>
-#include <window/dnd_file.h>
 #include <window/notify_code.h>
 #include <window/pn_grid_cell_choice_editor.h>
 #include <window/pn_grid_cell_choice_renderer.h>
@@ -72,6 +72,8 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   grid_->SetDropTarget(new DnDFile(this));
   return true;
 }
+
+void SelectWindow::AfterDrag(std::function<void()> work) { CallAfter(std::move(work)); }
 
 void SelectWindow::SetupGrid() {
   grid_->CreateGrid(0, 0, wxGrid::wxGridSelectRows);
