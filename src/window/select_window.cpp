@@ -17,6 +17,7 @@
 #include <domain/file_row_columns.h>
 #include <window/base/tm_grid_cell_renderer.h>
 #include <window/base/wb_grid_cell_string_renderer.h>
+#include <window/menu_ids.h>
 #include <window/notify_code.h>
 #include <window/pn_grid_cell_choice_editor.h>
 #include <window/pn_grid_cell_choice_renderer.h>
@@ -24,15 +25,6 @@
 namespace {
 constexpr int kGridId = 1;
 constexpr int kMinRowLabelWidth = 20;  // the row numbers' column, up to 99 rows
-
-// Context menu ids; the chosen one reaches this panel's event table.
-enum {
-  MENU_ADD_FILE = 2,
-  MENU_ADD_FOLDER = 3,
-  MENU_DELETE = 4,
-  MENU_CLEAR_ALL = 5,
-  MENU_CONVERT_SELECTED = 6,
-};
 
 const wxColour kLabelColour(232, 232, 232);
 // Selected rows: the skin's light accent under its text colour, readable (about 12 : 1)

@@ -18,6 +18,7 @@
 #include <window/base/pn_word_button.h>
 #include <window/base/rk_menu_bar.h>
 #include <window/base/rk_menu_button.h>
+#include <window/menu_ids.h>
 #include <window/output_window.h>
 #include <window/select_window.h>
 #include <window/text_language.h>
@@ -56,7 +57,7 @@ class LanguageChangeTest : public MainFrameTest {
     Labels labels;
     labels.tool_button = static_cast<PnWordButton*>(Panel(2003)->FindWindow(1))->GetLabel();
     auto* menu_bar = static_cast<TmMenuBar*>(Panel(2002));
-    labels.menu_item = menu_bar->GetFileMenu()->GetLabelText(249);
+    labels.menu_item = menu_bar->GetFileMenu()->GetLabelText(ID_ADD_FILES);
     for (RkMenuButton* title : menu_bar->GetMenuControl()->GetTitles()) {
       labels.titles_width += title->GetSize().x;
     }
