@@ -92,15 +92,19 @@ bool MainApp::OnInit() {
 }
 
 bool MainApp::LoadLanguageAndTheme() {
-  // The main window loads the language again with its converter; a message about the
-  // theme comes before it and must already speak the user's language.
-  const int language = ReadLanguageSetting();
-  LanguageUtil::SetLanguage(language, nullptr);
-  TextLanguage::Apply(language);
+  // A message about the theme comes before the main window and must already speak the
+  // user's language.
+  LoadLanguage();
   SkinLayoutReader::Load(GetSkinLayoutFilePath());
   if (ThemeCheck::Verify()) return true;
   FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
   return false;
+}
+
+void MainApp::LoadLanguage() {
+  const int language = ReadLanguageSetting();
+  LanguageUtil::SetLanguage(language, nullptr);
+  TextLanguage::Apply(language);
 }
 
 int MainApp::OnExit() {

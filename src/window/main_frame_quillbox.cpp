@@ -49,8 +49,8 @@ int DrawIcon(wxDC& dc, const wxBitmap& icon, int x, int y) {
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameQUILLBOX, MainFrame);
 
 bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
+  // Start-up made the stored language current; the menu checks it.
   const int language = ReadLanguageSetting();
-  SetLanguage(language);
   if (!MainFrame::Create(id, ImageUtil::LoadThemeBitmap(ThemePicture::kScreen, wxBITMAP_TYPE_PNG),
                          title)) {
     return false;

@@ -50,6 +50,7 @@ void MainFrameTest::UseMadeTheme(ThemeFixture* theme) {
 }
 
 MainFrameQUILLBOX* MainFrameTest::BuildFrame() {
+  MainApp::LoadLanguage();
   MainFrame* frame = MainApp::MakeMainFrame("MainFrameQUILLBOX", 2000, GetProductName());
   frame_ = dynamic_cast<MainFrameQUILLBOX*>(frame);
   if (!frame_) return nullptr;

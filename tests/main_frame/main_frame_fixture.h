@@ -21,7 +21,8 @@ class MainFrameTest : public testing::Test {
   // The archive of a theme the test made; the layout is left as it is.
   static void UseMadeTheme(ThemeFixture* theme);
 
-  // The product frame, built and shown as the start-up does; null when it failed.
+  // The product frame in the stored language, built and shown as the start-up does;
+  // null when it failed.
   MainFrameQUILLBOX* BuildFrame();
   void DestroyFrame();
 

@@ -14,6 +14,7 @@
 #include <domain/language_setting.h>
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>
+#include <main_app.h>
 #include <window/about_dialog.h>
 #include <window/main_frame_quillbox.h>
 
@@ -75,7 +76,9 @@ int ThemeWindows::LanguageNumber(const std::string& code) {
 
 MainFrameQUILLBOX* ThemeWindows::ShowMainWindow(int language, const wxPoint& at) {
   DestroyMainWindow();
+  // As the program starts: the stored language made current, the window built in it.
   WriteLanguageSetting(language);
+  MainApp::LoadLanguage();
   main_ = new MainFrameQUILLBOX;
   if (!main_->Create(MainFrameQUILLBOX::kFrameId, GetProductName())) {
     DestroyMainWindow();
