@@ -5,9 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <platform/kv_png.h>
-
 #include "content_fixup.h"
+#include <platform/kv_png.h>
 #include "temp_folder.h"
 #include "test_files.h"
 #include "test_images.h"

@@ -22,9 +22,8 @@
 #include <thread>
 #include <vector>
 
-#include <platform/path_util.h>
-
 #include "local_http_server.h"
+#include <platform/path_util.h>
 #include "render_protocol.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
