@@ -1,6 +1,5 @@
 # qbx_add_subfolders([EXCEPT <names...>]): adds every sub-folder of the current source
-# folder that has a CMakeLists.txt, so a new tool, test suite or data set needs no edit
-# of its parent.
+# folder that has a CMakeLists.txt, so a new data set needs no edit of data/.
 function(qbx_add_subfolders)
   cmake_parse_arguments(A "" "" "EXCEPT" ${ARGN})
   file(GLOB children LIST_DIRECTORIES true "${CMAKE_CURRENT_SOURCE_DIR}/*")

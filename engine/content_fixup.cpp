@@ -14,10 +14,10 @@
 #include <libxml/xmlsave.h>
 #include <unistd.h>
 
-#include "atomic_file.h"
+#include <platform/atomic_file.h>
 #include "engine_util.h"
-#include "kv_png.h"
-#include "kv_tool.h"
+#include <platform/kv_png.h>
+#include <platform/kv_tool.h>
 #include "page_recovery.h"
 #include "right_to_left_words.h"
 

@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kv_tool.h"
+#include <platform/kv_tool.h>
 
 namespace {
 

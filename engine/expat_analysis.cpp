@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine_util.h"
-#include "kv_tool.h"
-#include "path_util.h"
+#include <platform/kv_tool.h>
+#include <platform/path_util.h>
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <mutex>
 
-#include "kv_tool.h"
-#include "path_util.h"
+#include <platform/kv_tool.h>
+#include <platform/path_util.h>
 #include "phase_progress.h"
 #include "render_protocol.h"
 #include "renderer_pool.h"

@@ -5,15 +5,15 @@
 #include <memory>
 #include <unordered_set>
 
-#include "atomic_file.h"
+#include <platform/atomic_file.h>
 #include "content_fixup.h"
 #include "engine_util.h"
 #include "expat_analysis.h"
 #include "html_to_pdf.h"
-#include "kv_tool.h"
-#include "kv_unpack.h"
+#include <platform/kv_tool.h>
+#include <platform/kv_unpack.h>
 #include "link_target_marker.h"
-#include "path_util.h"
+#include <platform/path_util.h>
 #include "run_folder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine_util.h"
-#include "kv_tool.h"
+#include <platform/kv_tool.h>
 
 namespace {
 constexpr size_t kTimestampLength = 17;  // MakeTimestampName: date and time to the millisecond

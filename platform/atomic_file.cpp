@@ -1,4 +1,4 @@
-#include "atomic_file.h"
+#include <platform/atomic_file.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <random>
 #include <vector>
 
-#include "path_util.h"
+#include <platform/path_util.h>
 
 namespace {
 constexpr int kNameAttempts = 100;

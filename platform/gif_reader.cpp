@@ -1,4 +1,4 @@
-#include "gif_reader.h"
+#include <platform/gif_reader.h>
 
 #include <algorithm>
 #include <vector>

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "raster_image.h"
+#include <platform/raster_image.h>
 
 class JpegReader {
  public:

@@ -1,11 +1,11 @@
-#include "kv_png.h"
+#include <platform/kv_png.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "gif_reader.h"
-#include "jpeg_reader.h"
-#include "png_writer.h"
+#include <platform/gif_reader.h>
+#include <platform/jpeg_reader.h>
+#include <platform/png_writer.h>
 
 namespace {
 

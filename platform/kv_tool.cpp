@@ -1,4 +1,4 @@
-#include "kv_tool.h"
+#include <platform/kv_tool.h>
 
 #include <dirent.h>
 #include <fcntl.h>

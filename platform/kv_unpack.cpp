@@ -1,4 +1,4 @@
-#include "kv_unpack.h"
+#include <platform/kv_unpack.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,11 +1,11 @@
-#include "png_writer.h"
+#include <platform/png_writer.h>
 
 #include <csetjmp>
 #include <cstdio>
 
 #include <png.h>
 
-#include "atomic_file.h"
+#include <platform/atomic_file.h>
 
 namespace {
 

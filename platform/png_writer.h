@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "raster_image.h"
+#include <platform/raster_image.h>
 
 class PngWriter {
  public:

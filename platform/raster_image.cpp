@@ -1,4 +1,4 @@
-#include "raster_image.h"
+#include <platform/raster_image.h>
 
 #include <algorithm>
 #include <new>

@@ -45,6 +45,4 @@ if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-if [ -x "$here/build_wkhtmltox.sh" ]; then
-  "$here/build_wkhtmltox.sh"
-fi
+"$here/build_wkhtmltox.sh"

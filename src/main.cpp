@@ -2,7 +2,7 @@
 // the one MainApp.
 #include <gdk/gdk.h>
 
-#include "main_app.h"
+#include <main_app.h>
 
 wxIMPLEMENT_APP_NO_MAIN(MainApp);
 

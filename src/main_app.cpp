@@ -1,4 +1,4 @@
-#include "main_app.h"
+#include <main_app.h>
 
 #include <glib-unix.h>
 
@@ -13,18 +13,18 @@
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/http_client.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "domain/skin_layout_reader.h"
-#include "window/main_frame.h"
-#include "window/main_frame_quillbox.h"
-#include "window/text_language.h"
-#include "window/theme_check.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/http_client.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <domain/skin_layout_reader.h>
+#include <window/main_frame.h>
+#include <window/main_frame_quillbox.h>
+#include <window/text_language.h>
+#include <window/theme_check.h>
 
 namespace {
 const char kMainFrameClass[] = "MainFrameQUILLBOX";
@@ -92,15 +92,19 @@ bool MainApp::OnInit() {
 }
 
 bool MainApp::LoadLanguageAndTheme() {
-  // The main window loads the language again with its converter; a message about the
-  // theme comes before it and must already speak the user's language.
-  const int language = ReadLanguageSetting();
-  LanguageUtil::SetLanguage(language, nullptr);
-  TextLanguage::Apply(language);
+  // A message about the theme comes before the main window and must already speak the
+  // user's language.
+  LoadLanguage();
   SkinLayoutReader::Load(GetSkinLayoutFilePath());
   if (ThemeCheck::Verify()) return true;
   FileUtil::WriteLog("Start-up: the theme is damaged; the program ends\n");
   return false;
+}
+
+void MainApp::LoadLanguage() {
+  const int language = ReadLanguageSetting();
+  LanguageUtil::SetLanguage(language, nullptr);
+  TextLanguage::Apply(language);
 }
 
 int MainApp::OnExit() {

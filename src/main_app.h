@@ -21,9 +21,13 @@ class MainApp : public wxApp {
   // one message and returns null; nothing of the frame is left.
   static MainFrame* MakeMainFrame(const wxString& class_name, int id, const wxString& title);
 
-  // Makes the stored language current, reads the theme layout and checks the theme:
-  // false after one message (in that language) and a log line when it is damaged.
+  // Makes the stored language current (LoadLanguage), reads the theme layout and checks
+  // the theme: false after one message (in that language) and a log line when it is
+  // damaged.
   static bool LoadLanguageAndTheme();
+  // Makes the stored language current: the one time start-up does, before anything can
+  // show a message. The main window and its converter are made in the language in use.
+  static void LoadLanguage();
 
   // SIGTERM, SIGHUP and SIGINT close the main window as any close does: the settings
   // are saved. They are taken through the main loop, so the close runs on the GUI

@@ -13,11 +13,11 @@
 #include <wx/stopwatch.h>
 #include <wx/utils.h>
 
-#include "common/custom_event_types.h"
-#include "domain/domain_convert_quillbox.h"
-#include "domain/file_row_columns.h"
-#include "domain/value_table.h"
-#include "window/select_window.h"
+#include <common/custom_event_types.h>
+#include <domain/domain_convert_quillbox.h>
+#include <domain/file_row_columns.h>
+#include <domain/value_table.h>
+#include <window/select_window.h>
 
 namespace {
 

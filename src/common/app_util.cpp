@@ -1,4 +1,4 @@
-#include "common/app_util.h"
+#include <common/app_util.h>
 
 #include <unistd.h>
 
@@ -7,10 +7,10 @@
 
 #include <wx/utils.h>
 
-#include "common/file_util.h"
-#include "common/launcher.h"
-#include "common/product_info.h"
-#include "path_util.h"
+#include <common/file_util.h>
+#include <common/launcher.h>
+#include <common/product_info.h>
+#include <platform/path_util.h>
 
 namespace {
 wxString& ExePathOverride() {

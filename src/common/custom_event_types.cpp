@@ -1,4 +1,4 @@
-#include "common/custom_event_types.h"
+#include <common/custom_event_types.h>
 
 wxDEFINE_EVENT(EVT_FILES_ADDED, wxCommandEvent);
 wxDEFINE_EVENT(EVT_CONVERT_ALL, wxCommandEvent);

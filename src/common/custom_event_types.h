@@ -7,7 +7,7 @@
 
 #include <wx/event.h>
 
-#include "common/pn_grid_cell_render_command_event.h"
+#include <common/pn_grid_cell_render_command_event.h>
 
 // Integer 1 and a FileRowInfoArray as client data (the handler deletes it), or
 // integer 0 and no client data when a folder held no supported file.

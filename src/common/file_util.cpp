@@ -1,4 +1,4 @@
-#include "common/file_util.h"
+#include <common/file_util.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,8 +13,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include "atomic_file.h"
-#include "common/string_util.h"
+#include <platform/atomic_file.h>
+#include <common/string_util.h>
 
 namespace {
 

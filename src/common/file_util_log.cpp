@@ -1,6 +1,6 @@
 // FileUtil's daily log. It lives in the user folder, so it stands above the folder
 // functions of product_info, which themselves create folders through FileUtil::MakeDir.
-#include "common/file_util.h"
+#include <common/file_util.h>
 
 #include <cstdio>
 #include <memory>
@@ -8,7 +8,7 @@
 #include <wx/datetime.h>
 #include <wx/dir.h>
 
-#include "common/product_info.h"
+#include <common/product_info.h>
 
 namespace {
 constexpr int kFolderMode = 0777;

@@ -1,4 +1,4 @@
-#include "common/image_util.h"
+#include <common/image_util.h>
 
 #include <memory>
 
@@ -9,8 +9,8 @@
 #include <wx/renderer.h>
 #include <wx/window.h>
 
-#include "common/app_util.h"
-#include "common/qbx_assert.h"
+#include <common/app_util.h>
+#include <common/qbx_assert.h>
 
 namespace {
 // A bitmap of the screen's depth from an image, or null when the toolkit refuses it.

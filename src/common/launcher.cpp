@@ -1,4 +1,4 @@
-#include "common/launcher.h"
+#include <common/launcher.h>
 
 #include <wx/utils.h>
 

@@ -1,8 +1,8 @@
-#include "common/product_info.h"
+#include <common/product_info.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
-#include "common/product_facts.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
+#include <common/product_facts.h>
 
 namespace {
 constexpr int kFolderMode = 0777;

@@ -1,4 +1,4 @@
-#include "common/qbx_assert.h"
+#include <common/qbx_assert.h>
 
 #include <cstdio>
 #include <cstdlib>

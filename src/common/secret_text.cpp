@@ -1,4 +1,4 @@
-#include "common/secret_text.h"
+#include <common/secret_text.h>
 
 #include <sodium.h>
 #include <sys/stat.h>
@@ -9,10 +9,10 @@
 
 #include <wx/utils.h>
 
-#include "atomic_file.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "path_util.h"
+#include <platform/atomic_file.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <platform/path_util.h>
 
 namespace {
 const char kMarker[] = "qbx-secret1:";

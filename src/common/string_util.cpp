@@ -1,4 +1,4 @@
-#include "common/string_util.h"
+#include <common/string_util.h>
 
 #include <charconv>
 #include <iomanip>

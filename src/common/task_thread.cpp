@@ -1,4 +1,4 @@
-#include "common/task_thread.h"
+#include <common/task_thread.h>
 
 TaskThread::TaskThread() : wxThread(wxTHREAD_DETACHED) {}
 

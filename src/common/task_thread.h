@@ -25,7 +25,6 @@ class TaskThread : public wxThread {
   void SetRunCallback(Callback callback) { run_callback_ = callback; }
   void SetOnCreateCallback(Callback callback) { on_create_callback_ = callback; }
   void SetOnDestroyCallback(Callback callback) { on_destroy_callback_ = callback; }
-  void SetOnStartFailedCallback(Callback callback) { on_start_failed_callback_ = callback; }
 
  protected:
   ExitCode Entry() override;

@@ -1,4 +1,4 @@
-#include "common/version_util.h"
+#include <common/version_util.h>
 
 #include <algorithm>
 #include <vector>

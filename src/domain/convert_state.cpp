@@ -1,3 +1,3 @@
-#include "domain/convert_state.h"
+#include <domain/convert_state.h>
 
 std::atomic<int> TheConvertState{CONVERT_IDLE};

@@ -1,11 +1,11 @@
-#include "domain/domain_config.h"
+#include <domain/domain_config.h>
 
 #include <wx/xml/xml.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "domain/value_table.h"
-#include "domain/xml_util.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <domain/value_table.h>
+#include <domain/xml_util.h>
 
 namespace {
 constexpr int kIndent = 2;

@@ -4,7 +4,7 @@
 
 #include <wx/string.h>
 
-#include "domain/proxy_setting.h"
+#include <domain/proxy_setting.h>
 
 class wxXmlNode;
 

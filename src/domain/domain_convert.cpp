@@ -1,4 +1,4 @@
-#include "domain/domain_convert.h"
+#include <domain/domain_convert.h>
 
 #include <cstdint>
 #include <memory>
@@ -9,10 +9,10 @@
 #include <wx/tokenzr.h>
 #include <wx/window.h>
 
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/task_context.h"
-#include "domain/value_table.h"
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/task_context.h>
+#include <domain/value_table.h>
 
 namespace {
 const char kFilter[] = "EPUB files(*.epub)|*.epub";

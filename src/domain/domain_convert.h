@@ -12,8 +12,8 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
-#include "domain/convert_row_map.h"
-#include "domain/file_row_info.h"
+#include <domain/convert_row_map.h>
+#include <domain/file_row_info.h>
 
 class DomainConvert {
  public:

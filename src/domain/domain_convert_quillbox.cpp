@@ -1,20 +1,20 @@
-#include "domain/domain_convert_quillbox.h"
+#include <domain/domain_convert_quillbox.h>
 
 #include <string>
 
 #include <wx/filefn.h>
 
-#include "common/pn_grid_cell_render_command_event.h"
-#include "common/product_info.h"
-#include "common/string_util.h"
-#include "domain/convert_progress_context.h"
-#include "domain/convert_state.h"
-#include "domain/domain_option.h"
-#include "domain/engine_library.h"
-#include "domain/file_row_info.h"
-#include "domain/output_name.h"
-#include "domain/value_table.h"
-#include "path_util.h"
+#include <common/pn_grid_cell_render_command_event.h>
+#include <common/product_info.h>
+#include <common/string_util.h>
+#include <domain/convert_progress_context.h>
+#include <domain/convert_state.h>
+#include <domain/domain_option.h>
+#include <domain/engine_library.h>
+#include <domain/file_row_info.h>
+#include <domain/output_name.h>
+#include <domain/value_table.h>
+#include <platform/path_util.h>
 #include "qbx_engine_library.h"
 
 namespace {

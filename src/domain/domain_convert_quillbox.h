@@ -5,8 +5,8 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "domain/domain_convert.h"
-#include "domain/output_claims.h"
+#include <domain/domain_convert.h>
+#include <domain/output_claims.h>
 
 class DomainConvertQUILLBOX : public DomainConvert {
  public:

@@ -1,15 +1,15 @@
-#include "domain/domain_option.h"
+#include <domain/domain_option.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/secret_text.h"
-#include "common/string_util.h"
-#include "domain/page_setting_check.h"
-#include "domain/xml_util.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/secret_text.h>
+#include <common/string_util.h>
+#include <domain/page_setting_check.h>
+#include <domain/xml_util.h>
 
 namespace {
 constexpr int kIndent = 2;

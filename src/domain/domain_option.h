@@ -5,7 +5,7 @@
 #include <wx/string.h>
 #include <wx/xml/xml.h>
 
-#include "domain/page_setting.h"
+#include <domain/page_setting.h>
 
 class DomainOption {
  public:

@@ -1,4 +1,4 @@
-#include "domain/domain_product.h"
+#include <domain/domain_product.h>
 
 #include <regex.h>
 
@@ -7,8 +7,8 @@
 
 #include <wx/tokenzr.h>
 
-#include "domain/domain_option.h"
-#include "domain/output_name.h"
+#include <domain/domain_option.h>
+#include <domain/output_name.h>
 
 namespace {
 int ToInt(const wxString& text) { return std::atoi(text.utf8_str().data()); }

@@ -1,6 +1,6 @@
-#include "domain/engine_library.h"
+#include <domain/engine_library.h>
 
-#include "common/app_util.h"
+#include <common/app_util.h>
 
 const wxString EngineLibraryName = "KV_QBX.1.0.0.so";
 

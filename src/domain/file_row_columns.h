@@ -6,7 +6,7 @@
 
 #include <wx/intl.h>
 
-#include "domain/column_kind.h"
+#include <domain/column_kind.h>
 
 // The seven cells of a row: each one's position in the row and its column in the grid.
 enum FileRowCell {

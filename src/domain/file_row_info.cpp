@@ -1,4 +1,4 @@
-#include "domain/file_row_info.h"
+#include <domain/file_row_info.h>
 
 #include <wx/arrimpl.cpp>
 

@@ -8,7 +8,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
-#include "domain/file_row_columns.h"
+#include <domain/file_row_columns.h>
 
 class FileRowInfo : public wxObject {
  public:

@@ -1,4 +1,4 @@
-#include "domain/http_client.h"
+#include <domain/http_client.h>
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -8,7 +8,7 @@
 
 #include <wx/string.h>
 
-#include "common/file_util.h"
+#include <common/file_util.h>
 
 namespace {
 constexpr long kHttpOk = 200;

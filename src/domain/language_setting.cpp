@@ -1,10 +1,10 @@
-#include "domain/language_setting.h"
+#include <domain/language_setting.h>
 
 #include <cstdlib>
 #include <string>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
 
 namespace {
 constexpr size_t kMaxDigits = 8;

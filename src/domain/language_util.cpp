@@ -1,10 +1,10 @@
-#include "domain/language_util.h"
+#include <domain/language_util.h>
 
 #include <set>
 
-#include "common/app_util.h"
-#include "domain/domain_convert.h"
-#include "domain/language_setting.h"
+#include <common/app_util.h>
+#include <domain/domain_convert.h>
+#include <domain/language_setting.h>
 
 const char* const LanguageUtil::kCatalogue = "language";
 

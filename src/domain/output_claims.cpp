@@ -1,11 +1,11 @@
-#include "domain/output_claims.h"
+#include <domain/output_claims.h>
 
 #include <dirent.h>
 
 #include <set>
 #include <string>
 
-#include "path_util.h"
+#include <platform/path_util.h>
 
 namespace {
 std::string ToFsPath(const wxString& path) { return std::string(path.fn_str()); }

@@ -1,4 +1,4 @@
-#include "domain/output_name.h"
+#include <domain/output_name.h>
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "domain/page_setting_check.h"
+#include <domain/page_setting_check.h>
 
 #include <wx/translation.h>
 
-#include "common/string_util.h"
+#include <common/string_util.h>
 
 namespace {
 struct FieldLimit {

@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include "domain/page_setting.h"
+#include <domain/page_setting.h>
 
 enum PageField {
   PAGE_WIDTH = 0,

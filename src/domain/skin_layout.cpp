@@ -1,8 +1,8 @@
-#include "domain/skin_layout.h"
+#include <domain/skin_layout.h>
 
 #include <wx/colour.h>
 
-#include "common/file_util.h"
+#include <common/file_util.h>
 
 SkinLayoutMap* TheSkinLayout = new SkinLayoutMap;
 

@@ -1,4 +1,4 @@
-#include "domain/skin_layout_reader.h"
+#include <domain/skin_layout_reader.h>
 
 #include <expat.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "domain/skin_layout.h"
+#include <domain/skin_layout.h>
 
 namespace {
 constexpr size_t kChunkSize = 1024;

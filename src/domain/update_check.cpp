@@ -1,15 +1,15 @@
-#include "domain/update_check.h"
+#include <domain/update_check.h>
 
 #include <exception>
 #include <string>
 #include <utility>
 
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/update_xml.h"
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/update_xml.h>
 
 namespace {
 std::unique_ptr<UpdateCheckContext> TakeContext(void* context) {

@@ -9,7 +9,7 @@
 
 #include <wx/event.h>
 
-#include "domain/http_client.h"
+#include <domain/http_client.h>
 
 // Everything the task needs, copied on the GUI thread before it starts, so the worker
 // reads no shared settings. Made with new; the task deletes it.

@@ -1,4 +1,4 @@
-#include "domain/update_xml.h"
+#include <domain/update_xml.h>
 
 #include <expat.h>
 
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "common/version_util.h"
+#include <common/version_util.h>
 
 namespace {
 struct ParserFree {

@@ -1,4 +1,4 @@
-#include "domain/value_table.h"
+#include <domain/value_table.h>
 
 namespace {
 // Every key exists before any task can start, so tasks never add one.

@@ -1,9 +1,9 @@
-#include "domain/xml_util.h"
+#include <domain/xml_util.h>
 
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "common/file_util.h"
+#include <common/file_util.h>
 
 bool XmlUtil::Load(wxXmlDocument& document, const wxString& path) {
   // Read through FileUtil: a regular file of at most its cap, never waited for.

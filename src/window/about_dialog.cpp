@@ -1,22 +1,22 @@
-#include "window/about_dialog.h"
+#include <window/about_dialog.h>
 
 #include <wx/app.h>
 #include <wx/dcbuffer.h>
 #include <wx/toplevel.h>
 #include <wx/translation.h>
 
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "common/string_util.h"
-#include "common/theme_names.h"
-#include "domain/domain_option.h"
-#include "domain/skin_layout.h"
-#include "window/base/button_pictures.h"
-#include "window/base/gui_font.h"
-#include "window/base/pn_window_move.h"
-#include "window/base/pn_word_button.h"
-#include "window/base/rk_hyperlink_ctrl.h"
-#include "window/base/round_shape.h"
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <common/string_util.h>
+#include <common/theme_names.h>
+#include <domain/domain_option.h>
+#include <domain/skin_layout.h>
+#include <window/base/button_pictures.h>
+#include <window/base/gui_font.h>
+#include <window/base/pn_window_move.h>
+#include <window/base/pn_word_button.h>
+#include <window/base/rk_hyperlink_ctrl.h>
+#include <window/base/round_shape.h>
 
 namespace {
 enum { ID_CLOSE = 2, ID_MINIMIZE = 3 };

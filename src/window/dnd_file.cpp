@@ -1,15 +1,14 @@
-#include "window/dnd_file.h"
+#include <window/dnd_file.h>
 
 #include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/msgdlg.h>
 
-#include "common/product_info.h"
-#include "domain/domain_convert.h"
-#include "window/dnd_file_data.h"
-#include "window/select_window.h"
+#include <common/product_info.h>
+#include <domain/domain_convert.h>
+#include <window/dnd_file_data.h>
 
-DnDFile::DnDFile(SelectWindow* owner) : owner_(owner) { SetDataObject(new DnDFileData); }
+DnDFile::DnDFile(Owner* owner) : owner_(owner) { SetDataObject(new DnDFileData); }
 
 DnDFile::~DnDFile() {}
 
@@ -34,8 +33,8 @@ bool DnDFile::OnDropFiles(wxCoord, wxCoord, const wxArrayString& names) {
   const Drop drop = SortOut(names);
   // Message boxes must not run inside the drag: they wait until it is over, and
   // CallAfter keeps successive drops in their order.
-  SelectWindow* owner = owner_;
-  owner->CallAfter([owner, drop] { Deliver(owner, drop); });
+  Owner* owner = owner_;
+  owner->AfterDrag([owner, drop] { Deliver(owner, drop); });
   return !drop.paths.empty();
 }
 
@@ -54,7 +53,7 @@ DnDFile::Drop DnDFile::SortOut(const wxArrayString& names) const {
   return drop;
 }
 
-void DnDFile::Deliver(SelectWindow* owner, const Drop& drop) {
+void DnDFile::Deliver(Owner* owner, const Drop& drop) {
   for (const wxString& path : drop.refused) {
     wxMessageBox(wxString("Fail to open file  \n ") + path, GetProductName(),
                  wxOK | wxICON_INFORMATION, nullptr);

@@ -4,13 +4,30 @@
 // While a task runs it refuses every drop. Only local files are taken (DnDFileData).
 #pragma once
 
+#include <functional>
+
 #include <wx/arrstr.h>
 #include <wx/dnd.h>
 
-class SelectWindow;
+class DomainConvert;
 
 class DnDFile : public wxFileDropTarget {
  public:
+  // What a drop target needs of the list it serves: the file list panel is one.
+  class Owner {
+   public:
+    virtual ~Owner() = default;
+    // The converter that lists folders and names the book type; none refuses drops.
+    virtual DomainConvert* GetConverter() const = 0;
+    virtual bool IsTaskRunning() const = 0;
+    virtual bool IsAcceptedBook(const wxString& path) const = 0;
+    // Starts the add task for a "|"-terminated path list.
+    virtual void StartAddTask(const wxString& paths) = 0;
+    // Runs the work on the GUI thread once the drag is over, after that of earlier
+    // drops; work still waiting when the owner goes is dropped with it.
+    virtual void AfterDrag(std::function<void()> work) = 0;
+  };
+
   // What one drop amounts to.
   struct Drop {
     wxString paths;         // the accepted books, each followed by "|"
@@ -18,7 +35,7 @@ class DnDFile : public wxFileDropTarget {
   };
 
   // Owned by the window it is given to; the owner is not owned.
-  explicit DnDFile(SelectWindow* owner);
+  explicit DnDFile(Owner* owner);
   ~DnDFile() override;
 
   wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult def) override;
@@ -32,8 +49,8 @@ class DnDFile : public wxFileDropTarget {
   Drop SortOut(const wxArrayString& names) const;
   // Reports each refused file, then starts the add task; a drop that brought nothing at
   // all says so.
-  static void Deliver(SelectWindow* owner, const Drop& drop);
+  static void Deliver(Owner* owner, const Drop& drop);
 
  private:
-  SelectWindow* owner_;
+  Owner* owner_;
 };

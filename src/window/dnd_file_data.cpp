@@ -1,4 +1,4 @@
-#include "window/dnd_file_data.h"
+#include <window/dnd_file_data.h>
 
 #include <glib.h>
 

@@ -1,4 +1,4 @@
-#include "window/file_cell_info.h"
+#include <window/file_cell_info.h>
 
 FileCellInfo::FileCellInfo() {}
 

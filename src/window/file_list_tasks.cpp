@@ -1,18 +1,18 @@
-#include "window/file_list_tasks.h"
+#include <window/file_list_tasks.h>
 
 #include <algorithm>
 
 #include <wx/filefn.h>
 #include <wx/utils.h>
 
-#include "common/file_util.h"
-#include "common/task_context.h"
-#include "common/task_thread.h"
-#include "domain/convert_state.h"
-#include "domain/domain_config.h"
-#include "domain/domain_convert.h"
-#include "domain/value_table.h"
-#include "path_util.h"
+#include <common/file_util.h>
+#include <common/task_context.h>
+#include <common/task_thread.h>
+#include <domain/convert_state.h>
+#include <domain/domain_config.h>
+#include <domain/domain_convert.h>
+#include <domain/value_table.h>
+#include <platform/path_util.h>
 
 // --- Books ---
 

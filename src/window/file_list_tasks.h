@@ -9,7 +9,7 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-#include "domain/convert_row_map.h"
+#include <domain/convert_row_map.h>
 
 class DomainConvert;
 

@@ -1,4 +1,4 @@
-#include "window/gvu_progress_dialog.h"
+#include <window/gvu_progress_dialog.h>
 
 #include <algorithm>
 
@@ -9,14 +9,14 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 
-#include "common/custom_event_types.h"
-#include "common/launcher.h"
-#include "common/product_info.h"
-#include "common/task_thread.h"
-#include "common/version_util.h"
-#include "domain/domain_option.h"
-#include "domain/http_client.h"
-#include "domain/update_check.h"
+#include <common/custom_event_types.h>
+#include <common/launcher.h>
+#include <common/product_info.h>
+#include <common/task_thread.h>
+#include <common/version_util.h>
+#include <domain/domain_option.h>
+#include <domain/http_client.h>
+#include <domain/update_check.h>
 
 namespace {
 constexpr int kMarginX = 20;

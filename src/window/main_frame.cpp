@@ -1,19 +1,19 @@
-#include "window/main_frame.h"
+#include <window/main_frame.h>
 
 #include <unistd.h>
 
 #include <wx/icon.h>
 
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "common/theme_names.h"
-#include "domain/domain_config.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "window/base/round_shape.h"
-#include "window/text_language.h"
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/domain_config.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <window/base/round_shape.h>
+#include <window/text_language.h>
 
 namespace {
 // The corner radius is a single-precision constant of the skin.

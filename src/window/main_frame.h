@@ -7,8 +7,8 @@
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 
-#include "window/base/gvu_observer.h"
-#include "window/base/gvu_subject.h"
+#include <window/base/gvu_observer.h>
+#include <window/base/gvu_subject.h>
 
 class DomainConvert;
 

@@ -1,25 +1,25 @@
-#include "window/main_frame_quillbox.h"
+#include <window/main_frame_quillbox.h>
 
 #include <wx/dcclient.h>
 #include <wx/intl.h>
 
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "domain/domain_convert_quillbox.h"
-#include "domain/file_row_columns.h"
-#include "domain/language_setting.h"
-#include "domain/skin_layout.h"
-#include "domain/value_table.h"
-#include "window/base/gui_font.h"
-#include "window/base/tm_piece_window.h"
-#include "window/notify_code.h"
-#include "window/output_window.h"
-#include "window/preference_dialog.h"
-#include "window/select_window.h"
-#include "window/title_window.h"
-#include "window/tm_menu_bar.h"
-#include "window/tm_tool_bar.h"
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <domain/domain_convert_quillbox.h>
+#include <domain/file_row_columns.h>
+#include <domain/language_setting.h>
+#include <domain/skin_layout.h>
+#include <domain/value_table.h>
+#include <window/base/gui_font.h>
+#include <window/base/tm_piece_window.h>
+#include <window/notify_code.h>
+#include <window/output_window.h>
+#include <window/preference_dialog.h>
+#include <window/select_window.h>
+#include <window/title_window.h>
+#include <window/tm_menu_bar.h>
+#include <window/tm_tool_bar.h>
 
 namespace {
 
@@ -49,8 +49,8 @@ int DrawIcon(wxDC& dc, const wxBitmap& icon, int x, int y) {
 wxIMPLEMENT_DYNAMIC_CLASS(MainFrameQUILLBOX, MainFrame);
 
 bool MainFrameQUILLBOX::Create(int id, const wxString& title) {
+  // Start-up made the stored language current; the menu checks it.
   const int language = ReadLanguageSetting();
-  SetLanguage(language);
   if (!MainFrame::Create(id, ImageUtil::LoadThemeBitmap(ThemePicture::kScreen, wxBITMAP_TYPE_PNG),
                          title)) {
     return false;

@@ -8,7 +8,7 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#include "window/main_frame.h"
+#include <window/main_frame.h>
 
 class OutputWindow;
 class SelectWindow;
@@ -29,8 +29,9 @@ class MainFrameQUILLBOX : public MainFrame {
 
   MainFrameQUILLBOX() = default;
 
-  // Builds the whole window. False only when the frame itself cannot be made (no
-  // background picture, no toolkit frame); then no panel exists.
+  // Builds the whole window in the language in use (start-up makes the stored one
+  // current). False only when the frame itself cannot be made (no background picture,
+  // no toolkit frame); then no panel exists.
   using MainFrame::Create;
   bool Create(int id, const wxString& title) override;
 

@@ -1,4 +1,4 @@
-#include "window/output_window.h"
+#include <window/output_window.h>
 
 #include <algorithm>
 
@@ -7,17 +7,17 @@
 #include <wx/filefn.h>
 #include <wx/msgdlg.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/theme_names.h"
-#include "domain/convert_state.h"
-#include "domain/skin_layout.h"
-#include "domain/value_table.h"
-#include "window/base/button_pictures.h"
-#include "window/base/gui_font.h"
-#include "window/notify_code.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/convert_state.h>
+#include <domain/skin_layout.h>
+#include <domain/value_table.h>
+#include <window/base/button_pictures.h>
+#include <window/base/gui_font.h>
+#include <window/notify_code.h>
 
 namespace {
 enum {

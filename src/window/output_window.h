@@ -8,11 +8,11 @@
 #include <wx/bitmap.h>
 #include <wx/textctrl.h>
 
-#include "window/base/pn_check_box.h"
-#include "window/base/pn_radio_button.h"
-#include "window/base/pn_radio_group.h"
-#include "window/base/pn_word_button.h"
-#include "window/base/tm_piece_window.h"
+#include <window/base/pn_check_box.h>
+#include <window/base/pn_radio_button.h>
+#include <window/base/pn_radio_group.h>
+#include <window/base/pn_word_button.h>
+#include <window/base/tm_piece_window.h>
 
 class OutputWindow : public TmPieceWindow {
  public:

@@ -1,4 +1,4 @@
-#include "window/pn_grid_cell_choice_editor.h"
+#include <window/pn_grid_cell_choice_editor.h>
 
 PnGridCellChoiceEditor::PnGridCellChoiceEditor(const wxArrayString& choices)
     : wxGridCellChoiceEditor(choices, false) {}

@@ -1,11 +1,11 @@
-#include "window/pn_grid_cell_choice_renderer.h"
+#include <window/pn_grid_cell_choice_renderer.h>
 
 #include <wx/dc.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
-#include "window/base/wb_grid_cell_string_renderer.h"
-#include "window/pn_grid_cell_choice_editor.h"
+#include <window/base/wb_grid_cell_string_renderer.h>
+#include <window/pn_grid_cell_choice_editor.h>
 
 namespace {
 // Room left around the drop-down so the row's selection colour still shows.

@@ -1,14 +1,13 @@
-#include "window/preference_dialog.h"
+#include <window/preference_dialog.h>
 
 #include <algorithm>
 
-#include <wx/button.h>
 #include <wx/panel.h>
-#include <wx/stattext.h>
+#include <wx/sizer.h>
 #include <wx/translation.h>
 
-#include "window/setting_page.h"
-#include "window/setting_proxy.h"
+#include <window/setting_page.h>
+#include <window/setting_proxy.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
 
@@ -41,16 +40,6 @@ void PreferenceDialog::OnCharHook(wxKeyEvent& event) {
 
 bool PreferenceDialog::AddPage(wxWindow* page, const wxString& text, bool select) {
   return notebook_->AddPage(page, text, select);
-}
-
-wxSizer* PreferenceDialog::MakeButtonRow(wxWindow* page, int right_space) {
-  auto* row = new wxBoxSizer(wxHORIZONTAL);
-  row->Add(new wxStaticText(page, wxID_ANY, wxString()), 1);
-  row->Add(new wxButton(page, ID_PAGE_SAVE, wxGetTranslation("Save")), 0, wxALIGN_BOTTOM);
-  row->AddSpacer(4);
-  row->Add(new wxButton(page, ID_PAGE_RESET, wxGetTranslation("Reset")), 0, wxALIGN_BOTTOM);
-  row->AddSpacer(right_space);
-  return row;
 }
 
 void PreferenceDialog::FitToPages() {

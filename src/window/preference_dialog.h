@@ -4,10 +4,6 @@
 
 #include <wx/dialog.h>
 #include <wx/notebook.h>
-#include <wx/sizer.h>
-
-// Every page's own two buttons.
-enum { ID_PAGE_SAVE = 1, ID_PAGE_RESET = 2 };
 
 class PreferenceDialog : public wxDialog {
  public:
@@ -25,10 +21,6 @@ class PreferenceDialog : public wxDialog {
   // only the page size and margins editable; shown modally and destroyed when closed.
   // Returns the modal result.
   static int ShowPreferences();
-
-  // A page's bottom row: Save and Reset kept at the right, right_space after them; the
-  // row stretches with the page.
-  static wxSizer* MakeButtonRow(wxWindow* page, int right_space);
 
  private:
   // Grows the dialog when its pages need more room than the size it was given.

@@ -1,38 +1,30 @@
 // The file list panel: the grid, its columns and rows, the list commands, the
 // notifications it acts on and its context menu. Its input, row status and tasks are in
 // select_window_input.cpp, select_window_status.cpp and select_window_tasks.cpp.
-#include "window/select_window.h"
+#include <window/select_window.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 
-#include "common/custom_event_types.h"
-#include "common/product_info.h"
-#include "common/task_thread.h"
-#include "domain/domain_convert.h"
-#include "domain/file_row_columns.h"
-#include "window/base/tm_grid_cell_renderer.h"
-#include "window/base/wb_grid_cell_string_renderer.h"
-#include "window/dnd_file.h"
-#include "window/notify_code.h"
-#include "window/pn_grid_cell_choice_editor.h"
-#include "window/pn_grid_cell_choice_renderer.h"
+#include <common/custom_event_types.h>
+#include <common/product_info.h>
+#include <common/task_thread.h>
+#include <domain/domain_convert.h>
+#include <domain/file_row_columns.h>
+#include <window/base/tm_grid_cell_renderer.h>
+#include <window/base/wb_grid_cell_string_renderer.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+#include <window/pn_grid_cell_choice_editor.h>
+#include <window/pn_grid_cell_choice_renderer.h>
 
 namespace {
 constexpr int kGridId = 1;
 constexpr int kMinRowLabelWidth = 20;  // the row numbers' column, up to 99 rows
-
-// Context menu ids; the chosen one reaches this panel's event table.
-enum {
-  MENU_ADD_FILE = 2,
-  MENU_ADD_FOLDER = 3,
-  MENU_DELETE = 4,
-  MENU_CLEAR_ALL = 5,
-  MENU_CONVERT_SELECTED = 6,
-};
 
 const wxColour kLabelColour(232, 232, 232);
 // Selected rows: the skin's light accent under its text colour, readable (about 12 : 1)
@@ -72,6 +64,8 @@ bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   grid_->SetDropTarget(new DnDFile(this));
   return true;
 }
+
+void SelectWindow::AfterDrag(std::function<void()> work) { CallAfter(std::move(work)); }
 
 void SelectWindow::SetupGrid() {
   grid_->CreateGrid(0, 0, wxGrid::wxGridSelectRows);

@@ -13,16 +13,17 @@
 #include <wx/dynarray.h>
 #include <wx/grid.h>
 
-#include "common/pn_grid_cell_render_command_event.h"
-#include "domain/file_row_info.h"
-#include "window/base/tm_piece_window.h"
-#include "window/base/wb_grid.h"
-#include "window/file_list_tasks.h"
+#include <common/pn_grid_cell_render_command_event.h>
+#include <domain/file_row_info.h>
+#include <window/base/tm_piece_window.h>
+#include <window/base/wb_grid.h>
+#include <window/dnd_file.h>
+#include <window/file_list_tasks.h>
 
 class DomainConvert;
 class wxMenu;
 
-class SelectWindow : public TmPieceWindow {
+class SelectWindow : public TmPieceWindow, public DnDFile::Owner {
  public:
   // Builds no window: Create does.
   SelectWindow();
@@ -40,7 +41,7 @@ class SelectWindow : public TmPieceWindow {
   void AddOutputType(const wxString& text);
   // Not owned; this panel becomes the converter's event window.
   void SetConverter(DomainConvert* converter);
-  DomainConvert* GetConverter() const { return tasks_.GetConverter(); }
+  DomainConvert* GetConverter() const override { return tasks_.GetConverter(); }
   WbGrid* GetGrid() const { return grid_; }
 
   // Ends an open cell edit as leaving the cell does, so that what it shows is what the
@@ -81,10 +82,10 @@ class SelectWindow : public TmPieceWindow {
 
   // --- Tasks ---
   // True while an add task or a conversion runs.
-  bool IsTaskRunning() const { return tasks_.IsTaskRunning(); }
+  bool IsTaskRunning() const override { return tasks_.IsTaskRunning(); }
   bool IsConverting() const { return tasks_.IsConverting(); }
   // A book the converter takes (FileListTasks::IsAcceptedBook).
-  bool IsAcceptedBook(const wxString& path) const { return tasks_.IsAcceptedBook(path); }
+  bool IsAcceptedBook(const wxString& path) const override { return tasks_.IsAcceptedBook(path); }
 
   // Asks for books in a file dialog and adds them.
   void AddFiles();
@@ -99,7 +100,9 @@ class SelectWindow : public TmPieceWindow {
   wxString TakeChosenFiles(const wxArrayString& paths);
   // Starts the add task for a "|"-terminated path list; nothing for an empty list or
   // while a task runs.
-  void StartAddTask(const wxString& paths);
+  void StartAddTask(const wxString& paths) override;
+  // A drop's messages and add task wait in the panel's queue until the drag is over.
+  void AfterDrag(std::function<void()> work) override;
   void OnFilesAdded(wxCommandEvent& event);
 
   void ConvertAll();

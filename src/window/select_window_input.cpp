@@ -1,11 +1,11 @@
 // What the user does on the file list's grid: keys, a click on an Output Type cell,
 // cell edits and their commit, column widths. The context menu is with the list commands.
-#include "window/select_window.h"
+#include <window/select_window.h>
 
-#include "domain/output_name.h"
-#include "window/file_cell_info.h"
-#include "window/notify_code.h"
-#include "window/pn_grid_cell_choice_editor.h"
+#include <domain/output_name.h>
+#include <window/file_cell_info.h>
+#include <window/notify_code.h>
+#include <window/pn_grid_cell_choice_editor.h>
 
 bool SelectWindow::CommitCellEdit() {
   // Nothing else ends an edit before a command: the skinned buttons take no focus, so

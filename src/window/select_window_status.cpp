@@ -1,7 +1,7 @@
 // The file list's row status: the progress bar and text a conversion reports for a row.
-#include "window/select_window.h"
+#include <window/select_window.h>
 
-#include "window/base/tm_grid_cell_renderer.h"
+#include <window/base/tm_grid_cell_renderer.h>
 
 namespace {
 const wxColour kBarOrange(252, 156, 0);

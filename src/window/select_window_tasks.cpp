@@ -11,14 +11,14 @@
 #include <wx/textdlg.h>
 #include <wx/valtext.h>
 
-#include "common/app_util.h"
-#include "common/product_info.h"
-#include "domain/domain_convert.h"
-#include "domain/output_name.h"
-#include "domain/value_table.h"
-#include "window/notify_code.h"
-#include "window/pn_grid_cell_choice_editor.h"
-#include "window/select_window.h"
+#include <common/app_util.h>
+#include <common/product_info.h>
+#include <domain/domain_convert.h>
+#include <domain/output_name.h>
+#include <domain/value_table.h>
+#include <window/notify_code.h>
+#include <window/pn_grid_cell_choice_editor.h>
+#include <window/select_window.h>
 
 namespace {
 const char kNoneAdded[] = wxTRANSLATE("No %s Added !");

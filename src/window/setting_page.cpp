@@ -1,4 +1,4 @@
-#include "window/setting_page.h"
+#include <window/setting_page.h>
 
 #include <algorithm>
 
@@ -7,10 +7,10 @@
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "common/product_info.h"
-#include "domain/domain_option.h"
-#include "window/base/gui_font.h"
-#include "window/preference_dialog.h"
+#include <common/product_info.h>
+#include <domain/domain_option.h>
+#include <window/base/gui_font.h>
+#include <window/setting_buttons.h>
 
 namespace {
 enum { ID_OWNER_PASSWORD = 3 };
@@ -142,7 +142,7 @@ void SettingPage::LayOut() {
   }
   page->Add(permission_row);
 
-  page->Add(PreferenceDialog::MakeButtonRow(this, 6), 1, wxEXPAND);
+  page->Add(SettingButtons::MakeButtonRow(this, 6), 1, wxEXPAND);
   page->AddSpacer(6);
 
   // The notebook page would otherwise put its labels on its very edge.

@@ -7,9 +7,9 @@
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 
-#include "domain/page_setting.h"
-#include "domain/page_setting_check.h"
-#include "window/typed_spin_ctrl.h"
+#include <domain/page_setting.h>
+#include <domain/page_setting_check.h>
+#include <window/typed_spin_ctrl.h>
 
 class SettingPage : public wxPanel {
  public:

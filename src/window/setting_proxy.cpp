@@ -1,12 +1,12 @@
-#include "window/setting_proxy.h"
+#include <window/setting_proxy.h>
 
 #include <wx/gbsizer.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/translation.h>
 
-#include "domain/domain_config.h"
-#include "window/preference_dialog.h"
+#include <domain/domain_config.h>
+#include <window/setting_buttons.h>
 
 wxBEGIN_EVENT_TABLE(SettingProxy, wxPanel)
   EVT_BUTTON(ID_PAGE_SAVE, SettingProxy::OnSave)
@@ -49,7 +49,7 @@ void SettingProxy::LayOut() {
   page->Add(grid, 0, wxEXPAND);
   page->AddSpacer(40);
 
-  page->Add(PreferenceDialog::MakeButtonRow(this, 10), 1, wxEXPAND);
+  page->Add(SettingButtons::MakeButtonRow(this, 10), 1, wxEXPAND);
   page->AddSpacer(6);
 
   SetSizer(page);

@@ -1,4 +1,4 @@
-#include "window/text_language.h"
+#include <window/text_language.h>
 
 #include <fontconfig/fontconfig.h>
 #include <glib.h>
@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "common/file_util.h"
-#include "domain/language_setting.h"
+#include <common/file_util.h>
+#include <domain/language_setting.h>
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "window/theme_check.h"
+#include <window/theme_check.h>
 
 #include <memory>
 
@@ -6,11 +6,11 @@
 #include <wx/msgdlg.h>
 #include <wx/translation.h>
 
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "common/theme_names.h"
-#include "domain/skin_layout.h"
-#include "window/base/button_pictures.h"
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/button_pictures.h>
 
 namespace {
 ThemeCheck::Reporter& ReporterSlot() {

@@ -1,17 +1,17 @@
-#include "window/title_window.h"
+#include <window/title_window.h>
 
 #include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/toplevel.h>
 
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "common/theme_names.h"
-#include "domain/skin_layout.h"
-#include "window/base/button_pictures.h"
-#include "window/base/gui_font.h"
-#include "window/base/pn_window_move.h"
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/button_pictures.h>
+#include <window/base/gui_font.h>
+#include <window/base/pn_window_move.h>
 
 namespace {
 constexpr int kLogoSize = 16;

@@ -7,8 +7,8 @@
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
 
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/tm_piece_window.h"
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/tm_piece_window.h>
 
 class TitleWindow : public TmPieceWindow {
  public:

@@ -1,4 +1,4 @@
-#include "window/tm_menu_bar.h"
+#include <window/tm_menu_bar.h>
 
 #include <memory>
 #include <string>
@@ -8,38 +8,27 @@
 #include <wx/app.h>
 #include <wx/intl.h>
 
-#include "common/app_util.h"
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/launcher.h"
-#include "common/theme_names.h"
-#include "domain/domain_option.h"
-#include "domain/domain_product.h"
-#include "domain/http_client.h"
-#include "domain/skin_layout.h"
-#include "path_util.h"
-#include "window/about_dialog.h"
-#include "window/base/popup_menu_gtk.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/gvu_progress_dialog.h"
-#include "window/notify_code.h"
+#include <common/app_util.h>
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/launcher.h>
+#include <common/theme_names.h>
+#include <domain/domain_option.h>
+#include <domain/domain_product.h>
+#include <domain/http_client.h>
+#include <domain/skin_layout.h>
+#include <platform/path_util.h>
+#include <window/about_dialog.h>
+#include <window/base/popup_menu_gtk.h>
+#include <window/base/rk_menu_bar.h>
+#include <window/gvu_progress_dialog.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
 
 namespace {
 
-enum {
-  ID_HELP = 235,
-  ID_SUPPORT = 238,
-  ID_CHECK_UPDATE = 239,
-  ID_DELETE = 240,
-  ID_CLEAR_ALL = 241,
-  ID_SELECT_ALL = 242,
-  ID_SELECT_INVERT = 243,
-  ID_PREFERENCE = 244,
-  ID_ADD_FILES = 249,
-  ID_ADD_FOLDER = 250,
-  ID_OPEN_LOG_FOLDER = 251,
-  ID_SEPARATOR = -1,
-};
+// A separator's place in the menu tables.
+constexpr int ID_SEPARATOR = -1;
 
 struct MenuItem {
   int id;

@@ -9,8 +9,8 @@
 #include <wx/bitmap.h>
 #include <wx/menu.h>
 
-#include "domain/language_setting.h"
-#include "window/base/tm_piece_window.h"
+#include <domain/language_setting.h>
+#include <window/base/tm_piece_window.h>
 
 class RKMenuBar;
 

@@ -1,12 +1,12 @@
-#include "window/tm_tool_bar.h"
+#include <window/tm_tool_bar.h>
 
 #include <wx/intl.h>
 
-#include "common/theme_names.h"
-#include "domain/skin_layout.h"
-#include "window/base/button_pictures.h"
-#include "window/base/gui_font.h"
-#include "window/notify_code.h"
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/button_pictures.h>
+#include <window/base/gui_font.h>
+#include <window/notify_code.h>
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <wx/bitmap.h>
 
-#include "window/base/pn_word_button.h"
-#include "window/base/tm_piece_window.h"
+#include <window/base/pn_word_button.h>
+#include <window/base/tm_piece_window.h>
 
 class TmToolBar : public TmPieceWindow {
  public:

@@ -1,8 +1,8 @@
-#include "window/typed_spin_ctrl.h"
+#include <window/typed_spin_ctrl.h>
 
 #include <gtk/gtk.h>
 
-#include "common/string_util.h"
+#include <common/string_util.h>
 
 TypedSpinCtrl::TypedSpinCtrl(wxWindow* parent, wxWindowID id, int minimum, int maximum,
                              int initial)

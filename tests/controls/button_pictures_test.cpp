@@ -8,16 +8,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
-#include "common/theme_names.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
+#include <common/theme_names.h>
+#include <window/base/button_pictures.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/pn_word_button.h>
+
 #include "control_test_support.h"
 #include "test_files_wx.h"
 #include "test_installation.h"
 #include "theme_fixture.h"
-#include "window/base/button_pictures.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
 
 namespace {
 

@@ -4,11 +4,12 @@
 #include <wx/control.h>
 #include <wx/renderer.h>
 
+#include <window/base/pn_check_box.h>
+#include <window/base/pn_radio_button.h>
+#include <window/base/pn_radio_group.h>
+#include <window/base/skin_piece.h>
+
 #include "control_test_support.h"
-#include "window/base/pn_check_box.h"
-#include "window/base/pn_radio_button.h"
-#include "window/base/pn_radio_group.h"
-#include "window/base/skin_piece.h"
 
 namespace {
 

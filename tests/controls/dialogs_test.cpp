@@ -14,12 +14,13 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <window/base/tm_dialog.h>
+#include <window/base/wb_message_dialog.h>
+
 #include "control_test_support.h"
 #include "test_installation.h"
-#include "window/base/tm_dialog.h"
-#include "window/base/wb_message_dialog.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
+#include <window/base/tm_grid_cell_renderer.h>
+#include <window/base/tm_regular_cell_renderer.h>
+#include <window/base/wb_grid.h>
+
 #include "control_test_support.h"
-#include "window/base/tm_grid_cell_renderer.h"
-#include "window/base/tm_regular_cell_renderer.h"
-#include "window/base/wb_grid.h"
 
 namespace {
 

@@ -14,10 +14,11 @@
 #include <wx/panel.h>
 #include <wx/settings.h>
 
+#include <window/base/rk_menu_bar.h>
+#include <window/base/rk_menu_button.h>
+
 #include "control_test_support.h"
 #include "driven_input.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/base/rk_menu_button.h"
 #include "x_input.h"
 
 namespace {

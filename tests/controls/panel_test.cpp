@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <window/base/gvu_observer.h>
+#include <window/base/gvu_subject.h>
+#include <window/base/tm_piece_window.h>
+
 #include "control_test_support.h"
-#include "window/base/gvu_observer.h"
-#include "window/base/gvu_subject.h"
-#include "window/base/tm_piece_window.h"
 
 namespace {
 

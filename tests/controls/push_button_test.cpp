@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <wx/dcmemory.h>
 
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/pn_word_button.h>
+
 #include "control_test_support.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
 
 namespace {
 

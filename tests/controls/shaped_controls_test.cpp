@@ -5,12 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <window/base/bitmap_slots.h>
+#include <window/base/child_shape.h>
+#include <window/base/rk_button.h>
+#include <window/base/rk_decoration_button.h>
+#include <window/base/rk_piece_window.h>
+
 #include "control_test_support.h"
-#include "window/base/bitmap_slots.h"
-#include "window/base/child_shape.h"
-#include "window/base/rk_button.h"
-#include "window/base/rk_decoration_button.h"
-#include "window/base/rk_piece_window.h"
 
 namespace {
 

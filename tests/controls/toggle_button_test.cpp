@@ -5,9 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <window/base/tm_button.h>
+#include <window/base/tm_button_group.h>
+
 #include "control_test_support.h"
-#include "window/base/tm_button.h"
-#include "window/base/tm_button_group.h"
 
 namespace {
 

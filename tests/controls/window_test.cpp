@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <wx/panel.h>
 
+#include <window/base/pn_window_move.h>
+#include <window/base/rk_hyperlink_ctrl.h>
+
 #include "control_test_support.h"
 #include "launcher_recorder.h"
-#include "window/base/pn_window_move.h"
-#include "window/base/rk_hyperlink_ctrl.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <wx/filename.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
 
 void CoreFixture::SetUp() {
   base_ = wxString::FromUTF8(folder_.path());

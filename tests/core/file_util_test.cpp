@@ -9,8 +9,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+
 #include "core_fixture.h"
 
 namespace {

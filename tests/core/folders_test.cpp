@@ -7,12 +7,13 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
-#include "common/launcher.h"
-#include "common/product_info.h"
-#include "common/string_util.h"
+#include <common/app_util.h>
+#include <common/launcher.h>
+#include <common/product_info.h>
+#include <common/string_util.h>
+#include <platform/path_util.h>
+
 #include "core_fixture.h"
-#include "path_util.h"
 
 namespace {
 

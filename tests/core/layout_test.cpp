@@ -2,11 +2,12 @@
 
 #include <string>
 
-#include "common/file_util.h"
+#include <common/file_util.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+#include <domain/value_table.h>
+
 #include "core_fixture.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "domain/value_table.h"
 
 namespace {
 

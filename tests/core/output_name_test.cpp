@@ -5,7 +5,7 @@
 
 #include <wx/string.h>
 
-#include "domain/output_name.h"
+#include <domain/output_name.h>
 
 namespace {
 

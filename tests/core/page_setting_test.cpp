@@ -8,11 +8,12 @@
 #include <wx/filename.h>
 #include <wx/translation.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/secret_text.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/secret_text.h>
+#include <domain/domain_option.h>
+
 #include "core_fixture.h"
-#include "domain/domain_option.h"
 #include "test_catalogue.h"
 
 namespace {

@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <domain/domain_option.h>
+#include <domain/domain_product.h>
+
 #include "core_fixture.h"
-#include "domain/domain_option.h"
-#include "domain/domain_product.h"
 
 namespace {
 

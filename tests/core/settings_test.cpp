@@ -5,13 +5,14 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/value_table.h>
+
 #include "core_fixture.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/value_table.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <wx/dynarray.h>
 #include <wx/thread.h>
 
-#include "common/custom_event_types.h"
-#include "common/task_thread.h"
+#include <common/custom_event_types.h>
+#include <common/task_thread.h>
 
 namespace {
 

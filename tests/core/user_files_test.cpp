@@ -15,14 +15,15 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/secret_text.h"
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/secret_text.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/value_table.h>
+
 #include "core_fixture.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/value_table.h"
 
 namespace {
 

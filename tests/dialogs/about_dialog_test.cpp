@@ -11,20 +11,21 @@
 #include <wx/settings.h>
 #include <wx/timer.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <domain/domain_option.h>
+#include <domain/skin_layout_reader.h>
+#include <window/about_dialog.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/pn_word_button.h>
+#include <window/base/rk_hyperlink_ctrl.h>
+
 #include "control_test_support.h"
 #include "dialog_test_support.h"
-#include "domain/domain_option.h"
-#include "domain/skin_layout_reader.h"
 #include "launcher_recorder.h"
 #include "modal_dialog_recorder.h"
 #include "test_catalogue.h"
-#include "window/about_dialog.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
-#include "window/base/rk_hyperlink_ctrl.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The checks Save runs on what was typed into the page-settings page, without a display.
 #include <gtest/gtest.h>
 
-#include "common/string_util.h"
-#include "domain/page_setting_check.h"
+#include <common/string_util.h>
+#include <domain/page_setting_check.h>
 
 namespace {
 

@@ -14,17 +14,19 @@
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
-#include "common/app_util.h"
-#include "common/product_info.h"
+#include <common/app_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <window/preference_dialog.h>
+#include <window/setting_buttons.h>
+#include <window/setting_page.h>
+#include <window/setting_proxy.h>
+
 #include "dialog_test_support.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
 #include "modal_dialog_recorder.h"
 #include "test_catalogue.h"
 #include "test_files_wx.h"
-#include "window/preference_dialog.h"
-#include "window/setting_page.h"
-#include "window/setting_proxy.h"
 
 namespace {
 

@@ -9,10 +9,11 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
-#include "common/file_util.h"
-#include "common/task_context.h"
+#include <common/file_util.h>
+#include <common/task_context.h>
+#include <domain/value_table.h>
+
 #include "domain_test_support.h"
-#include "domain/value_table.h"
 
 namespace {
 

@@ -10,13 +10,13 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "common/file_util.h"
-#include "common/task_context.h"
-#include "common/task_thread.h"
-#include "domain/convert_state.h"
-#include "domain/domain_option.h"
-#include "domain/engine_library.h"
-#include "domain/value_table.h"
+#include <common/file_util.h>
+#include <common/task_context.h>
+#include <common/task_thread.h>
+#include <domain/convert_state.h>
+#include <domain/domain_option.h>
+#include <domain/engine_library.h>
+#include <domain/value_table.h>
 
 EventRecorder::EventRecorder() {
   Bind(EVT_GRID_CELL_RENDER, &EventRecorder::OnRowEvent, this);

@@ -15,9 +15,10 @@
 #include <wx/event.h>
 #include <wx/string.h>
 
-#include "common/custom_event_types.h"
-#include "domain/domain_convert_quillbox.h"
-#include "domain/file_row_info.h"
+#include <common/custom_event_types.h>
+#include <domain/domain_convert_quillbox.h>
+#include <domain/file_row_info.h>
+
 #include "temp_folder.h"
 #include "test_files_wx.h"
 

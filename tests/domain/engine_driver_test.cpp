@@ -9,13 +9,14 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
-#include "common/product_info.h"
-#include "domain/convert_state.h"
-#include "domain/engine_library.h"
-#include "domain/output_claims.h"
-#include "domain/value_table.h"
-#include "domain_test_support.h"
+#include <common/product_info.h>
+#include <domain/convert_state.h>
+#include <domain/engine_library.h>
+#include <domain/output_claims.h>
+#include <domain/value_table.h>
+
 #include "case_blind_volume.h"
+#include "domain_test_support.h"
 #include "test_catalogue.h"
 
 namespace {

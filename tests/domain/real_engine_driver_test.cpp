@@ -6,12 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "common/app_util.h"
-#include "domain/convert_state.h"
-#include "domain/engine_library.h"
+#include <common/app_util.h>
+#include <domain/convert_state.h>
+#include <domain/engine_library.h>
+#include <platform/path_util.h>
+
 #include "domain_test_support.h"
 #include "epub_builder.h"
-#include "path_util.h"
 
 namespace {
 

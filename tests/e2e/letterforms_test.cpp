@@ -11,10 +11,11 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
-#include "common/theme_names.h"
+#include <common/theme_names.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+
 #include "contrast.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
 #include "e2e_fixture.h"
 
 namespace fs = std::filesystem;

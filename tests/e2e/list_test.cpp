@@ -9,7 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/theme_names.h"
+#include <common/theme_names.h>
+
 #include "contrast.h"
 #include "e2e_fixture.h"
 #include "epub_builder.h"

@@ -9,8 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/theme_names.h"
-#include "domain/language_setting.h"
+#include <common/theme_names.h>
+#include <domain/language_setting.h>
+
 #include "e2e_fixture.h"
 
 using testing::ElementsAre;

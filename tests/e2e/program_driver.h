@@ -12,7 +12,8 @@
 #include <wx/gdicmn.h>
 #include <wx/image.h>
 
-#include "common/product_facts.h"
+#include <common/product_facts.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 

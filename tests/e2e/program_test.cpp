@@ -9,7 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "common/theme_names.h"
+#include <common/theme_names.h>
+
 #include "e2e_fixture.h"
 
 using testing::HasSubstr;

@@ -11,7 +11,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "domain/language_setting.h"
+#include <domain/language_setting.h>
+
 #include "e2e_fixture.h"
 #include "epub_builder.h"
 #include "live_manual.h"

@@ -1,4 +1,4 @@
-#include "common/theme_names.h"
+#include <common/theme_names.h>
 #include "skin_places.h"
 
 #include <memory>
@@ -6,11 +6,12 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "domain/language_util.h"
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <domain/language_util.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+
 #include "program_driver.h"
 #include "test_installation.h"
 #include "tool_bar_buttons.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content_fixup.h"
-#include "kv_png.h"
+#include <platform/kv_png.h>
 #include "temp_folder.h"
 #include "test_files.h"
 #include "test_images.h"

@@ -12,9 +12,10 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
-#include "common/app_util.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
+#include <common/app_util.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+
 #include "po_file.h"
 #include "temp_folder.h"
 #include "test_installation.h"

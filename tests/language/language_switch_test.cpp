@@ -9,14 +9,15 @@
 #include <wx/filename.h>
 #include <wx/translation.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/string_util.h"
-#include "domain/domain_convert.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/string_util.h>
+#include <domain/domain_convert.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+
 #include "test_files_wx.h"
 #include "test_installation.h"
 

@@ -6,13 +6,14 @@
 #include <wx/dcmemory.h>
 #include <wx/settings.h>
 
-#include "common/image_util.h"
-#include "common/theme_names.h"
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/tm_piece_window.h>
+#include <window/output_window.h>
+
 #include "control_test_support.h"
-#include "domain/skin_layout.h"
 #include "main_frame_fixture.h"
-#include "window/base/tm_piece_window.h"
-#include "window/output_window.h"
 
 using testing::HasSubstr;
 

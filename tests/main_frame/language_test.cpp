@@ -10,22 +10,24 @@
 
 #include <gtk/gtk.h>
 
-#include "common/custom_event_types.h"
-#include "common/product_info.h"
+#include <common/custom_event_types.h>
+#include <common/product_info.h>
+#include <domain/domain_convert.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <window/base/pn_word_button.h>
+#include <window/base/rk_menu_bar.h>
+#include <window/base/rk_menu_button.h>
+#include <window/menu_ids.h>
+#include <window/output_window.h>
+#include <window/select_window.h>
+#include <window/text_language.h>
+#include <window/tm_menu_bar.h>
+#include <window/tm_tool_bar.h>
+
 #include "control_test_support.h"
-#include "domain/domain_convert.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
 #include "main_frame_fixture.h"
 #include "test_files_wx.h"
-#include "window/base/pn_word_button.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/base/rk_menu_button.h"
-#include "window/output_window.h"
-#include "window/select_window.h"
-#include "window/tm_menu_bar.h"
-#include "window/text_language.h"
-#include "window/tm_tool_bar.h"
 
 namespace {
 
@@ -55,7 +57,7 @@ class LanguageChangeTest : public MainFrameTest {
     Labels labels;
     labels.tool_button = static_cast<PnWordButton*>(Panel(2003)->FindWindow(1))->GetLabel();
     auto* menu_bar = static_cast<TmMenuBar*>(Panel(2002));
-    labels.menu_item = menu_bar->GetFileMenu()->GetLabelText(249);
+    labels.menu_item = menu_bar->GetFileMenu()->GetLabelText(ID_ADD_FILES);
     for (RkMenuButton* title : menu_bar->GetMenuControl()->GetTitles()) {
       labels.titles_width += title->GetSize().x;
     }

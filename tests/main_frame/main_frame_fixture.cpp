@@ -2,16 +2,17 @@
 
 #include <wx/app.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+#include <main_app.h>
+
 #include "control_test_support.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "main_app.h"
 #include "test_files_wx.h"
 #include "test_installation.h"
 
@@ -49,6 +50,7 @@ void MainFrameTest::UseMadeTheme(ThemeFixture* theme) {
 }
 
 MainFrameQUILLBOX* MainFrameTest::BuildFrame() {
+  MainApp::LoadLanguage();
   MainFrame* frame = MainApp::MakeMainFrame("MainFrameQUILLBOX", 2000, GetProductName());
   frame_ = dynamic_cast<MainFrameQUILLBOX*>(frame);
   if (!frame_) return nullptr;

@@ -6,8 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <window/main_frame_quillbox.h>
+
 #include "theme_fixture.h"
-#include "window/main_frame_quillbox.h"
 
 class MainFrameTest : public testing::Test {
  protected:
@@ -20,7 +21,8 @@ class MainFrameTest : public testing::Test {
   // The archive of a theme the test made; the layout is left as it is.
   static void UseMadeTheme(ThemeFixture* theme);
 
-  // The product frame, built and shown as the start-up does; null when it failed.
+  // The product frame in the stored language, built and shown as the start-up does;
+  // null when it failed.
   MainFrameQUILLBOX* BuildFrame();
   void DestroyFrame();
 

@@ -7,20 +7,21 @@
 #include <wx/app.h>
 #include <wx/filename.h>
 
-#include "common/product_info.h"
-#include "common/theme_names.h"
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/domain_config.h>
+#include <domain/domain_convert_quillbox.h>
+#include <domain/skin_layout.h>
+#include <domain/value_table.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/round_shape.h>
+#include <window/base/tm_piece_window.h>
+#include <window/output_window.h>
+#include <window/select_window.h>
+
 #include "control_test_support.h"
-#include "domain/domain_config.h"
-#include "domain/skin_layout.h"
 #include "main_frame_fixture.h"
 #include "test_files_wx.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/round_shape.h"
-#include "window/base/tm_piece_window.h"
-#include "window/output_window.h"
-#include "window/select_window.h"
-#include "domain/domain_convert_quillbox.h"
-#include "domain/value_table.h"
 
 using testing::HasSubstr;
 

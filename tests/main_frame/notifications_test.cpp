@@ -7,14 +7,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+#include <window/output_window.h>
+#include <window/select_window.h>
+#include <window/tm_menu_bar.h>
+#include <window/tm_tool_bar.h>
+
 #include "control_test_support.h"
 #include "main_frame_fixture.h"
 #include "modal_dialog_recorder.h"
-#include "window/notify_code.h"
-#include "window/output_window.h"
-#include "window/select_window.h"
-#include "window/tm_menu_bar.h"
-#include "window/tm_tool_bar.h"
 
 using testing::HasSubstr;
 
@@ -104,7 +106,8 @@ TEST_F(NotificationsTest, TaskCodesDisableAndEnableTheOtherPanelsCommands) {
   };
   auto menu_commands_enabled = [&] {
     std::vector<bool> states;
-    for (int id : {249, 250, 240, 241, 242, 243, 244}) {
+    for (int id : {ID_ADD_FILES, ID_ADD_FOLDER, ID_DELETE, ID_CLEAR_ALL, ID_SELECT_ALL,
+                   ID_SELECT_INVERT, ID_PREFERENCE}) {
       states.push_back(menu_bar_->GetFileMenu()->FindItem(id)
                            ? menu_bar_->GetFileMenu()->IsEnabled(id)
                            : menu_bar_->GetEditMenu()->IsEnabled(id));
@@ -129,7 +132,7 @@ TEST_F(NotificationsTest, TaskCodesDisableAndEnableTheOtherPanelsCommands) {
     EXPECT_EQ(tool_buttons_enabled(), step.tool_bar);
     EXPECT_EQ(menu_commands_enabled(), std::vector<bool>(7, step.tool_bar[0]));
     // Open log file directory and Exit stay.
-    EXPECT_TRUE(menu_bar_->GetFileMenu()->IsEnabled(251));
+    EXPECT_TRUE(menu_bar_->GetFileMenu()->IsEnabled(ID_OPEN_LOG_FOLDER));
     EXPECT_TRUE(menu_bar_->GetFileMenu()->IsEnabled(wxID_EXIT));
     EXPECT_EQ(output_->GetStartButton()->IsThisEnabled(), step.start);
     EXPECT_EQ(output_->GetSourceRadio()->IsThisEnabled(), step.radios);
@@ -160,7 +163,7 @@ TEST_F(NotificationsTest, OnlyThePreferenceCodeOpensADialogInTheFrame) {
   EXPECT_EQ(dialogs.count(), 0);
   // Edit > Preference: the file list ignores it, the frame opens the dialog.
   dialogs.QueueAnswer(wxID_CANCEL);
-  Choose(244);
+  Choose(ID_PREFERENCE);
   ASSERT_EQ(dialogs.count(), 1);
   EXPECT_EQ(dialogs.dialogs()[0].class_name, "PreferenceDialog");
   EXPECT_EQ(dialogs.dialogs()[0].title, "Preference");
@@ -172,8 +175,8 @@ TEST_F(NotificationsTest, MenuCommandsReachTheFileList) {
     int rows_after;  // of three rows, the second selected
     int selected_after;
   } commands[] = {
-      {242, 3, 3},  // Select All
-      {243, 3, 2},  // Select Invert
+      {ID_SELECT_ALL, 3, 3},
+      {ID_SELECT_INVERT, 3, 2},
   };
   for (const auto& command : commands) {
     SCOPED_TRACE(command.id);
@@ -186,7 +189,7 @@ TEST_F(NotificationsTest, MenuCommandsReachTheFileList) {
   }
   ModalDialogRecorder dialogs;
   dialogs.QueueAnswer(wxID_CANCEL);
-  Choose(249);  // Add File(s)...
+  Choose(ID_ADD_FILES);
   ASSERT_EQ(dialogs.count(), 1);
   EXPECT_EQ(dialogs.dialogs()[0].class_name, "wxFileDialog");
 }

@@ -15,10 +15,11 @@
 #include <thread>
 #include <vector>
 
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <main_app.h>
+
 #include "control_test_support.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "main_app.h"
 #include "main_frame_fixture.h"
 #include "modal_dialog_recorder.h"
 

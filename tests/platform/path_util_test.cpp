@@ -1,4 +1,4 @@
-#include "path_util.h"
+#include <platform/path_util.h>
 
 #include <gtest/gtest.h>
 

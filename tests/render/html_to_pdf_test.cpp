@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "local_http_server.h"
-#include "path_util.h"
+#include <platform/path_util.h>
 #include "render_protocol.h"
 #include "render_test_util.h"
 #include "temp_folder.h"

@@ -1,6 +1,6 @@
 #include "launcher_recorder.h"
 
-#include "common/launcher.h"
+#include <common/launcher.h>
 
 LauncherRecorder::LauncherRecorder() {
   Launcher::SetHandler([this](const wxString& target) {

@@ -7,7 +7,7 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
+#include <common/app_util.h>
 
 void InstallThemeHandlers() {
   static bool installed = false;

@@ -1,7 +1,7 @@
 // The tool bar's four buttons in their order: slice widths, pictures and English label.
 #pragma once
 
-#include "common/theme_names.h"
+#include <common/theme_names.h>
 
 struct ToolBarButton {
   const char* slices;

@@ -15,19 +15,20 @@
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "domain/language_setting.h"
-#include "domain/skin_layout.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <domain/language_setting.h>
+#include <domain/skin_layout.h>
+#include <window/about_dialog.h>
+#include <window/base/pn_word_button.h>
+#include <window/base/rk_menu_button.h>
+#include <window/base/tm_piece_window.h>
+#include <window/main_frame_quillbox.h>
+#include <window/output_window.h>
+#include <window/theme_check.h>
+
 #include "theme_windows.h"
-#include "window/about_dialog.h"
-#include "window/base/pn_word_button.h"
-#include "window/base/rk_menu_button.h"
-#include "window/base/tm_piece_window.h"
-#include "window/main_frame_quillbox.h"
-#include "window/output_window.h"
-#include "window/theme_check.h"
 
 namespace {
 

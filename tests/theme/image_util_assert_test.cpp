@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <wx/image.h>
 
-#include "common/image_util.h"
+#include <common/image_util.h>
 
 TEST(ImageUtilAssertTest, MaskToAlphaRejectsWhatItCannotConvert) {
   wxImage no_mask(4, 4);

@@ -5,11 +5,12 @@
 #include <wx/filename.h>
 #include <wx/frame.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <window/theme_check.h>
+
 #include "test_files_wx.h"
-#include "window/theme_check.h"
 #include "test_installation.h"
 #include "theme_fixture.h"
 

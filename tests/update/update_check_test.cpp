@@ -8,14 +8,15 @@
 #include <thread>
 #include <vector>
 
-#include "common/product_info.h"
-#include "common/task_thread.h"
-#include "common/version_util.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/http_client.h"
-#include "domain/update_check.h"
-#include "domain/update_xml.h"
+#include <common/product_info.h>
+#include <common/task_thread.h>
+#include <common/version_util.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/http_client.h>
+#include <domain/update_check.h>
+#include <domain/update_xml.h>
+
 #include "http_test_proxy.h"
 #include "http_test_server.h"
 #include "tls_test_server.h"

@@ -19,8 +19,8 @@
 #include <wx/timer.h>
 #include <wx/utils.h>
 
-#include "common/custom_event_types.h"
-#include "window/gvu_progress_dialog.h"
+#include <common/custom_event_types.h>
+#include <window/gvu_progress_dialog.h>
 
 extern char** environ;
 

@@ -13,14 +13,16 @@
 #include <wx/timer.h>
 #include <wx/app.h>
 
-#include "common/app_util.h"
-#include "common/custom_event_types.h"
-#include "common/product_info.h"
-#include "common/version_util.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
+#include <common/app_util.h>
+#include <common/custom_event_types.h>
+#include <common/product_info.h>
+#include <common/version_util.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <window/gvu_progress_dialog.h>
+
 #include "http_test_proxy.h"
 #include "http_test_server.h"
 #include "launcher_recorder.h"
@@ -29,7 +31,6 @@
 #include "test_files.h"
 #include "test_installation.h"
 #include "update_test_support.h"
-#include "window/gvu_progress_dialog.h"
 
 namespace {
 const char kProductUrl[] = "https://www.example.org/quillbox/";

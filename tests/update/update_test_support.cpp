@@ -5,10 +5,11 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "domain/http_client.h"
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <domain/http_client.h>
+
 #include "test_files_wx.h"
 
 namespace {

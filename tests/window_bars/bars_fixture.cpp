@@ -2,12 +2,13 @@
 
 #include <wx/app.h>
 
-#include "common/app_util.h"
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
+#include <common/app_util.h>
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+
 #include "test_files_wx.h"
 #include "test_installation.h"
 

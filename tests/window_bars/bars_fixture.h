@@ -9,10 +9,11 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 
+#include <window/base/gvu_observer.h>
+#include <window/base/tm_piece_window.h>
+
 #include "control_test_support.h"
 #include "theme_fixture.h"
-#include "window/base/gvu_observer.h"
-#include "window/base/tm_piece_window.h"
 
 // Records the code and argument of every notification it receives.
 class Recorder : public GvuObserver {

@@ -21,33 +21,48 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
+#include <common/app_util.h>
+#include <common/custom_event_types.h>
+#include <common/file_util.h>
+#include <common/product_info.h>
+#include <common/string_util.h>
+#include <common/theme_names.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <domain/skin_layout.h>
+#include <window/base/rk_menu_bar.h>
+#include <window/base/rk_menu_button.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+#include <window/tm_menu_bar.h>
+
 #include "bars_fixture.h"
-#include "common/app_util.h"
-#include "common/custom_event_types.h"
-#include "common/file_util.h"
-#include "common/product_info.h"
-#include "common/string_util.h"
-#include "common/theme_names.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "domain/skin_layout.h"
 #include "driven_input.h"
 #include "launcher_recorder.h"
-#include "temp_folder.h"
 #include "modal_dialog_recorder.h"
+#include "temp_folder.h"
 #include "test_files_wx.h"
-#include "window/base/rk_menu_bar.h"
-#include "window/base/rk_menu_button.h"
-#include "window/notify_code.h"
-#include "window/tm_menu_bar.h"
 #include "x_input.h"
 
 namespace {
 
 // The commands a task switches off, and the items that always stay on.
-const int kTaskCommands[] = {249, 250, 240, 241, 242, 243, 244};
-const int kAlwaysOn[] = {251, wxID_EXIT, 235, 238, 239, wxID_ABOUT, 46, 47, 58, 80, 89, 110, 112};
+const int kTaskCommands[] = {ID_ADD_FILES,  ID_ADD_FOLDER,    ID_DELETE,    ID_CLEAR_ALL,
+                             ID_SELECT_ALL, ID_SELECT_INVERT, ID_PREFERENCE};
+const int kAlwaysOn[] = {ID_OPEN_LOG_FOLDER,
+                         wxID_EXIT,
+                         ID_HELP,
+                         ID_SUPPORT,
+                         ID_CHECK_UPDATE,
+                         wxID_ABOUT,
+                         kLanguageChineseSimplified,
+                         kLanguageChineseTraditional,
+                         kLanguageEnglish,
+                         kLanguageFrench,
+                         kLanguageGerman,
+                         kLanguageItalian,
+                         kLanguageJapanese};
 
 // "File" in each language, as the catalogues give it.
 const std::map<int, const char*> kFileTitles = {
@@ -154,9 +169,10 @@ TEST_F(MenuBarPanelTest, ItemsSendTheirNotificationsToTheObservers) {
     int id;
     int code;
   } cases[] = {
-      {249, NOTIFY_ADD_FILES},    {250, NOTIFY_ADD_FOLDER},   {240, NOTIFY_DELETE_SELECTED},
-      {241, NOTIFY_CLEAR_ALL},    {242, NOTIFY_SELECT_ALL},   {243, NOTIFY_SELECT_INVERT},
-      {244, NOTIFY_PREFERENCE},
+      {ID_ADD_FILES, NOTIFY_ADD_FILES},   {ID_ADD_FOLDER, NOTIFY_ADD_FOLDER},
+      {ID_DELETE, NOTIFY_DELETE_SELECTED}, {ID_CLEAR_ALL, NOTIFY_CLEAR_ALL},
+      {ID_SELECT_ALL, NOTIFY_SELECT_ALL}, {ID_SELECT_INVERT, NOTIFY_SELECT_INVERT},
+      {ID_PREFERENCE, NOTIFY_PREFERENCE},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.id);
@@ -181,16 +197,16 @@ TEST_F(MenuBarPanelTest, OtherItemsOpenWhatTheyName) {
   // The log folder of a first run is made, then opened.
   const wxString log_folder = GetUserDir() + "/Log";
   if (wxDirExists(log_folder)) wxFileName::Rmdir(log_folder, wxPATH_RMDIR_RECURSIVE);
-  Choose(bar, 251);
+  Choose(bar, ID_OPEN_LOG_FOLDER);
   EXPECT_TRUE(wxDirExists(log_folder));
-  Choose(bar, 235);
-  Choose(bar, 238);
+  Choose(bar, ID_HELP);
+  Choose(bar, ID_SUPPORT);
   EXPECT_EQ(launcher_.opened, (std::vector<wxString>{log_folder, option_->GetHelpUrl(),
                                             option_->GetSupportUrl()}));
 
   // The update check and the About box, modal, with their translated titles.
   LanguageUtil::SetLanguage(kLanguageGerman, nullptr);
-  Choose(bar, 239);
+  Choose(bar, ID_CHECK_UPDATE);
   Choose(bar, wxID_ABOUT);
   ASSERT_EQ(dialogs.count(), 2);
   EXPECT_EQ(dialogs.dialogs()[0].class_name, "GvuProgressDialog");
@@ -235,8 +251,8 @@ TEST_F(MenuBarPanelTest, HelpAndSupportOpenOnlyWebPages) {
     TheDomainOption = &option;
     launcher_.opened.clear();
     const std::string log_before = ReadLog();
-    Choose(bar, 235);
-    Choose(bar, 238);
+    Choose(bar, ID_HELP);
+    Choose(bar, ID_SUPPORT);
     TheDomainOption = option_.get();
     const std::string logged = ReadLog().substr(log_before.size());
     if (c.opens) {
@@ -320,7 +336,7 @@ TEST_F(MenuBarPanelTest, RelabelKeepsDisabledCommandsAndOneCheckMark) {
   EXPECT_FALSE(old_help);
   ExpectCommandsEnabled(bar, false);
   EXPECT_EQ(CheckedLanguages(bar), std::vector<int>{kLanguageGerman});
-  EXPECT_EQ(Item(bar, 249)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
+  EXPECT_EQ(Item(bar, ID_ADD_FILES)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
   EXPECT_TRUE(FileTitleReads(bar, "Datei"));
   EXPECT_EQ(bar->GetMenuControl()->GetTitles().size(), 3u);
   // The language names stay as written, in their own script, also under the C locale
@@ -515,7 +531,7 @@ TEST_F(MenuBarTrackingTest, ChoosingALanguageInTheMenuRelabelsAfterTheCommand) {
       << log_.Since(0);
   EXPECT_TRUE(FileTitleReads(bar_, "Datei"));
   EXPECT_EQ(CheckedLanguages(bar_), std::vector<int>{kLanguageGerman});
-  EXPECT_EQ(Item(bar_, 249)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
+  EXPECT_EQ(Item(bar_, ID_ADD_FILES)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
 }
 
 }  // namespace

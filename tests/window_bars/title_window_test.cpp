@@ -11,13 +11,14 @@
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/title_window.h>
+
 #include "bars_fixture.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "domain/skin_layout.h"
-#include "common/product_info.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/title_window.h"
 
 using testing::HasSubstr;
 

@@ -8,16 +8,17 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <domain/skin_layout.h>
+#include <window/base/gvu_observer.h>
+#include <window/base/pn_word_button.h>
+#include <window/notify_code.h>
+#include <window/tm_tool_bar.h>
+
 #include "bars_fixture.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "domain/skin_layout.h"
 #include "test_catalogue.h"
 #include "tool_bar_buttons.h"
-#include "window/base/gvu_observer.h"
-#include "window/base/pn_word_button.h"
-#include "window/notify_code.h"
-#include "window/tm_tool_bar.h"
 
 using testing::HasSubstr;
 

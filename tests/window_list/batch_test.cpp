@@ -6,11 +6,13 @@
 
 #include <wx/filename.h>
 
-#include "domain/convert_state.h"
-#include "domain/engine_library.h"
+#include <domain/convert_state.h>
+#include <domain/engine_library.h>
+#include <window/dnd_file.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+
 #include "list_test_support.h"
-#include "window/dnd_file.h"
-#include "window/notify_code.h"
 
 namespace {
 
@@ -81,8 +83,8 @@ TEST_F(BatchTest, WhileABatchRunsTheListStaysAsItIs) {
   SendFromBar(NOTIFY_CLEAR_ALL);
   SendFromBar(NOTIFY_ADD_FILES);
   SendFromBar(NOTIFY_ADD_FOLDER);
-  ChooseMenu(4);  // Delete
-  ChooseMenu(6);  // Convert Selected
+  ChooseMenu(MENU_DELETE);
+  ChooseMenu(MENU_CONVERT_SELECTED);
   list_->StartAddTask(late + "|");
   PressKey(WXK_DELETE);
   Pump();
@@ -137,7 +139,7 @@ TEST_F(BatchTest, TheRowsOfARunningBatchCannotBeEdited) {
     return shown;
   };
   SelectRows({0});
-  ChooseMenu(6);  // Convert Selected: row 0 alone
+  ChooseMenu(MENU_CONVERT_SELECTED);  // row 0 alone
   ASSERT_TRUE(list_->IsConverting());
   EXPECT_FALSE(opens(0, 3));
   EXPECT_FALSE(opens(0, 2));

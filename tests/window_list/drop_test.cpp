@@ -5,10 +5,11 @@
 #include <wx/dataobj.h>
 #include <wx/filename.h>
 
-#include "domain/domain_config.h"
+#include <domain/domain_config.h>
+#include <window/dnd_file.h>
+#include <window/dnd_file_data.h>
+
 #include "list_test_support.h"
-#include "window/dnd_file.h"
-#include "window/dnd_file_data.h"
 
 namespace {
 

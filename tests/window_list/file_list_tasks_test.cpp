@@ -9,10 +9,10 @@
 #include <wx/app.h>
 #include <wx/utils.h>
 
-#include "common/custom_event_types.h"
-#include "domain/convert_state.h"
-#include "domain/domain_convert.h"
-#include "window/file_list_tasks.h"
+#include <common/custom_event_types.h>
+#include <domain/convert_state.h>
+#include <domain/domain_convert.h>
+#include <window/file_list_tasks.h>
 
 namespace {
 

@@ -12,13 +12,15 @@
 #include <wx/textdlg.h>
 #include <wx/utils.h>
 
-#include "common/custom_event_types.h"
-#include "domain/convert_state.h"
-#include "domain/domain_config.h"
-#include "domain/value_table.h"
+#include <common/custom_event_types.h>
+#include <domain/convert_state.h>
+#include <domain/domain_config.h>
+#include <domain/value_table.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+
 #include "list_test_support.h"
 #include "test_catalogue.h"
-#include "window/notify_code.h"
 
 namespace {
 
@@ -223,7 +225,7 @@ TEST_F(FileTasksTest, ConvertingHandsOverTheRowsAndRestoresTheList) {
              Book("b4.epub")});
   TheConvertState = CONVERT_IDLE;
   SelectRows({4, 1});
-  wxCommandEvent chosen(wxEVT_MENU, 6);  // "Convert Selected"
+  wxCommandEvent chosen(wxEVT_MENU, MENU_CONVERT_SELECTED);
   list_->GetEventHandler()->ProcessEvent(chosen);
   EXPECT_TRUE(list_->IsConverting());
   EXPECT_EQ(TheConvertState.load(), CONVERT_RUNNING);
@@ -279,7 +281,7 @@ TEST_F(FileTasksTest, StartTakesTheOutputNameStillBeingEdited) {
   dialogs_.Clear();
   SelectRows({1});
   TypeOutputName(1, "fra-v2");
-  wxCommandEvent chosen(wxEVT_MENU, 6);
+  wxCommandEvent chosen(wxEVT_MENU, MENU_CONVERT_SELECTED);
   list_->GetEventHandler()->ProcessEvent(chosen);
   EXPECT_EQ(FinishedBatch().at(1)[3], "fra-v2");
 }
@@ -297,7 +299,7 @@ TEST_F(FileTasksTest, EachListCommandCommitsTheOpenEdit) {
       {"Add Folder (cancelled)", [&] { Send(NOTIFY_ADD_FOLDER); }},
       {"context menu Add File (cancelled)",
        [&] {
-         wxCommandEvent chosen(wxEVT_MENU, 2);
+         wxCommandEvent chosen(wxEVT_MENU, MENU_ADD_FILE);
          list_->GetEventHandler()->ProcessEvent(chosen);
        }},
       {"a drop", [&] { list_->StartAddTask(Book("d.epub") + "|"); }},

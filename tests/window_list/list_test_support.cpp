@@ -1,4 +1,4 @@
-#include "common/theme_names.h"
+#include <common/theme_names.h>
 #include "list_test_support.h"
 
 #include <cstdlib>
@@ -7,15 +7,16 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
-#include "common/image_util.h"
-#include "common/product_info.h"
-#include "domain/domain_config.h"
-#include "domain/engine_library.h"
-#include "domain/file_row_columns.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "domain/value_table.h"
+#include <common/app_util.h>
+#include <common/image_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/engine_library.h>
+#include <domain/file_row_columns.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+#include <domain/value_table.h>
+
 #include "test_installation.h"
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }

@@ -15,15 +15,16 @@
 #include <wx/frame.h>
 #include <wx/menu.h>
 
-#include "domain/domain_convert_quillbox.h"
+#include <domain/domain_convert_quillbox.h>
+#include <window/base/gvu_observer.h>
+#include <window/base/tm_grid_cell_renderer.h>
+#include <window/output_window.h>
+#include <window/select_window.h>
+
 #include "launcher_recorder.h"
 #include "modal_dialog_recorder.h"
 #include "temp_folder.h"
 #include "test_files_wx.h"
-#include "window/base/gvu_observer.h"
-#include "window/base/tm_grid_cell_renderer.h"
-#include "window/output_window.h"
-#include "window/select_window.h"
 
 // Records every notification code it is sent, with an optional reaction.
 class CodeRecorder : public GvuObserver {

@@ -9,15 +9,16 @@
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 
-#include "common/product_info.h"
+#include <common/product_info.h>
 
-#include "domain/convert_state.h"
-#include "domain/language_setting.h"
-#include "domain/language_util.h"
-#include "domain/value_table.h"
+#include <domain/convert_state.h>
+#include <domain/language_setting.h>
+#include <domain/language_util.h>
+#include <domain/value_table.h>
+#include <window/notify_code.h>
+
 #include "list_test_support.h"
 #include "test_catalogue.h"
-#include "window/notify_code.h"
 
 namespace {
 

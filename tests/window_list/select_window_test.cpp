@@ -5,14 +5,16 @@
 #include <wx/dcmemory.h>
 #include <wx/textctrl.h>
 
-#include "common/pn_grid_cell_render_command_event.h"
-#include "common/custom_event_types.h"
+#include <common/custom_event_types.h>
+#include <common/pn_grid_cell_render_command_event.h>
+#include <window/file_cell_info.h>
+#include <window/menu_ids.h>
+#include <window/notify_code.h>
+#include <window/pn_grid_cell_choice_editor.h>
+#include <window/pn_grid_cell_choice_renderer.h>
+
 #include "contrast.h"
 #include "list_test_support.h"
-#include "window/file_cell_info.h"
-#include "window/notify_code.h"
-#include "window/pn_grid_cell_choice_editor.h"
-#include "window/pn_grid_cell_choice_renderer.h"
 
 namespace {
 
@@ -383,7 +385,7 @@ TEST_F(SelectWindowTest, ConnectingTheGridInputTwiceStillActsOnce) {
 
   // A chosen item reaches the list: Delete asks for the selected rows.
   SelectRows({0});
-  wxCommandEvent chosen(wxEVT_MENU, 4);
+  wxCommandEvent chosen(wxEVT_MENU, MENU_DELETE);
   list_->GetEventHandler()->ProcessEvent(chosen);
   EXPECT_EQ(Rows(), 3);
 }

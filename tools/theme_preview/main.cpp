@@ -16,14 +16,15 @@
 #include <wx/frame.h>
 #include <wx/image.h>
 
-#include "common/theme_names.h"
+#include <common/theme_names.h>
+#include <window/about_dialog.h>
+#include <window/base/gui_font.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/main_frame_quillbox.h>
+#include <window/output_window.h>
+
 #include "screen_grab.h"
 #include "theme_windows.h"
-#include "window/about_dialog.h"
-#include "window/base/gui_font.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/main_frame_quillbox.h"
-#include "window/output_window.h"
 
 namespace {
 

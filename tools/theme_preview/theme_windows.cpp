@@ -7,15 +7,16 @@
 #include <wx/image.h>
 #include <wx/utils.h>
 
-#include "common/app_util.h"
-#include "common/product_info.h"
-#include "domain/domain_config.h"
-#include "domain/domain_option.h"
-#include "domain/language_setting.h"
-#include "domain/skin_layout.h"
-#include "domain/skin_layout_reader.h"
-#include "window/about_dialog.h"
-#include "window/main_frame_quillbox.h"
+#include <common/app_util.h>
+#include <common/product_info.h>
+#include <domain/domain_config.h>
+#include <domain/domain_option.h>
+#include <domain/language_setting.h>
+#include <domain/skin_layout.h>
+#include <domain/skin_layout_reader.h>
+#include <main_app.h>
+#include <window/about_dialog.h>
+#include <window/main_frame_quillbox.h>
 
 namespace {
 // Destroyed, never closed: closing the main window ends the process. A window the toolkit
@@ -75,7 +76,9 @@ int ThemeWindows::LanguageNumber(const std::string& code) {
 
 MainFrameQUILLBOX* ThemeWindows::ShowMainWindow(int language, const wxPoint& at) {
   DestroyMainWindow();
+  // As the program starts: the stored language made current, the window built in it.
   WriteLanguageSetting(language);
+  MainApp::LoadLanguage();
   main_ = new MainFrameQUILLBOX;
   if (!main_->Create(MainFrameQUILLBOX::kFrameId, GetProductName())) {
     DestroyMainWindow();

@@ -1,8 +1,8 @@
-#include "window/base/bitmap_slots.h"
+#include <window/base/bitmap_slots.h>
 
 #include <wx/bitmap.h>
 
-#include "common/qbx_assert.h"
+#include <common/qbx_assert.h>
 
 BitmapSlots::~BitmapSlots() {
   for (int i = 0; i < GetCount(); ++i) Set(i, nullptr);

@@ -1,10 +1,10 @@
-#include "window/base/button_pictures.h"
+#include <window/base/button_pictures.h>
 
-#include "common/file_util.h"
-#include "common/image_util.h"
-#include "common/theme_names.h"
-#include "window/base/pn_bitmap_button.h"
-#include "window/base/pn_word_button.h"
+#include <common/file_util.h>
+#include <common/image_util.h>
+#include <common/theme_names.h>
+#include <window/base/pn_bitmap_button.h>
+#include <window/base/pn_word_button.h>
 
 ButtonPictures ButtonPictures::Load(const wxString& prefix, const wxString& owner,
                                     const wxRect* slices) {

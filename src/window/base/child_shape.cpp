@@ -1,4 +1,4 @@
-#include "window/base/child_shape.h"
+#include <window/base/child_shape.h>
 
 #include <wx/dc.h>
 #include <wx/event.h>

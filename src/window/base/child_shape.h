@@ -23,8 +23,6 @@ class ChildShape {
   // Shapes the window to the picture's opaque part (RegionOf) and repaints it; nothing
   // without a picture.
   void ShapeWindow(wxWindow* window, const wxBitmap* bitmap);
-  bool IsShaped() const { return shaped_; }
-  const wxRegion& GetRegion() const { return region_; }
   // Inside the region; everywhere while the window is not shaped.
   bool Contains(const wxPoint& point) const;
 

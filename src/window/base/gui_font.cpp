@@ -1,4 +1,4 @@
-#include "window/base/gui_font.h"
+#include <window/base/gui_font.h>
 
 #include <wx/settings.h>
 

@@ -1,3 +1,3 @@
-#include "window/base/gvu_observer.h"
+#include <window/base/gvu_observer.h>
 
 GvuObserver::~GvuObserver() = default;

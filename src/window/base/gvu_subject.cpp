@@ -1,6 +1,6 @@
-#include "window/base/gvu_subject.h"
+#include <window/base/gvu_subject.h>
 
-#include "window/base/gvu_observer.h"
+#include <window/base/gvu_observer.h>
 
 GvuSubject::~GvuSubject() = default;
 

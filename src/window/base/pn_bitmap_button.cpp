@@ -1,4 +1,4 @@
-#include "window/base/pn_bitmap_button.h"
+#include <window/base/pn_bitmap_button.h>
 
 #include <wx/dc.h>
 

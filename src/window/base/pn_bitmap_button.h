@@ -5,7 +5,7 @@
 
 #include <wx/bitmap.h>
 
-#include "window/base/pn_push_button.h"
+#include <window/base/pn_push_button.h>
 
 class PnBitmapButton : public PnPushButton {
  public:

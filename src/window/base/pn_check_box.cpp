@@ -1,4 +1,4 @@
-#include "window/base/pn_check_box.h"
+#include <window/base/pn_check_box.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -6,7 +6,7 @@
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 
-#include "window/base/skin_piece.h"
+#include <window/base/skin_piece.h>
 
 wxDEFINE_EVENT(EVT_PN_CHECK_BOX_CLICKED, wxCommandEvent);
 

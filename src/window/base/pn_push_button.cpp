@@ -1,8 +1,8 @@
-#include "window/base/pn_push_button.h"
+#include <window/base/pn_push_button.h>
 
 #include <wx/dcclient.h>
 
-#include "window/base/push_button_events.h"
+#include <window/base/push_button_events.h>
 
 // The handlers are virtual: a derived button's override is the one that runs.
 wxBEGIN_EVENT_TABLE(PnPushButton, wxControl)

@@ -6,7 +6,7 @@
 
 #include <wx/control.h>
 
-#include "window/base/button_state.h"
+#include <window/base/button_state.h>
 
 class wxDC;
 

@@ -1,12 +1,12 @@
-#include "window/base/pn_radio_button.h"
+#include <window/base/pn_radio_button.h>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include <wx/dcbuffer.h>
 
-#include "window/base/pn_radio_group.h"
-#include "window/base/skin_piece.h"
+#include <window/base/pn_radio_group.h>
+#include <window/base/skin_piece.h>
 
 wxDEFINE_EVENT(EVT_PN_RADIO_CLICKED, wxCommandEvent);
 

@@ -1,6 +1,6 @@
-#include "window/base/pn_radio_group.h"
+#include <window/base/pn_radio_group.h>
 
-#include "window/base/pn_radio_button.h"
+#include <window/base/pn_radio_button.h>
 
 PnRadioGroup* PnRadioGroup::Add(PnRadioButton* button) {
   buttons_.push_back(button);

@@ -1,4 +1,4 @@
-#include "window/base/pn_window_move.h"
+#include <window/base/pn_window_move.h>
 
 #include <wx/dcscreen.h>
 

@@ -1,4 +1,4 @@
-#include "window/base/pn_word_button.h"
+#include <window/base/pn_word_button.h>
 
 #include <cstring>
 
@@ -6,9 +6,9 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 
-#include "common/image_util.h"
-#include "common/qbx_assert.h"
-#include "window/base/skin_piece.h"
+#include <common/image_util.h>
+#include <common/qbx_assert.h>
+#include <window/base/skin_piece.h>
 
 // Registered, as the class factory knows it, with wxControl as its base.
 wxIMPLEMENT_DYNAMIC_CLASS(PnWordButton, wxControl);

@@ -1,4 +1,4 @@
-#include "window/base/popup_menu_gtk.h"
+#include <window/base/popup_menu_gtk.h>
 
 #include <gtk/gtk.h>
 #include <wx/menu.h>

@@ -1,4 +1,4 @@
-#include "window/base/push_button_events.h"
+#include <window/base/push_button_events.h>
 
 bool PushButtonEvents::IsInside(const wxWindow* window, const wxMouseEvent& event) {
   return wxRect(window->GetClientSize()).Contains(event.GetPosition());

@@ -1,9 +1,9 @@
-#include "window/base/rk_button.h"
+#include <window/base/rk_button.h>
 
 #include <wx/dcclient.h>
 
-#include "window/base/push_button_events.h"
-#include "window/base/skin_piece.h"
+#include <window/base/push_button_events.h>
+#include <window/base/skin_piece.h>
 
 // Registered, as the class factory knows it, with wxControl as its base.
 wxIMPLEMENT_DYNAMIC_CLASS(RkButton, wxControl);

@@ -5,7 +5,7 @@
 
 #include <wx/bitmap.h>
 
-#include "window/base/rk_shaped_button.h"
+#include <window/base/rk_shaped_button.h>
 
 class RkButton : public RkShapedButton {
  public:

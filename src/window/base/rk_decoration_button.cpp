@@ -1,8 +1,8 @@
-#include "window/base/rk_decoration_button.h"
+#include <window/base/rk_decoration_button.h>
 
 #include <wx/dc.h>
 
-#include "window/base/push_button_events.h"
+#include <window/base/push_button_events.h>
 
 // Registered, as the class factory knows it, with wxControl as its base.
 wxIMPLEMENT_DYNAMIC_CLASS(RKDecorationButton, wxControl);

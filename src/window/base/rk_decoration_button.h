@@ -4,7 +4,7 @@
 
 #include <wx/bitmap.h>
 
-#include "window/base/rk_shaped_button.h"
+#include <window/base/rk_shaped_button.h>
 
 class RKDecorationButton : public RkShapedButton {
  public:

@@ -1,8 +1,8 @@
-#include "window/base/rk_hyperlink_ctrl.h"
+#include <window/base/rk_hyperlink_ctrl.h>
 
 #include <wx/dcclient.h>
 
-#include "common/launcher.h"
+#include <common/launcher.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(RkHyperlinkCtrl, wxControl);
 

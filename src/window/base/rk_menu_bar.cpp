@@ -1,4 +1,4 @@
-#include "window/base/rk_menu_bar.h"
+#include <window/base/rk_menu_bar.h>
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
-#include "common/qbx_assert.h"
-#include "window/base/popup_menu_gtk.h"
-#include "window/base/rk_menu_button.h"
+#include <common/qbx_assert.h>
+#include <window/base/popup_menu_gtk.h>
+#include <window/base/rk_menu_button.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(RKMenuBar, wxPanel);
 

@@ -1,11 +1,11 @@
-#include "window/base/rk_menu_button.h"
+#include <window/base/rk_menu_button.h>
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
-#include "common/image_util.h"
-#include "window/base/gui_font.h"
-#include "window/base/push_button_events.h"
+#include <common/image_util.h>
+#include <window/base/gui_font.h>
+#include <window/base/push_button_events.h>
 
 wxIMPLEMENT_DYNAMIC_CLASS(RkMenuButton, wxControl);
 

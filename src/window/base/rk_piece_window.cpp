@@ -1,4 +1,4 @@
-#include "window/base/rk_piece_window.h"
+#include <window/base/rk_piece_window.h>
 
 #include <wx/dcclient.h>
 

@@ -5,7 +5,7 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
-#include "window/base/child_shape.h"
+#include <window/base/child_shape.h>
 
 class RKPieceWindow : public wxPanel {
  public:

@@ -1,4 +1,4 @@
-#include "window/base/rk_shaped_button.h"
+#include <window/base/rk_shaped_button.h>
 
 #include <wx/dcclient.h>
 

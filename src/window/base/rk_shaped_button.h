@@ -8,8 +8,8 @@
 #include <wx/bitmap.h>
 #include <wx/control.h>
 
-#include "window/base/bitmap_slots.h"
-#include "window/base/child_shape.h"
+#include <window/base/bitmap_slots.h>
+#include <window/base/child_shape.h>
 
 class RkShapedButton : public wxControl {
  public:

@@ -1,4 +1,4 @@
-#include "window/base/round_shape.h"
+#include <window/base/round_shape.h>
 
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>

@@ -1,8 +1,8 @@
-#include "window/base/skin_piece.h"
+#include <window/base/skin_piece.h>
 
 #include <algorithm>
 
-#include "common/qbx_assert.h"
+#include <common/qbx_assert.h>
 
 wxRect SkinPiece::Clip(const wxRect& rect, const wxBitmap& background) {
   if (!background.IsOk()) return wxRect();

@@ -1,8 +1,8 @@
-#include "window/base/tm_button.h"
+#include <window/base/tm_button.h>
 
 #include <wx/dcclient.h>
 
-#include "window/base/tm_button_group.h"
+#include <window/base/tm_button_group.h>
 
 wxDEFINE_EVENT(EVT_TM_BUTTON_SELECTING, wxCommandEvent);
 

@@ -35,7 +35,6 @@ class TmButton : public wxControl {
   // Drawn when the background is erased; none by default.
   void SetBackground(const wxBitmap& background) { background_ = background; }
   void SetGroup(TmButtonGroup* group) { group_ = group; }
-  TmButtonGroup* GetGroup() const { return group_; }
   void SetIndex(int index) { index_ = index; }
   int GetIndex() const { return index_; }
   // In a group: a group is set and holds this button at index_.

@@ -1,6 +1,6 @@
-#include "window/base/tm_button_group.h"
+#include <window/base/tm_button_group.h>
 
-#include "window/base/tm_button.h"
+#include <window/base/tm_button.h>
 
 TmButtonGroup* TmButtonGroup::Add(TmButton* button) {
   buttons_.push_back(button);

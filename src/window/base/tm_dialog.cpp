@@ -1,4 +1,4 @@
-#include "window/base/tm_dialog.h"
+#include <window/base/tm_dialog.h>
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@
 #include <wx/panel.h>
 #include <wx/stattext.h>
 
-#include "window/base/gui_font.h"
+#include <window/base/gui_font.h>
 
 wxIMPLEMENT_CLASS(TmDialog, wxDialog);
 

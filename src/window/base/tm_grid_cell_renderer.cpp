@@ -1,8 +1,8 @@
-#include "window/base/tm_grid_cell_renderer.h"
+#include <window/base/tm_grid_cell_renderer.h>
 
 #include <wx/dc.h>
 
-#include "window/base/gui_font.h"
+#include <window/base/gui_font.h>
 
 TmGridCellRenderer::~TmGridCellRenderer() = default;
 

@@ -3,7 +3,7 @@
 
 #include <wx/grid.h>
 
-#include "window/base/wb_grid_cell_string_renderer.h"
+#include <window/base/wb_grid_cell_string_renderer.h>
 
 class TmGridCellRenderer : public WbGridCellStringRenderer {
  public:

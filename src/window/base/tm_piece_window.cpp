@@ -1,4 +1,4 @@
-#include "window/base/tm_piece_window.h"
+#include <window/base/tm_piece_window.h>
 
 #include <wx/dcbuffer.h>
 

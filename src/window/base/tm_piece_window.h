@@ -5,8 +5,8 @@
 #include <wx/bitmap.h>
 #include <wx/panel.h>
 
-#include "window/base/gvu_observer.h"
-#include "window/base/gvu_subject.h"
+#include <window/base/gvu_observer.h>
+#include <window/base/gvu_subject.h>
 
 class TmPieceWindow : public wxPanel, public GvuObserver, public GvuSubject {
  public:

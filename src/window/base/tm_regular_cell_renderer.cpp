@@ -1,4 +1,4 @@
-#include "window/base/tm_regular_cell_renderer.h"
+#include <window/base/tm_regular_cell_renderer.h>
 
 #include <wx/dc.h>
 

@@ -1,4 +1,4 @@
-#include "window/base/wb_grid.h"
+#include <window/base/wb_grid.h>
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "window/base/wb_grid_cell_string_renderer.h"
+#include <window/base/wb_grid_cell_string_renderer.h>
 
 #include <wx/settings.h>
 

@@ -1,4 +1,4 @@
-#include "window/base/wb_message_dialog.h"
+#include <window/base/wb_message_dialog.h>
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -6,8 +6,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
-#include "common/image_util.h"
-#include "common/theme_names.h"
+#include <common/image_util.h>
+#include <common/theme_names.h>
 
 wxIMPLEMENT_CLASS(WbMessageDialog, wxDialog);
 
