@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine_util.h"
+#include "qbx_service.h"
 #include <platform/kv_tool.h>
 #include <platform/path_util.h>
 
@@ -76,30 +77,30 @@ ExpatAnalysis::ExpatAnalysis(const std::string& rootFolder, OpfPackage* package)
     : package_(package), root_folder_(rootFolder) {}
 
 int ExpatAnalysis::Analyse() {
-  if (Exists(root_folder_ + "META-INF/" + "encryption.xml")) return 1;
+  if (Exists(root_folder_ + "META-INF/" + "encryption.xml")) return QBX_STATUS_ENCRYPTED;
   const std::string container = root_folder_ + "META-INF/" + "container.xml";
-  if (!Exists(container) || !SmallEnoughToRead(container)) return 5;
+  if (!Exists(container) || !SmallEnoughToRead(container)) return QBX_STATUS_CONVERT_FAILED;
   ParseFile(container);
   if (refused_) return Refuse();
-  if (package_->base_path.empty()) return 0;
+  if (package_->base_path.empty()) return QBX_STATUS_CONVERTED;
 
   // The package path comes from the book: it must name a file below the unzip folder.
   std::string fullPath;
   if (!NormalizeRelativePath(package_->base_path, fullPath) || fullPath.empty()) {
     package_->base_path.clear();
-    return 5;
+    return QBX_STATUS_CONVERT_FAILED;
   }
   const std::string packageFile = root_folder_ + fullPath;
   // The unzip folder itself when the path has no folder part.
   package_->base_path = PathUtil::FolderOf(packageFile) + "/";
-  if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return 5;
+  if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return QBX_STATUS_CONVERT_FAILED;
   ParseFile(packageFile);
-  return refused_ ? Refuse() : 0;
+  return refused_ ? Refuse() : QBX_STATUS_CONVERTED;
 }
 
 int ExpatAnalysis::Refuse() {
   *package_ = OpfPackage();
-  return 5;
+  return QBX_STATUS_CONVERT_FAILED;
 }
 
 int ExpatAnalysis::ParseFile(const std::string& path) {

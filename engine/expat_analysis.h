@@ -15,9 +15,10 @@ class ExpatAnalysis {
   ExpatAnalysis(const std::string& rootFolder, OpfPackage* package);
   virtual ~ExpatAnalysis() = default;
 
-  // 0 read (possibly empty), 1 encrypted book, 5 container or package file missing, not
-  // a file or larger than 16 MiB, a package path that leaves the unzip folder, or either
-  // file declaring an entity (the package is then left empty).
+  // QBX_STATUS_CONVERTED read (possibly empty), QBX_STATUS_ENCRYPTED an encrypted book,
+  // QBX_STATUS_CONVERT_FAILED container or package file missing, not a file or larger
+  // than 16 MiB, a package path that leaves the unzip folder, or either file declaring
+  // an entity (the package is then left empty).
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);

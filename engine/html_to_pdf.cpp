@@ -125,7 +125,7 @@ int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string&
   const std::string job = BuildJob(pages, outputPath, title, settings, allowedFolder);
   const bool rendered = Render(job, pages.size(), privateRoot);
   KVDeleteDir(privateRoot.c_str());
-  if (rendered) return 0;
+  if (rendered) return QBX_STATUS_CONVERTED;
   RemoveRendering(outputPath, pages.size());
   std::fputs("Convertion failed!", stderr);
   return QBX_STATUS_CONVERT_FAILED;

@@ -48,7 +48,7 @@ class HtmlToPdf {
   // allowedFolder is the only folder the pages may read local files from (the book's
   // unzip folder). The renderers' own cache, runtime and temporary folders are made
   // beside outputPath and removed afterwards; a failed rendering leaves nothing at
-  // outputPath. Returns 0 or 5.
+  // outputPath. Returns QBX_STATUS_CONVERTED or QBX_STATUS_CONVERT_FAILED.
   int Convert(const std::vector<std::string>& pages, const std::string& outputPath,
               const char* const* title, const PdfSettings* settings,
               const std::string& allowedFolder);

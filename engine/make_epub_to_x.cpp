@@ -70,36 +70,37 @@ std::string FindManifestHref(const ManifestHrefs& manifest, const OpfSpineItemRe
 int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath,
                          const std::string& workFolder, const char* const* title,
                          const PdfSettings* settings, void* context, ProgressCallback progress) {
-  if (workFolder.empty()) return 5;  // "qbx_temp_dir/" would land in the current folder
+  // "qbx_temp_dir/" would land in the current folder.
+  if (workFolder.empty()) return QBX_STATUS_CONVERT_FAILED;
   auto package = std::make_unique<OpfPackage>();
   // Removed at the end, in every outcome; held meanwhile, so that a conversion sharing
   // the work folder leaves it alone.
   RunFolder run(workFolder + "qbx_temp_dir/");
-  if (!run.Claim()) return 5;
+  if (!run.Claim()) return QBX_STATUS_CONVERT_FAILED;
   const std::string& runFolder = run.path();
 
-  int status = 5;
+  int status = QBX_STATUS_CONVERT_FAILED;
   try {
     const std::string unzipFolder = runFolder + "unzip/";
     status = Unzip(epubPath, unzipFolder);
-    if (status == 0) {
+    if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 5);
       status = BuildPageLists(unzipFolder, package.get());
     }
-    if (status == 0) {
+    if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 10);
       FixUpContent(unzipFolder, context, progress);
       Report(progress, context, 20);
       const std::string tempPdf = runFolder + "temp.pdf";
       status = RenderPdf(title, settings, tempPdf, context, progress);
-      if (status == 0) {
+      if (status == QBX_STATUS_CONVERTED) {
         Report(progress, context, 90);
         status = PublishPdf(tempPdf, pdfPath);
-        if (status == 0) Report(progress, context, 100);
+        if (status == QBX_STATUS_CONVERTED) Report(progress, context, 100);
       }
     }
   } catch (...) {
-    status = 5;
+    status = QBX_STATUS_CONVERT_FAILED;
   }
   package.reset();
   return status;
@@ -107,7 +108,9 @@ int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath
 
 int MakeEpubToX::Unzip(const std::string& epubPath, const std::string& unzipFolder) {
   KVMkdir(unzipFolder.c_str());
-  return KV_UnzipFileFromDir(epubPath.c_str(), unzipFolder.c_str()) == 0 ? 0 : 4;
+  return KV_UnzipFileFromDir(epubPath.c_str(), unzipFolder.c_str()) == 0
+             ? QBX_STATUS_CONVERTED
+             : QBX_STATUS_UNPACK_FAILED;
 }
 
 int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* package) {
@@ -116,7 +119,7 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
   unzip_folder_ = unzipFolder;
   ExpatAnalysis analysis(unzipFolder, package);
   const int status = analysis.Analyse();
-  if (status != 0) return status;
+  if (status != QBX_STATUS_CONVERTED) return status;
 
   // Hrefs are resolved against the package folder, kept relative to the unzip folder so
   // that only the book's own text is decoded.
@@ -150,7 +153,7 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
     if (item.media_type != "text/css") continue;
     if (ResolveBookPath(unzipFolder, packageFolder, item.href, path)) stylesheets_.push_back(path);
   }
-  return 0;
+  return QBX_STATUS_CONVERTED;
 }
 
 int MakeEpubToX::FixUpContent(const std::string& unzipFolder, void* context,
@@ -159,19 +162,19 @@ int MakeEpubToX::FixUpContent(const std::string& unzipFolder, void* context,
   RewriteXhtmlPages(pages_, context, progress);
   LinkTargetMarker::MarkPages(pages_);
   ConvertImagesToPng(unzipFolder);
-  return 0;
+  return QBX_STATUS_CONVERTED;
 }
 
 int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings,
                            const std::string& tempPdfPath, void* context,
                            ProgressCallback progress) {
-  if (pages_.empty()) return 5;  // nothing to print
+  if (pages_.empty()) return QBX_STATUS_CONVERT_FAILED;  // nothing to print
   HtmlToPdf renderer(progress, context, 20, 90);
   const PdfRenderFunction render = RenderOverride();
   const int result = render
                          ? render(renderer, pages_, tempPdfPath, title, settings, unzip_folder_)
                          : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
-  return result == 0 ? 0 : 5;
+  return result == QBX_STATUS_CONVERTED ? QBX_STATUS_CONVERTED : QBX_STATUS_CONVERT_FAILED;
 }
 
 int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath) {
@@ -179,9 +182,9 @@ int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& p
   // Temporary files that a killed conversion left in the folder go first.
   AtomicFile::RemoveLeftovers(PathUtil::FolderOf(pdfPath));
   FILE* rendered = KVfopen(tempPdfPath.c_str(), "rb");
-  if (rendered == nullptr) return 5;
+  if (rendered == nullptr) return QBX_STATUS_CONVERT_FAILED;
   const bool published =
       AtomicFile::Write(pdfPath, [rendered](FILE* out) { return CopyStream(rendered, out); });
   std::fclose(rendered);
-  return published ? 0 : 5;
+  return published ? QBX_STATUS_CONVERTED : QBX_STATUS_CONVERT_FAILED;
 }

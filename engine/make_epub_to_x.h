@@ -12,8 +12,8 @@
 
 class HtmlToPdf;
 
-// Renders pages into outputPath; the contract of HtmlToPdf::Convert (0 or 5). renderer
-// is the conversion's own, set up with its progress.
+// Renders pages into outputPath; the contract of HtmlToPdf::Convert (converted or
+// failed). renderer is the conversion's own, set up with its progress.
 using PdfRenderFunction = std::function<int(
     HtmlToPdf& renderer, const std::vector<std::string>& pages, const std::string& outputPath,
     const char* const* title, const PdfSettings* settings, const std::string& allowedFolder)>;
@@ -37,7 +37,7 @@ class MakeEpubToX {
   MakeEpubToX() = default;
   virtual ~MakeEpubToX() = default;
 
-  // workFolder ends with "/". Returns the status code (0, 1, 4 or 5).
+  // workFolder ends with "/". Returns a QBX_STATUS_* code.
   int Convert(const std::string& epubPath, const std::string& pdfPath,
               const std::string& workFolder, const char* const* title,
               const PdfSettings* settings, void* context, ProgressCallback progress);
@@ -52,7 +52,7 @@ class MakeEpubToX {
   const std::vector<std::string>& Stylesheets() const { return stylesheets_; }
 
  private:
-  // Copies the rendered PDF to pdfPath atomically (AtomicFile). 0 or 5.
+  // Copies the rendered PDF to pdfPath atomically (AtomicFile): converted or failed.
   int PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath);
 
   std::vector<std::string> pages_;

@@ -67,7 +67,7 @@ double LibrarySeconds(const std::string& epub, const std::string& pdf, const std
   const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
                                    nullptr, nullptr);
   engine.Unload();
-  return status == 0 ? Seconds(start) : -1;
+  return status == QBX_STATUS_CONVERTED ? Seconds(start) : -1;
 }
 
 struct Timing {
@@ -99,7 +99,7 @@ Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const st
   timing.book = Seconds(start);
   SetPdfRenderFunction(nullptr);
   HtmlToPdf::SetLimits(RendererLimits());
-  if (status != 0) timing.book = -1;
+  if (status != QBX_STATUS_CONVERTED) timing.book = -1;
   return timing;
 }
 

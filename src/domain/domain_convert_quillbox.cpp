@@ -64,14 +64,14 @@ int DomainConvertQUILLBOX::Convert(void* row_map) {
     const int row = entry.first;
     const int status_column = wxAtoi(TheValueTable.Get(VALUE_STATUS_COLUMN));
     const int status = ConvertBook(row, status_column, *entry.second, claims);
-    if (status != 0)
+    if (status != QBX_STATUS_CONVERTED)
       PostRowStatus(row, status_column, RENDER_FAILED);
     else
       ++count;
     if (TheConvertState.load() == CONVERT_STOP_REQUESTED) {
       // The book ran to its end unreported. One whose PDF was published is finished
       // and shows so; "Stop" marks only a book that left no PDF.
-      if (status == 0)
+      if (status == QBX_STATUS_CONVERTED)
         PostProgress(kFinishedPercent, kFinishedPercent, row, status_column);
       else
         PostRowStatus(row, status_column, RENDER_STOPPED);

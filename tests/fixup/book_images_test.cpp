@@ -59,7 +59,7 @@ TEST(BookImages, JpegAndGifPicturesReachThePdf) {
 
   const int status =
       ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, work, nullptr, nullptr, &Ignore);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(status, QBX_STATUS_CONVERTED);
 
   std::vector<std::pair<int, int>> sizes = PdfImageSizes(pdf);
   std::sort(sizes.begin(), sizes.end());

@@ -65,7 +65,7 @@ class CompactPdfTest : public ::testing::Test {
     MakeEpubToX pipeline;
     EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &kSettings,
                                nullptr, nullptr),
-              0);
+              QBX_STATUS_CONVERTED);
     return {StoredStreamsOf(pdf), PicturesShown(pdf), Occurrences(PdfText(pdf), "Chaptermark"),
             InternalLinkCount(pdf)};
   }

@@ -84,7 +84,7 @@ class PageFitTest : public ::testing::Test {
     MakeEpubToX pipeline;
     EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &sheet.settings,
                                nullptr, nullptr),
-              0);
+              QBX_STATUS_CONVERTED);
     return pdf;
   }
   TempFolder scratch_{"qbx-fit"};

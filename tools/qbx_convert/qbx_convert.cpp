@@ -80,5 +80,5 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(work, ignored);
   }
   std::printf("status %d\n", status);
-  return status == 0 ? 0 : 1;
+  return status == QBX_STATUS_CONVERTED ? 0 : 1;
 }
