@@ -132,17 +132,6 @@ bool RendererProcess::SendJob(const std::string& fields, int timeoutSeconds) {
   return shutdown(channel_, SHUT_WR) == 0;
 }
 
-bool RendererProcess::ReadLine(std::string* line, int timeoutSeconds) {
-  while (!NextLine(line)) {
-    if (!WaitFor(POLLIN, timeoutSeconds)) {
-      Kill();
-      return false;
-    }
-    if (Receive() != Reception::kMore) return false;
-  }
-  return true;
-}
-
 RendererProcess::Reception RendererProcess::Receive() {
   char buffer[512];
   const ssize_t n = recv(channel_, buffer, sizeof buffer, MSG_DONTWAIT);

@@ -28,9 +28,6 @@ class RendererProcess {
   // Sends the whole job, then closes the sending side. False when the renderer does not
   // take it within timeoutSeconds or went away.
   bool SendJob(const std::string& fields, int timeoutSeconds);
-  // The next report line. False at the end of the reports, on a read error, or when no
-  // line came within timeoutSeconds (the renderer is then killed).
-  bool ReadLine(std::string* line, int timeoutSeconds);
   // The engine's end of the channel, to wait on for several renderers at once.
   int channel() const { return channel_; }
   enum class Reception {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -59,6 +60,24 @@ class FakeLocalService {
   int listener_ = -1;
 };
 
+// The process's next report line. False at the end of the reports, on a read error, or
+// when no line came within timeoutSeconds (the process is then killed).
+bool ReadLine(RendererProcess& process, std::string* line, int timeoutSeconds) {
+  while (!process.NextLine(line)) {
+    pollfd entry{process.channel(), POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&entry, 1, timeoutSeconds * 1000);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+      process.Kill();
+      return false;
+    }
+    if (process.Receive() != RendererProcess::Reception::kMore) return false;
+  }
+  return true;
+}
+
 std::map<std::string, std::string> Probe(bool networkNamespace, const std::string& port,
                                          const std::string& localService) {
   RendererProcess probe(QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, networkNamespace),
@@ -67,7 +86,7 @@ std::map<std::string, std::string> Probe(bool networkNamespace, const std::strin
                         "/");
   std::map<std::string, std::string> found;
   std::string line;
-  if (!probe.Start() || !probe.SendJob("", 10) || !probe.ReadLine(&line, 10)) return found;
+  if (!probe.Start() || !probe.SendJob("", 10) || !ReadLine(probe, &line, 10)) return found;
   std::istringstream fields(line);
   std::string field;
   while (fields >> field) {
