@@ -23,12 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/host/renderer_pool.h>
+#include <engine/pipeline/make_epub_to_x.h>
+#include <engine/qbx_engine_library.h>
+#include <engine/renderer/print_scale.h>
+
 #include "book_figures.h"
-#include "html_to_pdf.h"
-#include "make_epub_to_x.h"
-#include "print_scale.h"
-#include "qbx_engine_library.h"
-#include "renderer_pool.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "html_to_pdf.h"
+#include <engine/host/html_to_pdf.h>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <mutex>
 
+#include <engine/host/phase_progress.h>
+#include <engine/host/renderer_pool.h>
+#include <engine/protocol/render_protocol.h>
 #include <platform/kv_tool.h>
 #include <platform/path_util.h>
-#include "phase_progress.h"
-#include "render_protocol.h"
-#include "renderer_pool.h"
 
 namespace {
 std::mutex limits_mutex;

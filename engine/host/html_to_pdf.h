@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 // The progress of one rendering: each conversion has its own, so conversions running at
 // the same time in one process never see each other's reports.

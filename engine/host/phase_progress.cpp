@@ -1,4 +1,4 @@
-#include "phase_progress.h"
+#include <engine/host/phase_progress.h>
 
 size_t PhaseProgress::PhaseBegin(int phase) const {
   return (static_cast<size_t>(phase) * pages_ + kPhases - 1) / kPhases;

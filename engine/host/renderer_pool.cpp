@@ -1,4 +1,4 @@
-#include "renderer_pool.h"
+#include <engine/host/renderer_pool.h>
 
 #include <poll.h>
 #include <sched.h>
@@ -14,8 +14,8 @@
 #include <limits>
 #include <utility>
 
-#include "page_queue.h"
-#include "render_protocol.h"
+#include <engine/protocol/page_queue.h>
+#include <engine/protocol/render_protocol.h>
 
 extern char** environ;
 

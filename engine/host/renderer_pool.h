@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "html_to_pdf.h"
-#include "renderer_process.h"
+#include <engine/host/html_to_pdf.h>
+#include <engine/host/renderer_process.h>
 
 class RendererPool {
  public:

@@ -1,4 +1,4 @@
-#include "renderer_process.h"
+#include <engine/host/renderer_process.h>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -11,7 +11,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "render_protocol.h"
+#include <engine/protocol/render_protocol.h>
 
 namespace {
 // A report line is a number or a short word; anything longer is not one.

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "renderer_sandbox.h"
+#include <engine/host/renderer_sandbox.h>
 
 class RendererProcess {
  public:

@@ -1,4 +1,4 @@
-#include "renderer_sandbox.h"
+#include <engine/host/renderer_sandbox.h>
 
 #include <fcntl.h>
 #include <linux/audit.h>

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 class QboxEngineLibrary {
  public:

@@ -1,8 +1,8 @@
-#include "blank_sheets.h"
+#include <engine/joiner/blank_sheets.h>
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
-#include "sheet_paint.h"
+#include <engine/joiner/sheet_paint.h>
 
 std::vector<bool> BlankSheets::Kept(std::vector<QPDFPageObjectHelper>& sheets) {
   const size_t count = sheets.size();

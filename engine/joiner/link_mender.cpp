@@ -1,4 +1,4 @@
-#include "link_mender.h"
+#include <engine/joiner/link_mender.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFNameTreeObjectHelper.hh>
@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "render_protocol.h"
+#include <engine/protocol/render_protocol.h>
 
 namespace {
 

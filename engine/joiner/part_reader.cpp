@@ -1,4 +1,4 @@
-#include "part_reader.h"
+#include <engine/joiner/part_reader.h>
 
 #include <qpdf/ClosedFileInputSource.hh>
 #include <qpdf/QPDF.hh>
@@ -7,8 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "shared_resources.h"
-#include "to_unicode_repair.h"
+#include <engine/joiner/shared_resources.h>
+#include <engine/joiner/to_unicode_repair.h>
 
 PartReader::PartReader(std::vector<std::string> inputs, Ready ready, unsigned threads)
     : inputs_(std::move(inputs)),

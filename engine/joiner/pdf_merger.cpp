@@ -1,4 +1,4 @@
-#include "pdf_merger.h"
+#include <engine/joiner/pdf_merger.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -7,9 +7,9 @@
 #include <exception>
 #include <memory>
 
-#include "blank_sheets.h"
-#include "link_mender.h"
-#include "shared_resources.h"
+#include <engine/joiner/blank_sheets.h>
+#include <engine/joiner/link_mender.h>
+#include <engine/joiner/shared_resources.h>
 
 namespace {
 // Copies the text entries of a document information dictionary (all it usually holds)

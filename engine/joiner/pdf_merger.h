@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "page_geometry.h"
-#include "part_reader.h"
+#include <engine/joiner/part_reader.h>
+#include <engine/renderer/page_geometry.h>
 
 class PdfMerger {
  public:

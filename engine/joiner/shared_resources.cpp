@@ -1,4 +1,4 @@
-#include "shared_resources.h"
+#include <engine/joiner/shared_resources.h>
 
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDF.hh>

@@ -1,4 +1,4 @@
-#include "sheet_paint.h"
+#include <engine/joiner/sheet_paint.h>
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 

@@ -1,4 +1,4 @@
-#include "to_unicode_repair.h"
+#include <engine/joiner/to_unicode_repair.h>
 
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>

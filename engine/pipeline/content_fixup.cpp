@@ -1,4 +1,4 @@
-#include "content_fixup.h"
+#include <engine/pipeline/content_fixup.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,12 +14,12 @@
 #include <libxml/xmlsave.h>
 #include <unistd.h>
 
+#include <engine/pipeline/engine_util.h>
+#include <engine/pipeline/page_recovery.h>
+#include <engine/pipeline/right_to_left_words.h>
 #include <platform/atomic_file.h>
-#include "engine_util.h"
 #include <platform/kv_png.h>
 #include <platform/kv_tool.h>
-#include "page_recovery.h"
-#include "right_to_left_words.h"
 
 namespace fs = std::filesystem;
 

@@ -9,7 +9,7 @@
 
 #include <libxml/tree.h>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets);
 int StripFontFamilyInFile(const std::string& path);

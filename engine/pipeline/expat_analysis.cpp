@@ -1,4 +1,4 @@
-#include "expat_analysis.h"
+#include <engine/pipeline/expat_analysis.h>
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "engine_util.h"
-#include "qbx_service.h"
+#include <engine/pipeline/engine_util.h>
+#include <engine/qbx_service.h>
 #include <platform/kv_tool.h>
 #include <platform/path_util.h>
 

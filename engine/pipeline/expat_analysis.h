@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "opf_package.h"
+#include <engine/pipeline/opf_package.h>
 
 class ExpatAnalysis {
  public:

@@ -1,4 +1,4 @@
-#include "link_target_marker.h"
+#include <engine/pipeline/link_target_marker.h>
 
 #include <libxml/xmlstring.h>
 
@@ -7,9 +7,9 @@
 #include <cstring>
 #include <map>
 
-#include "content_fixup.h"
-#include "engine_util.h"
-#include "render_protocol.h"
+#include <engine/pipeline/content_fixup.h>
+#include <engine/pipeline/engine_util.h>
+#include <engine/protocol/render_protocol.h>
 
 namespace {
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";

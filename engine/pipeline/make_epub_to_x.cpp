@@ -1,20 +1,20 @@
-#include "make_epub_to_x.h"
+#include <engine/pipeline/make_epub_to_x.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <unordered_set>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/content_fixup.h>
+#include <engine/pipeline/engine_util.h>
+#include <engine/pipeline/expat_analysis.h>
+#include <engine/pipeline/link_target_marker.h>
+#include <engine/pipeline/run_folder.h>
 #include <platform/atomic_file.h>
-#include "content_fixup.h"
-#include "engine_util.h"
-#include "expat_analysis.h"
-#include "html_to_pdf.h"
 #include <platform/kv_tool.h>
 #include <platform/kv_unpack.h>
-#include "link_target_marker.h"
 #include <platform/path_util.h>
-#include "run_folder.h"
 
 namespace {
 

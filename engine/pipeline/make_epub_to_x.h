@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "opf_package.h"
-#include "qbx_service.h"
+#include <engine/pipeline/opf_package.h>
+#include <engine/qbx_service.h>
 
 class HtmlToPdf;
 

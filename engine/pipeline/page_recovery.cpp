@@ -1,4 +1,4 @@
-#include "page_recovery.h"
+#include <engine/pipeline/page_recovery.h>
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "right_to_left_words.h"
+#include <engine/pipeline/right_to_left_words.h>
 
 #include <fribidi.h>
 

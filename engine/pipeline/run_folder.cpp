@@ -1,4 +1,4 @@
-#include "run_folder.h"
+#include <engine/pipeline/run_folder.h>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine_util.h"
+#include <engine/pipeline/engine_util.h>
 #include <platform/kv_tool.h>
 
 namespace {

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "html_to_pdf.h"
-#include "make_epub_to_x.h"
-#include "qbx_service.h"
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+#include <engine/qbx_service.h>
 
 namespace {
 

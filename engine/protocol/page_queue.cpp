@@ -1,4 +1,4 @@
-#include "page_queue.h"
+#include <engine/protocol/page_queue.h>
 
 #include <linux/futex.h>
 #include <sys/mman.h>

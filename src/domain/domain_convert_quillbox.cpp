@@ -14,8 +14,8 @@
 #include <domain/file_row_info.h>
 #include <domain/output_name.h>
 #include <domain/value_table.h>
+#include <engine/qbx_engine_library.h>
 #include <platform/path_util.h>
-#include "qbx_engine_library.h"
 
 namespace {
 // Pixels of 1/72 inch per centimetre, as the page texts have always been made.

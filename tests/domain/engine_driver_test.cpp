@@ -15,9 +15,10 @@
 #include <domain/output_claims.h>
 #include <domain/value_table.h>
 
+#include <engine/qbx_service.h>
+
 #include "case_blind_volume.h"
 #include "domain_test_support.h"
-#include "qbx_service.h"
 #include "test_catalogue.h"
 
 namespace {

@@ -11,9 +11,10 @@
 #include <domain/engine_library.h>
 #include <platform/path_util.h>
 
+#include <engine/qbx_service.h>
+
 #include "domain_test_support.h"
 #include "epub_builder.h"
-#include "qbx_service.h"
 
 namespace {
 

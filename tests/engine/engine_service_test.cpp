@@ -3,9 +3,10 @@
 
 #include <fstream>
 
+#include <engine/qbx_engine_library.h>
+
 #include "engine_test_support.h"
 #include "epub_builder.h"
-#include "qbx_engine_library.h"
 #include "temp_folder.h"
 #include "test_files.h"
 

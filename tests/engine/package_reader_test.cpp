@@ -2,9 +2,10 @@
 
 #include <map>
 
+#include <engine/pipeline/expat_analysis.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "engine_test_support.h"
-#include "expat_analysis.h"
-#include "make_epub_to_x.h"
 #include "temp_folder.h"
 #include "test_files.h"
 

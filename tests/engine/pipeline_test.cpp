@@ -8,11 +8,12 @@
 
 #include <set>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "engine_test_support.h"
 #include "epub_builder.h"
-#include "html_to_pdf.h"
 #include "live_manual.h"
-#include "make_epub_to_x.h"
 #include "temp_folder.h"
 #include "test_files.h"
 

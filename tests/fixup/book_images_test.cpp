@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_images.h"

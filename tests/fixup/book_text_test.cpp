@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 

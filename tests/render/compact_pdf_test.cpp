@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "epub_builder.h"
-#include "make_epub_to_x.h"
 #include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"

@@ -27,10 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
 #include "live_manual.h"
 #include "pdf_inspection.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 

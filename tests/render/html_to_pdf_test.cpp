@@ -1,6 +1,6 @@
 // HtmlToPdf with the real renderer process: pages, page size, margins, title, fonts,
 // local file access, progress and every way the renderer can fail.
-#include "html_to_pdf.h"
+#include <engine/host/html_to_pdf.h>
 
 #include <gtest/gtest.h>
 #include <qpdf/BufferInputSource.hh>
@@ -22,9 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "local_http_server.h"
+#include <engine/protocol/render_protocol.h>
 #include <platform/path_util.h>
-#include "render_protocol.h"
+
+#include "local_http_server.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_files.h"

@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <engine/pipeline/make_epub_to_x.h>
+#include <engine/renderer/print_scale.h>
+
 #include "epub_builder.h"
-#include "make_epub_to_x.h"
-#include "print_scale.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_files.h"

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "epub_builder.h"
-#include "html_to_pdf.h"
 #include "live_manual.h"
-#include "make_epub_to_x.h"
 #include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"

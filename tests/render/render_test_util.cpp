@@ -17,7 +17,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "qbx_engine_library.h"
+#include <engine/qbx_engine_library.h>
+
 #include "test_files.h"
 
 extern char** environ;

@@ -2,7 +2,7 @@
 // own network namespace where the kernel allows one, no new socket of any family either
 // way (so no local service resolves a book's host names for it), an address-space
 // ceiling, no core files, death with its caller.
-#include "renderer_sandbox.h"
+#include <engine/host/renderer_sandbox.h>
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -24,8 +24,9 @@
 #include <string>
 #include <thread>
 
+#include <engine/host/renderer_process.h>
+
 #include "local_http_server.h"
-#include "renderer_process.h"
 #include "temp_folder.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qbx_engine_library.h"
+#include <engine/qbx_engine_library.h>
 
 namespace {
 void PrintProgress(void*, double done, double) {

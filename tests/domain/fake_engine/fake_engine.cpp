@@ -15,7 +15,7 @@
 
 #include <sys/stat.h>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 namespace {
 
