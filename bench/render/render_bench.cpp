@@ -26,7 +26,7 @@
 #include <engine/host/html_to_pdf.h>
 #include <engine/host/renderer_pool.h>
 #include <engine/pipeline/make_epub_to_x.h>
-#include <engine/qbx_engine_library.h>
+#include <engine/qbx_engine_loader.h>
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
@@ -63,7 +63,7 @@ std::string LoadAverage() {
 // The whole book through the library, loaded and unloaded as the program does.
 double LibrarySeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
   const Clock::time_point start = Clock::now();
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(QBX_ENGINE_PATH)) return -1;
   const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
                                    nullptr, nullptr);

@@ -10,11 +10,11 @@
 #include <domain/convert_progress_context.h>
 #include <domain/convert_state.h>
 #include <domain/domain_option.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/file_row_info.h>
 #include <domain/output_name.h>
 #include <domain/value_table.h>
-#include <engine/qbx_engine_library.h>
+#include <engine/qbx_engine_loader.h>
 #include <platform/path_util.h>
 
 namespace {
@@ -99,7 +99,7 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   }
 
   // Loaded for this book alone and released when it is done.
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(ToUtf8(GetEngineLibraryPath()))) {
     Log(source, wxString::FromUTF8(engine.Error()), kBookNotStarted);
     return kBookNotStarted;
@@ -118,7 +118,7 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   const int status = engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(),
                                    nullptr, &settings, &context,
                                    &DomainConvertQUILLBOX::OnEngineProgress);
-  if (status == QboxEngineLibrary::kNoService) {
+  if (status == QboxEngineLoader::kNoService) {
     Log(source, "the engine gave no service", kBookNotStarted);
     return kBookNotStarted;
   }

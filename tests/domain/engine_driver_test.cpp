@@ -11,7 +11,7 @@
 
 #include <common/product_info.h>
 #include <domain/convert_state.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/output_claims.h>
 #include <domain/value_table.h>
 

@@ -8,7 +8,7 @@
 
 #include <common/app_util.h>
 #include <domain/convert_state.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <platform/path_util.h>
 
 #include <engine/qbx_service.h>

@@ -3,7 +3,7 @@
 
 #include <fstream>
 
-#include <engine/qbx_engine_library.h>
+#include <engine/qbx_engine_loader.h>
 
 #include "engine_test_support.h"
 #include "epub_builder.h"
@@ -21,7 +21,7 @@ using Tree = std::vector<std::string>;
 class EngineServiceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine_ = new QboxEngineLibrary;
+    engine_ = new QboxEngineLoader;
     ASSERT_TRUE(engine_->Load(QBX_ENGINE_PATH)) << engine_->Error();
   }
   static void TearDownTestSuite() {
@@ -53,14 +53,14 @@ class EngineServiceTest : public ::testing::Test {
     return outside;
   }
 
-  static QboxEngineLibrary* engine_;
-  QboxEngineLibrary::Service service_;
+  static QboxEngineLoader* engine_;
+  QboxEngineLoader::Service service_;
   TempFolder root_;
   std::string work_, epub_;
   ProgressLog log_;
 };
 
-QboxEngineLibrary* EngineServiceTest::engine_ = nullptr;
+QboxEngineLoader* EngineServiceTest::engine_ = nullptr;
 
 EpubBuilder WithEntry(EpubBuilder book, const std::string& name, const std::string& data) {
   book.Add(name, data);

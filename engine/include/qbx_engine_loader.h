@@ -2,8 +2,8 @@
  * tool, the benchmarks and the tests): opened by path, its entry points found, service
  * records made and freed, the library released with the object. Header only, so no
  * caller links the engine. */
-#ifndef QBX_ENGINE_LIBRARY_H
-#define QBX_ENGINE_LIBRARY_H
+#ifndef QBX_ENGINE_LOADER_H
+#define QBX_ENGINE_LOADER_H
 
 #include <dlfcn.h>
 
@@ -12,7 +12,7 @@
 
 #include <engine/qbx_service.h>
 
-class QboxEngineLibrary {
+class QboxEngineLoader {
  public:
   // Frees a service record through the library that made it.
   struct ServiceFree {
@@ -26,10 +26,10 @@ class QboxEngineLibrary {
   // What Convert and Clear give when there is nothing to call.
   static constexpr int kNoService = -1;
 
-  QboxEngineLibrary() = default;
-  ~QboxEngineLibrary() { Unload(); }
-  QboxEngineLibrary(const QboxEngineLibrary&) = delete;
-  QboxEngineLibrary& operator=(const QboxEngineLibrary&) = delete;
+  QboxEngineLoader() = default;
+  ~QboxEngineLoader() { Unload(); }
+  QboxEngineLoader(const QboxEngineLoader&) = delete;
+  QboxEngineLoader& operator=(const QboxEngineLoader&) = delete;
 
   // Opens the library at path (used as given: never searched for, so no other library
   // of that name can be slipped in) and finds CreateQboxService and FreeQboxService.
@@ -102,4 +102,4 @@ class QboxEngineLibrary {
   std::string error_;
 };
 
-#endif /* QBX_ENGINE_LIBRARY_H */
+#endif /* QBX_ENGINE_LOADER_H */

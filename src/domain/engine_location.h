@@ -1,6 +1,6 @@
 // Where the program finds the conversion engine: by its full path in the program's own
 // folder (never through the library search path), so no other library of that name can
-// be slipped in. QboxEngineLibrary (beside the engine's public header) loads it.
+// be slipped in. QboxEngineLoader (beside the engine's public header) loads it.
 #pragma once
 
 #include <wx/string.h>

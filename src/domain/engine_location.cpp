@@ -1,4 +1,4 @@
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 
 #include <common/app_util.h>
 
