@@ -23,12 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/host/renderer_pool.h>
+#include <engine/pipeline/make_epub_to_x.h>
+#include <engine/qbx_engine_loader.h>
+#include <engine/renderer/print_scale.h>
+
 #include "book_figures.h"
-#include "html_to_pdf.h"
-#include "make_epub_to_x.h"
-#include "print_scale.h"
-#include "qbx_engine_library.h"
-#include "renderer_pool.h"
 
 extern char** environ;
 
@@ -62,12 +63,12 @@ std::string LoadAverage() {
 // The whole book through the library, loaded and unloaded as the program does.
 double LibrarySeconds(const std::string& epub, const std::string& pdf, const std::string& work) {
   const Clock::time_point start = Clock::now();
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(QBX_ENGINE_PATH)) return -1;
   const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
                                    nullptr, nullptr);
   engine.Unload();
-  return status == 0 ? Seconds(start) : -1;
+  return status == QBX_STATUS_CONVERTED ? Seconds(start) : -1;
 }
 
 struct Timing {
@@ -99,7 +100,7 @@ Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const st
   timing.book = Seconds(start);
   SetPdfRenderFunction(nullptr);
   HtmlToPdf::SetLimits(RendererLimits());
-  if (status != 0) timing.book = -1;
+  if (status != QBX_STATUS_CONVERTED) timing.book = -1;
   return timing;
 }
 

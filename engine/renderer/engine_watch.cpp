@@ -1,4 +1,4 @@
-#include "engine_watch.h"
+#include <engine/renderer/engine_watch.h>
 
 #include <poll.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "page_fit.h"
+#include <engine/renderer/page_fit.h>
 
 #include <charconv>
 #include <cmath>
 
-#include "page_geometry.h"
-#include "print_scale.h"
+#include <engine/renderer/page_geometry.h>
+#include <engine/renderer/print_scale.h>
 
 namespace {
 // Preformatted text wraps where the printable width ends, holding over every rule of

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "render_job.h"
+#include <engine/renderer/render_job.h>
 
 class PageFit {
  public:

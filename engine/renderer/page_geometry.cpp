@@ -1,4 +1,4 @@
-#include "page_geometry.h"
+#include <engine/renderer/page_geometry.h>
 
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "render_job.h"
+#include <engine/renderer/render_job.h>
 
 class QPDFObjectHandle;
 

@@ -1,4 +1,4 @@
-#include "page_renderer.h"
+#include <engine/renderer/page_renderer.h>
 
 #include <sys/stat.h>
 #include <wkhtmltox/pdf.h>
@@ -10,7 +10,7 @@
 #include <memory>
 #include <utility>
 
-#include "print_scale.h"
+#include <engine/renderer/print_scale.h>
 
 namespace {
 // The discard port of this machine: nothing listens there, and the renderer's sandbox

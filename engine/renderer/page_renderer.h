@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "page_fit.h"
-#include "render_job.h"
+#include <engine/renderer/page_fit.h>
+#include <engine/renderer/render_job.h>
 
 class PageRenderer {
  public:

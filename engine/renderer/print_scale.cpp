@@ -1,4 +1,4 @@
-#include "print_scale.h"
+#include <engine/renderer/print_scale.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>

@@ -1,10 +1,10 @@
-#include "render_job.h"
+#include <engine/renderer/render_job.h>
 
 #include <unistd.h>
 
 #include <cerrno>
 
-#include "render_protocol.h"
+#include <engine/protocol/render_protocol.h>
 
 bool RenderJob::Read(int fd) {
   std::string fields;

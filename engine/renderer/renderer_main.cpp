@@ -25,15 +25,15 @@
 #include <string>
 #include <vector>
 
-#include "engine_watch.h"
-#include "page_geometry.h"
-#include "page_queue.h"
-#include "page_renderer.h"
-#include "pdf_merger.h"
-#include "render_job.h"
-#include "render_protocol.h"
-#include "report_channel.h"
-#include "script_watchdog.h"
+#include <engine/joiner/pdf_merger.h>
+#include <engine/protocol/page_queue.h>
+#include <engine/protocol/render_protocol.h>
+#include <engine/renderer/engine_watch.h>
+#include <engine/renderer/page_geometry.h>
+#include <engine/renderer/page_renderer.h>
+#include <engine/renderer/render_job.h>
+#include <engine/renderer/report_channel.h>
+#include <engine/renderer/script_watchdog.h>
 
 namespace {
 using render_protocol::PartPath;

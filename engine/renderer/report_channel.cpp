@@ -1,4 +1,4 @@
-#include "report_channel.h"
+#include <engine/renderer/report_channel.h>
 
 #include <sys/socket.h>
 

@@ -1,4 +1,4 @@
-#include "script_watchdog.h"
+#include <engine/renderer/script_watchdog.h>
 
 #include <utility>
 

@@ -10,12 +10,12 @@
 #include <domain/convert_progress_context.h>
 #include <domain/convert_state.h>
 #include <domain/domain_option.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/file_row_info.h>
 #include <domain/output_name.h>
 #include <domain/value_table.h>
+#include <engine/qbx_engine_loader.h>
 #include <platform/path_util.h>
-#include "qbx_engine_library.h"
 
 namespace {
 // Pixels of 1/72 inch per centimetre, as the page texts have always been made.
@@ -64,14 +64,14 @@ int DomainConvertQUILLBOX::Convert(void* row_map) {
     const int row = entry.first;
     const int status_column = wxAtoi(TheValueTable.Get(VALUE_STATUS_COLUMN));
     const int status = ConvertBook(row, status_column, *entry.second, claims);
-    if (status != 0)
+    if (status != QBX_STATUS_CONVERTED)
       PostRowStatus(row, status_column, RENDER_FAILED);
     else
       ++count;
     if (TheConvertState.load() == CONVERT_STOP_REQUESTED) {
       // The book ran to its end unreported. One whose PDF was published is finished
       // and shows so; "Stop" marks only a book that left no PDF.
-      if (status == 0)
+      if (status == QBX_STATUS_CONVERTED)
         PostProgress(kFinishedPercent, kFinishedPercent, row, status_column);
       else
         PostRowStatus(row, status_column, RENDER_STOPPED);
@@ -99,7 +99,7 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   }
 
   // Loaded for this book alone and released when it is done.
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(ToUtf8(GetEngineLibraryPath()))) {
     Log(source, wxString::FromUTF8(engine.Error()), kBookNotStarted);
     return kBookNotStarted;
@@ -118,7 +118,7 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   const int status = engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(),
                                    nullptr, &settings, &context,
                                    &DomainConvertQUILLBOX::OnEngineProgress);
-  if (status == QboxEngineLibrary::kNoService) {
+  if (status == QboxEngineLoader::kNoService) {
     Log(source, "the engine gave no service", kBookNotStarted);
     return kBookNotStarted;
   }

@@ -1,7 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 TEST(EngineAbi, LoadsCreatesAndFreesTheService) {
   void* library = dlopen(QBX_ENGINE_PATH, RTLD_NOW | RTLD_LOCAL);

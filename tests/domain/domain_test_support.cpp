@@ -15,7 +15,7 @@
 #include <common/task_thread.h>
 #include <domain/convert_state.h>
 #include <domain/domain_option.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/value_table.h>
 
 EventRecorder::EventRecorder() {

@@ -11,9 +11,11 @@
 
 #include <common/product_info.h>
 #include <domain/convert_state.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/output_claims.h>
 #include <domain/value_table.h>
+
+#include <engine/qbx_service.h>
 
 #include "case_blind_volume.h"
 #include "domain_test_support.h"
@@ -25,6 +27,12 @@ using Events = std::vector<int>;
 using Lines = std::vector<std::string>;
 
 const char kGoodScript[] = "progress 5\nprogress 10\nprogress 20\nprogress 90\nprogress 100\n";
+
+// The script line that makes the stand-in engine return status.
+std::string StatusCommand(int status) { return "status " + std::to_string(status) + "\n"; }
+
+// A book that fails after its first report.
+const std::string kFailingScript = "progress 5\n" + StatusCommand(QBX_STATUS_CONVERT_FAILED);
 
 std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 
@@ -66,7 +74,7 @@ class EngineDriverTest : public DomainFixture {
 
 TEST_F(EngineDriverTest, BatchWithAFailingBook) {
   const int count = RunBatch({{0, Book("a", kGoodScript)},
-                              {1, Book("b", "progress 5\nstatus 5\n")},
+                              {1, Book("b", kFailingScript)},
                               {2, Book("c", kGoodScript)}});
   EXPECT_EQ(count, 2);
   EXPECT_EQ(recorder_.Of(0), (Events{5, 10, 20, 90, 100}));
@@ -76,8 +84,10 @@ TEST_F(EngineDriverTest, BatchWithAFailingBook) {
   EXPECT_TRUE(Exists(Output("a")));
   EXPECT_FALSE(Exists(Output("b")));
   EXPECT_TRUE(Exists(Output("c")));
-  EXPECT_EQ(NewLogLines(), (Lines{"Begin [] [0]", BookLine("a", 0), BookLine("b", 5),
-                                  BookLine("c", 0), "Finish [] [0]"}));
+  EXPECT_EQ(NewLogLines(),
+            (Lines{"Begin [] [0]", BookLine("a", QBX_STATUS_CONVERTED),
+                   BookLine("b", QBX_STATUS_CONVERT_FAILED), BookLine("c", QBX_STATUS_CONVERTED),
+                   "Finish [] [0]"}));
 }
 
 TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
@@ -86,15 +96,15 @@ TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
     Events first_row;
     int count;
   } cases[] = {// Published before the stop was seen: finished, not "Stop".
-               {0, {5, 100}, 1},
-               {5, {5, -RENDER_FAILED, -RENDER_STOPPED}, 0}};
+               {QBX_STATUS_CONVERTED, {5, 100}, 1},
+               {QBX_STATUS_CONVERT_FAILED, {5, -RENDER_FAILED, -RENDER_STOPPED}, 0}};
   for (const auto& c : cases) {
     recorder_.row_events.clear();
     TheConvertState = CONVERT_RUNNING;
     wxRemoveFile(Output("a"));
     const wxString go = Temp("go" + std::to_string(c.status));
     StartBatch({{0, Book("a", "progress 5\nwait " + Utf8(go) + "\nprogress 50\nprogress 100\n" +
-                                  "status " + std::to_string(c.status) + "\n")},
+                                  StatusCommand(c.status))},
                 {1, Book("b", kGoodScript)},
                 {2, Book("c", kGoodScript)}});
     ASSERT_TRUE(WaitUntil([&] { return !recorder_.Of(0).empty(); }));
@@ -105,7 +115,7 @@ TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
     EXPECT_EQ(recorder_.Of(0), c.first_row);
     EXPECT_TRUE(recorder_.Of(1).empty());
     EXPECT_TRUE(recorder_.Of(2).empty());
-    EXPECT_EQ(Exists(Output("a")), c.status == 0);
+    EXPECT_EQ(Exists(Output("a")), c.status == QBX_STATUS_CONVERTED);
     EXPECT_FALSE(Exists(Output("b")));
   }
   EXPECT_EQ(TheConvertState.load(), CONVERT_STOP_REQUESTED);
@@ -182,7 +192,7 @@ TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
   EXPECT_EQ(lines[2], Utf8(Temp("other/a.epub") + " [" + Output("a") +
                            " is already written from " + Temp("books/a.epub") + "] [-1]"));
   EXPECT_EQ(lines[3].rfind(Utf8(Temp("books/b.epub")) + " [", 0), 0u) << lines[3];
-  EXPECT_EQ(lines[4], BookLine("a", 0));
+  EXPECT_EQ(lines[4], BookLine("a", QBX_STATUS_CONVERTED));
 }
 
 // One file under two paths (a linked folder stands in for a case-blind disk here): the
@@ -219,7 +229,7 @@ TEST_F(EngineDriverTest, NamesDifferingInLetterCaseAreOneFileOnACaseBlindDisk) {
   const wxArrayString upper = Book("Book", kGoodScript);
   const wxArrayString lower = Book("book", kGoodScript);
   const wxArrayString shouting = Book("BOOK", kGoodScript);
-  const wxArrayString failing = Book("Failing", "progress 5\nstatus 5\n");
+  const wxArrayString failing = Book("Failing", kFailingScript);
   const wxArrayString after_failure = Book("failinG", kGoodScript);
   const wxArrayString other = Book("Book-2", kGoodScript);
   EXPECT_EQ(RunBatch({{0, upper}, {1, lower}, {2, shouting}, {3, failing}, {4, after_failure},
@@ -312,10 +322,11 @@ TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
   EXPECT_EQ((*rows)[0].cells_[CELL_STATUS], "Nicht konvertiert");
   // The language goes away; a task started now still uses the texts it was given.
   german.Deactivate();
-  EXPECT_EQ(RunBatch({{0, Book("b", "status 5\n")}}), 0);
+  EXPECT_EQ(RunBatch({{0, Book("b", StatusCommand(QBX_STATUS_CONVERT_FAILED))}}), 0);
 
-  EXPECT_EQ(NewLogLines(), (Lines{"Anfang [] [0]", BookLine("a", 0), "Ende [] [0]",
-                                  "Anfang [] [0]", BookLine("b", 5), "Ende [] [0]"}));
+  EXPECT_EQ(NewLogLines(),
+            (Lines{"Anfang [] [0]", BookLine("a", QBX_STATUS_CONVERTED), "Ende [] [0]",
+                   "Anfang [] [0]", BookLine("b", QBX_STATUS_CONVERT_FAILED), "Ende [] [0]"}));
   const std::string expected = "epub=" + Utf8(Temp("books/a.epub")) + "\nwork=" +
                                Utf8(GetUserDir()) +
                                "\ntitle=(null)\n"

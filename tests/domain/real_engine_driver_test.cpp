@@ -8,8 +8,10 @@
 
 #include <common/app_util.h>
 #include <domain/convert_state.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <platform/path_util.h>
+
+#include <engine/qbx_service.h>
 
 #include "domain_test_support.h"
 #include "epub_builder.h"
@@ -83,10 +85,13 @@ TEST_F(RealEngineDriverTest, TwoBatchesOfSmallBooks) {
     return Utf8(Temp("books/" + name + ".epub") + " [" + Output(name) + "] [") +
            std::to_string(status) + "]";
   };
-  EXPECT_EQ(lines, (std::vector<std::string>{"Begin [] [0]", book_line("one", 0),
-                                             book_line("two", 0), book_line("broken", 4),
-                                             book_line("three", 0), "Finish [] [0]",
-                                             "Begin [] [0]", book_line("again", 0),
+  EXPECT_EQ(lines, (std::vector<std::string>{"Begin [] [0]",
+                                             book_line("one", QBX_STATUS_CONVERTED),
+                                             book_line("two", QBX_STATUS_CONVERTED),
+                                             book_line("broken", QBX_STATUS_UNPACK_FAILED),
+                                             book_line("three", QBX_STATUS_CONVERTED),
+                                             "Finish [] [0]", "Begin [] [0]",
+                                             book_line("again", QBX_STATUS_CONVERTED),
                                              "Finish [] [0]"}));
 }
 

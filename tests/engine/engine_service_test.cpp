@@ -3,9 +3,10 @@
 
 #include <fstream>
 
+#include <engine/qbx_engine_loader.h>
+
 #include "engine_test_support.h"
 #include "epub_builder.h"
-#include "qbx_engine_library.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -20,7 +21,7 @@ using Tree = std::vector<std::string>;
 class EngineServiceTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    engine_ = new QboxEngineLibrary;
+    engine_ = new QboxEngineLoader;
     ASSERT_TRUE(engine_->Load(QBX_ENGINE_PATH)) << engine_->Error();
   }
   static void TearDownTestSuite() {
@@ -52,14 +53,14 @@ class EngineServiceTest : public ::testing::Test {
     return outside;
   }
 
-  static QboxEngineLibrary* engine_;
-  QboxEngineLibrary::Service service_;
+  static QboxEngineLoader* engine_;
+  QboxEngineLoader::Service service_;
   TempFolder root_;
   std::string work_, epub_;
   ProgressLog log_;
 };
 
-QboxEngineLibrary* EngineServiceTest::engine_ = nullptr;
+QboxEngineLoader* EngineServiceTest::engine_ = nullptr;
 
 EpubBuilder WithEntry(EpubBuilder book, const std::string& name, const std::string& data) {
   book.Add(name, data);
@@ -76,13 +77,19 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     int status;
     Reports reports;
   } cases[] = {
-      {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"), 1, {5}},
-      {"no container", noContainer, 5, {5}},
-      {"three pages", three, 0, {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
-      {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"), 4, {}},
-      {"absolute entry", WithEntry(three, root_ / "absolute.txt", "x"), 4, {}},
-      {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"), 4, {}},
-      {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()), 4, {}},
+      {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"),
+       QBX_STATUS_ENCRYPTED, {5}},
+      {"no container", noContainer, QBX_STATUS_CONVERT_FAILED, {5}},
+      {"three pages", three, QBX_STATUS_CONVERTED,
+       {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
+      {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED, {}},
+      {"absolute entry", WithEntry(three, root_ / "absolute.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED, {}},
+      {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED, {}},
+      {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()),
+       QBX_STATUS_UNPACK_FAILED, {}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.book.Write(epub_)) << c.what;
@@ -90,14 +97,15 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     EXPECT_EQ(log_.done, c.reports) << c.what;
     EXPECT_EQ(log_.bad_total, 0) << c.what;
     EXPECT_TRUE(TempDirEmpty()) << c.what;
-    const Tree outside = c.status == 0 ? Tree{"book.epub", "out", "out/book.pdf"}
-                                       : Tree{"book.epub", "out"};
+    const Tree outside = c.status == QBX_STATUS_CONVERTED
+                             ? Tree{"book.epub", "out", "out/book.pdf"}
+                             : Tree{"book.epub", "out"};
     EXPECT_EQ(OutsideWork(), outside) << c.what;
     fs::remove(root_ / "out/book.pdf");
   }
 
   WriteFile(epub_, "not a zip archive");
-  EXPECT_EQ(Convert(work_), 4);
+  EXPECT_EQ(Convert(work_), QBX_STATUS_UNPACK_FAILED);
   EXPECT_TRUE(log_.done.empty());
   EXPECT_TRUE(TempDirEmpty());
 }
@@ -108,7 +116,7 @@ TEST_F(EngineServiceTest, WorkFolderWithOrWithoutFinalSlash) {
     // A leftover of an interrupted run goes when the next conversion starts.
     WriteFile(work_ + "/qbx_temp_dir/20200101000000000/unzip/x", "left");
     const std::string copy = given;
-    EXPECT_EQ(Convert(given), 0) << given;
+    EXPECT_EQ(Convert(given), QBX_STATUS_CONVERTED) << given;
     EXPECT_EQ(given, copy);
     EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100})) << given;
     EXPECT_EQ(ListTree(work_), (Tree{"qbx_temp_dir"})) << given;
@@ -118,7 +126,7 @@ TEST_F(EngineServiceTest, WorkFolderWithOrWithoutFinalSlash) {
 TEST_F(EngineServiceTest, EmptyWorkFolderOrNoCallback) {
   ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Write(epub_));
   const bool before = fs::exists("qbx_temp_dir");
-  EXPECT_EQ(Convert(""), 5);
+  EXPECT_EQ(Convert(""), QBX_STATUS_CONVERT_FAILED);
   EXPECT_TRUE(log_.done.empty());
   EXPECT_EQ(fs::exists("qbx_temp_dir"), before);
 
@@ -156,7 +164,7 @@ TEST_F(EngineServiceTest, PackageDeclaringEntitiesFailsWithoutExpandingThem) {
   const long before = StatusKib("VmRSS");
   ASSERT_GT(before, 0);
   testing::internal::CaptureStderr();
-  EXPECT_EQ(Convert(work_), 5);
+  EXPECT_EQ(Convert(work_), QBX_STATUS_CONVERT_FAILED);
   testing::internal::GetCapturedStderr();
   EXPECT_EQ(log_.done, Reports{5});
   EXPECT_LT(StatusKib("VmHWM") - before, 32 * 1024);

@@ -1,4 +1,4 @@
-#include "engine_util.h"
+#include <engine/pipeline/engine_util.h>
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,10 @@
 
 #include <map>
 
+#include <engine/pipeline/expat_analysis.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "engine_test_support.h"
-#include "expat_analysis.h"
-#include "make_epub_to_x.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -96,25 +97,25 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
                             Ref("x") + "</spine>")},
         {"b/second.opf", Opf("<manifest>" + Item("x", "second.xhtml") + "</manifest><spine>" +
                              Ref("x") + "</spine>")}},
-       0, {"b/second.xhtml"}, {}},
+       QBX_STATUS_CONVERTED, {"b/second.xhtml"}, {}},
       {"a package without folder part",
        {{"META-INF/container.xml", Container({"content.opf"})},
         {"content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
                             Ref("x") + "</spine>")}},
-       0, {"x.xhtml"}, {}},
+       QBX_STATUS_CONVERTED, {"x.xhtml"}, {}},
       {"itemrefs naming no file are skipped: unknown or differently cased idref, empty href, "
        "fragment only, folder",
        Book(Ref("p1") + Ref("nothing") + Ref("P2") + Ref("empty") + Ref("frag") + Ref("dir") +
                 Ref("dot") + Ref("p3"),
             "", Item("empty", "") + Item("frag", "#top") + Item("dir", "sub/") + Item("dot", ".")),
-       0, {"OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
       {"each file is printed once, however often the spine names it",
        Book(Ref("p2") + Ref("p1") + Ref("p2") + Ref("p2") + Ref("p1") + Ref("p3")), 0,
        {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p3.xhtml"}, {"OEBPS/style.css"}},
       {"cover already first", Book(Ref("p1") + Ref("p2"), Cover("cover", "p1.xhtml")), 0,
        {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"cover type in another letter case", Book(Ref("p1") + Ref("p2"), Cover("Cover", "p2.xhtml")),
-       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"cover later in the spine is inserted first and listed twice",
        Book(Ref("p1") + Ref("p2"), Cover("cover", "p2.xhtml")), 0,
        {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
@@ -125,81 +126,86 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
        Book(Ref("p1"), Cover("cover", "c.xhtml") + Cover("cover", "d.xhtml") +
                            Cover("cover", "c.xhtml#x") + Cover("cover", "d.xhtml") +
                            Cover("cover", "") + Cover("cover", "sub/")),
-       0, {"OEBPS/d.xhtml", "OEBPS/c.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css"}},
-      {"no cover without pages", Book("", Cover("cover", "p1.xhtml")), 0, {},
+       QBX_STATUS_CONVERTED, {"OEBPS/d.xhtml", "OEBPS/c.xhtml", "OEBPS/p1.xhtml"},
+       {"OEBPS/style.css"}},
+      {"no cover without pages", Book("", Cover("cover", "p1.xhtml")), QBX_STATUS_CONVERTED, {},
        {"OEBPS/style.css"}},
       {"percent escapes in hrefs are decoded",
        Book(Ref("blank"), "", Item("blank", "my%20page.xhtml") + Item("c2", "a%2Fb.css", "text/css")),
-       0, {"OEBPS/my page.xhtml"}, {"OEBPS/style.css", "OEBPS/a/b.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/my page.xhtml"}, {"OEBPS/style.css", "OEBPS/a/b.css"}},
       {"fragments name positions inside a listed page",
        Book(Ref("p1") + Ref("p1a") + Ref("p2b") + Ref("p1a") + Ref("p2"), "",
             Item("p1a", "p1.xhtml#o8") + Item("p2b", "p2.xhtml#o12")),
-       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"paths leaving the unzip folder are left out",
        Book(Ref("out1") + Ref("out2") + Ref("out3") + Ref("in") + Ref("p1"),
             Cover("cover", "../../cover.xhtml"),
             Item("out1", "../../outside.xhtml") + Item("out2", "%2e%2e/%2E%2E/x.xhtml") +
                 Item("out3", "sub/../../../y.xhtml") + Item("in", "sub/../p2.xhtml") +
                 Item("up", "../top.css", "text/css") + Item("evil", "../../evil.css", "text/css")),
-       0, {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css", "top.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p2.xhtml", "OEBPS/p1.xhtml"}, {"OEBPS/style.css", "top.css"}},
       {"only text/css items are stylesheets, in manifest order",
        Book(Ref("p1"), "", Item("a", "a.css", "text/CSS") + Item("b", "b.css", "text/css") +
                                 "<item id=\"n\" href=\"n.xhtml\"/>"),
-       0, {"OEBPS/p1.xhtml"}, {"OEBPS/style.css", "OEBPS/b.css"}},
-      {"container without rootfile", {{"META-INF/container.xml", Container({})}}, 0, {}, {}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml"}, {"OEBPS/style.css", "OEBPS/b.css"}},
+      {"container without rootfile", {{"META-INF/container.xml", Container({})}},
+       QBX_STATUS_CONVERTED, {}, {}},
       {"encrypted book", [] {
          Files files = Book(Ref("p1"));
          files["META-INF/encryption.xml"] = "<encryption/>";
          return files;
-       }(), 1, {}, {}},
+       }(), QBX_STATUS_ENCRYPTED, {}, {}},
       {"encryption marker as a folder", [] {
          Files files = Book(Ref("p1"));
          files["META-INF/encryption.xml/x"] = "";
          return files;
-       }(), 1, {}, {}},
-      {"no container", {{"OEBPS/content.opf", Opf("")}}, 5, {}, {}},
+       }(), QBX_STATUS_ENCRYPTED, {}, {}},
+      {"no container", {{"OEBPS/content.opf", Opf("")}}, QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"container in another letter case",
-       {{"META-INF/Container.xml", inside}, {"OEBPS/content.opf", Opf("")}}, 5, {}, {}},
-      {"package file missing", {{"META-INF/container.xml", inside}}, 5, {}, {}},
+       {{"META-INF/Container.xml", inside}, {"OEBPS/content.opf", Opf("")}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
+      {"package file missing", {{"META-INF/container.xml", inside}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"the first manifest item of an id wins",
        Book(Ref("p1") + Ref("twice"), "", Item("twice", "p2.xhtml") + Item("twice", "p3.xhtml")),
-       0, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml", "OEBPS/p2.xhtml"}, {"OEBPS/style.css"}},
       {"package file above 16 MiB is not read",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", Opf("<manifest>" + Item("x", "x.xhtml") + "</manifest><spine>" +
                                   Ref("x") + "</spine><!--" + std::string(16 << 20, ' ') + "-->")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"container file above 16 MiB is not read",
        {{"META-INF/container.xml", inside + "<!--" + std::string(16 << 20, ' ') + "-->"},
         {"OEBPS/content.opf", Opf("")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"package path leaving the unzip folder",
-       {{"META-INF/container.xml", Container({"../outside.opf"})}}, 5, {}, {}},
+       {{"META-INF/container.xml", Container({"../outside.opf"})}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"an entity declared in the package, even one never used",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"),
                                           "<!ENTITY unused \"x\">")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"an entity the package uses",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
          WithDoctype(Opf("<manifest><item id=\"p1\" href=\"&page;\"/></manifest><spine>" +
                          Ref("p1") + "</spine>"),
                      "<!ENTITY page \"p1.xhtml\">")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"a parameter entity in the package",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"),
                                           "<!ENTITY % p \"<!ENTITY q 'x'>\"> %p;")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"an entity declared in the container",
        {{"META-INF/container.xml", WithDoctype(inside, "<!ENTITY e \"x\">")},
         {"OEBPS/content.opf", Opf(kPageManifest + Ref("p1") + "</spine>")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
       {"a document type declaring no entity is read",
        {{"META-INF/container.xml", WithDoctype(inside, "")},
         {"OEBPS/content.opf", WithDoctype(Opf(kPageManifest + Ref("p1") + "</spine>"), "")}},
-       0, {"OEBPS/p1.xhtml"}, {}},
+       QBX_STATUS_CONVERTED, {"OEBPS/p1.xhtml"}, {}},
   };
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());
@@ -234,24 +240,24 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"OEB 1.0 package namespace",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
          package("<package xmlns=\"http://openebook.org/namespaces/oeb-package/1.0/\" "
                  "xmlns:dc=\"http://purl.org/dc/elements/1.0/\">")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"OPF namespace written with a trailing slash",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf/\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"container in another namespace",
        {{"META-INF/container.xml",
          "<container xmlns=\"urn:example:container\"><rootfiles><rootfile "
          "full-path=\"OEBPS/content.opf\"/></rootfiles></container>"},
         {"OEBPS/content.opf", package("<package xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"attributes with a prefix the book never declares",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
@@ -260,7 +266,7 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
          "opf:href=\"p1.xhtml\"/><item id=\"s\" href=\"s.css\" media-type=\"text/css\"/>"
          "</manifest><spine toc=\"ncx\"><itemref idref=\"p1\"/></spine><guide><reference "
          "type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"elements with a declared prefix",
        {{"META-INF/container.xml",
          "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
@@ -268,15 +274,15 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
         {"OEBPS/content.opf", package("<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
                                       "opf")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"elements with a prefix the book never declares",
        {{"META-INF/container.xml", inside}, {"OEBPS/content.opf", package("<opf:package>", "opf")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"no namespace at all",
        {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
                                    "</rootfiles></container>"},
         {"OEBPS/content.opf", package("<package>")}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"an unprefixed attribute wins; a namespace declaration is no attribute",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
@@ -284,11 +290,11 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
          "x:href=\"wrong.xhtml\" href=\"p1.xhtml\"/><item xmlns:id=\"urn:y\" id=\"s\" "
          "href=\"s.css\" media-type=\"text/css\"/></manifest><spine><itemref idref=\"p1\"/>"
          "</spine><guide><reference type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
-       0, pages, stylesheets},
+       QBX_STATUS_CONVERTED, pages, stylesheets},
       {"an entity declaration still ends the parse",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", WithDoctype(package("<opf:package>", "opf"), "<!ENTITY e \"x\">")}},
-       5, {}, {}},
+       QBX_STATUS_CONVERT_FAILED, {}, {}},
   };
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());
@@ -317,7 +323,7 @@ TEST_F(PackageReaderTest, LargePackagesAreListedInLinearTime) {
                   {"content.opf", Opf("<manifest>" + items + "</manifest><spine>" + spine +
                                       "</spine><guide>" + guide + "</guide>")}},
                  pipeline, package),
-            0);
+            QBX_STATUS_CONVERTED);
   const Paths& pages = pipeline.Pages();
   ASSERT_EQ(pages.size(), size_t{2 * count});  // each cover and each page once
   EXPECT_EQ(pages.front(), unzip() + "c" + std::to_string(count - 1) + ".xhtml");
@@ -338,7 +344,7 @@ TEST_F(PackageReaderTest, MalformedPackageKeepsWhatWasReadAndPrintsOneLine) {
   testing::internal::CaptureStderr();
   const int status = Read(files, pipeline, package);
   const std::string printed = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, QBX_STATUS_CONVERTED);
   EXPECT_EQ(printed, "mismatched tag at line 4 ->" + unzip() + "OEBPS/content.opf\n");
   EXPECT_EQ(pipeline.Pages(), Absolute({"OEBPS/p1.xhtml"}));
   EXPECT_EQ(pipeline.Stylesheets(), Absolute({"OEBPS/s.css"}));
@@ -356,7 +362,7 @@ TEST_F(PackageReaderTest, ReadsMetadataPieceByPiece) {
   for (const auto& file : files) WriteFile(unzip() + file.first, file.second);
   OpfPackage package;
   ExpatAnalysis reader(unzip(), &package);
-  ASSERT_EQ(reader.Analyse(), 0);
+  ASSERT_EQ(reader.Analyse(), QBX_STATUS_CONVERTED);
   EXPECT_EQ(package.base_path, unzip());
   // A title by its local name too; the last one read, and of it only the piece after the
   // entity.

@@ -8,11 +8,12 @@
 
 #include <set>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "engine_test_support.h"
 #include "epub_builder.h"
-#include "html_to_pdf.h"
 #include "live_manual.h"
-#include "make_epub_to_x.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -100,7 +101,7 @@ TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
 
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &bookTitle,
                     &settings),
-            0);
+            QBX_STATUS_CONVERTED);
   EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 20, 28, 37, 37, 45, 54, 54, 62, 71, 71, 79,
                                 88, 90, 100}));
   EXPECT_EQ(log_.bad_total, 0);
@@ -136,7 +137,7 @@ TEST_F(PipelineTest, DeeplyNestedBookLeavesNothingBehind) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
   const int status = Convert(book, out_ + "b.pdf");
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, QBX_STATUS_CONVERTED);
   EXPECT_TRUE(TempDirEmpty());
 }
 
@@ -171,7 +172,7 @@ TEST_F(PipelineTest, ProgressFollowsPagesAndRendererPhases) {
   for (const auto& c : cases) {
     ScriptedRenderer renderer(c.phases);
     log_.done.clear();
-    EXPECT_EQ(Convert(c.book, out_ + "b.pdf"), 0) << c.what;
+    EXPECT_EQ(Convert(c.book, out_ + "b.pdf"), QBX_STATUS_CONVERTED) << c.what;
     EXPECT_EQ(log_.done, c.expected) << c.what;
     EXPECT_EQ(renderer.calls, 1) << c.what;
     EXPECT_TRUE(TempDirEmpty()) << c.what;
@@ -200,7 +201,8 @@ TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
     WriteFile(pdf, "an older PDF");
     ScriptedRenderer renderer({{0, 100}}, c.renderResult, c.rendererWrites);
     log_.done.clear();
-    EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), c.pdfPath), 5) << c.what;
+    EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), c.pdfPath), QBX_STATUS_CONVERT_FAILED)
+        << c.what;
     EXPECT_EQ(log_.done, c.expected) << c.what;
     EXPECT_EQ(ReadFile(pdf), "an older PDF") << c.what;
     EXPECT_EQ(ListTree(out_), (std::vector<std::string>{"book.pdf", "folder"})) << c.what;
@@ -212,7 +214,7 @@ TEST_F(PipelineTest, NothingToPrintFailsWithoutRendering) {
   ScriptedRenderer renderer(kFourPhases);
   EpubBuilder noRootfile;
   noRootfile.Add("META-INF/container.xml", "<container><rootfiles/></container>");
-  EXPECT_EQ(Convert(noRootfile, out_ + "b.pdf"), 5);
+  EXPECT_EQ(Convert(noRootfile, out_ + "b.pdf"), QBX_STATUS_CONVERT_FAILED);
   EXPECT_EQ(log_.done, (Reports{5, 10, 20}));
   EXPECT_EQ(renderer.calls, 0);
   EXPECT_FALSE(fs::exists(out_ + "b.pdf"));
@@ -224,7 +226,7 @@ TEST_F(PipelineTest, EmptyWorkFolderTouchesNothing) {
   MakeEpubToX pipeline;
   EXPECT_EQ(pipeline.Convert(epub_, out_ + "b.pdf", "", nullptr, nullptr, &log_,
                              &ProgressLog::Record),
-            5);
+            QBX_STATUS_CONVERT_FAILED);
   EXPECT_TRUE(log_.done.empty());
   EXPECT_EQ(renderer.calls, 0);
   EXPECT_FALSE(fs::exists("qbx_temp_dir"));
@@ -237,7 +239,7 @@ TEST_F(PipelineTest, DebianLiveManualPrintsEachFileOnce) {
   MakeEpubToX pipeline;
   EXPECT_EQ(pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr, nullptr,
                              &log_, &ProgressLog::Record),
-            0);
+            QBX_STATUS_CONVERTED);
   ASSERT_GT(renderer.pages.size(), 10u);
   EXPECT_TRUE(renderer.all_pages_exist);
   EXPECT_EQ(renderer.pages.front(), renderer.allowed_folder + "OEBPS/index.xhtml");
@@ -280,7 +282,7 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
   ASSERT_EQ(answer, 'y');
 
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_FALSE(fs::exists(abandoned));
   EXPECT_EQ(ReadFile(held + "unzip/page.xhtml"), "in use");
   EXPECT_EQ(ListTree(work_ + "qbx_temp_dir"),
@@ -291,7 +293,7 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
   close(release[1]);
   ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
   close(ready[0]);
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_TRUE(TempDirEmpty());
 }
 
@@ -308,9 +310,10 @@ TEST_F(PipelineTest, CleanUpLeavesEverythingButRunFolders) {
                              "20200101000000000-01", "2020010100000000x"})
     WriteFile(base + folder + "/kept.txt", "the user's");
 
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), base + "first.pdf"), 0);
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"b"}), base + "mine/second.pdf"), 0);
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"c"}), base + "third.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), base + "first.pdf"), QBX_STATUS_CONVERTED);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"b"}), base + "mine/second.pdf"),
+            QBX_STATUS_CONVERTED);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"c"}), base + "third.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_EQ(ListTree(base),
             (std::vector<std::string>{
                 "2020010100000000", "2020010100000000/kept.txt", "20200101000000000-",
@@ -352,7 +355,7 @@ TEST_F(PipelineTest, PublishingRemovesLeftoversNoConversionHolds) {
   ASSERT_EQ(read(ready[0], &answer, 1), 1);
   ASSERT_EQ(answer, 'y');
 
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "book.pdf"), 0);
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "book.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_EQ(ListTree(out_), (std::vector<std::string>{".qbx-StillInUse.tmp", ".qbx-notours.tmp",
                                                       "book.pdf", "notes.txt"}));
   close(release[1]);
@@ -371,7 +374,7 @@ TEST_F(PipelineTest, PutsNothingOnTheHostsErrorStream) {
   const int status = pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr,
                                       nullptr, &log_, &ProgressLog::Record);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, QBX_STATUS_CONVERTED);
 }
 
 }  // namespace

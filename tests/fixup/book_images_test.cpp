@@ -7,8 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_images.h"
@@ -59,7 +60,7 @@ TEST(BookImages, JpegAndGifPicturesReachThePdf) {
 
   const int status =
       ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, work, nullptr, nullptr, &Ignore);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(status, QBX_STATUS_CONVERTED);
 
   std::vector<std::pair<int, int>> sizes = PdfImageSizes(pdf);
   std::sort(sizes.begin(), sizes.end());

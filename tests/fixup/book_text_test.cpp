@@ -7,8 +7,9 @@
 #include <set>
 #include <string>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 
@@ -32,7 +33,7 @@ std::string ConvertedText(const EpubBuilder& book) {
   if (!book.Write(epub)) return {};
   const int status =
       ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr, &Ignore);
-  return status == 0 ? PdfText(pdf) : std::string();
+  return status == QBX_STATUS_CONVERTED ? PdfText(pdf) : std::string();
 }
 
 // How often each visible character of the text comes, in its compatibility form (NFKC):
@@ -216,7 +217,7 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
     ASSERT_TRUE(book.Write(epub));
     ASSERT_EQ(ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr,
                                     &Ignore),
-              0);
+              QBX_STATUS_CONVERTED);
     EXPECT_EQ(Missing(c.text, PdfText(pdf)), "");
     const std::vector<WordBox> boxes = PdfWords(pdf);
     std::set<int> lines;

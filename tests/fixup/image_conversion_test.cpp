@@ -5,8 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "content_fixup.h"
+#include <engine/pipeline/content_fixup.h>
 #include <platform/kv_png.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 #include "test_images.h"

@@ -6,9 +6,10 @@
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 
-#include "engine_util.h"
-#include "link_target_marker.h"
-#include "render_protocol.h"
+#include <engine/pipeline/engine_util.h>
+#include <engine/pipeline/link_target_marker.h>
+#include <engine/protocol/render_protocol.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 

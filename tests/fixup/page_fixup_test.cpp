@@ -6,7 +6,8 @@
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
 
-#include "content_fixup.h"
+#include <engine/pipeline/content_fixup.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 

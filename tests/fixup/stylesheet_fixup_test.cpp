@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include "content_fixup.h"
+#include <engine/pipeline/content_fixup.h>
+
 #include "live_manual.h"
 #include "temp_folder.h"
 #include "test_files.h"

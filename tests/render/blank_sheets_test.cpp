@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "blank_sheets.h"
-#include "sheet_paint.h"
+#include <engine/joiner/blank_sheets.h>
+#include <engine/joiner/sheet_paint.h>
 
 namespace {
 // How the renderer starts every sheet: its scale and the clip to the printable area

@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "book_figures.h"
 #include "epub_builder.h"
-#include "html_to_pdf.h"
 #include "live_manual.h"
-#include "make_epub_to_x.h"
 #include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -176,7 +177,7 @@ TEST_F(BookSheetsTest, PrintsNoEmptySheetAtTheStartOrEndOfAPageFile) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string pdf = scratch_ / "sheets.pdf";
-    ASSERT_EQ(Convert(BookOf(c.pages), pdf), 0);
+    ASSERT_EQ(Convert(BookOf(c.pages), pdf), QBX_STATUS_CONVERTED);
     EXPECT_EQ(SheetTexts(pdf), c.sheets);
     std::vector<bool> empty;
     for (const std::string& text : c.sheets) empty.push_back(text.empty());
@@ -190,7 +191,7 @@ TEST_F(BookSheetsTest, TheFilledSheetEndsWithItsLastLine) {
   ASSERT_EQ(Convert(BookOf({{"a.xhtml", "<div style=\"height: 840px\"></div>"
                                         "<p style=\"margin: 0; line-height: 37px\">Last line</p>"}}),
                     pdf),
-            0);
+            QBX_STATUS_CONVERTED);
   const std::vector<WordBox> words = PdfWords(pdf);
   ASSERT_FALSE(words.empty());
   EXPECT_GT(words.back().y_max, 18.0 / 2.54 * 72 - 10);
@@ -242,7 +243,7 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
   ASSERT_TRUE(WritePng(picture, 40, 40));
   book.Add("OEBPS/pic.png", ReadFile(picture));
   const std::string pdf = scratch_ / "linked.pdf";
-  ASSERT_EQ(Convert(book, pdf), 0);
+  ASSERT_EQ(Convert(book, pdf), QBX_STATUS_CONVERTED);
 
   const std::vector<std::vector<BookFigures::Word>> words = BookFigures::Words(pdf);
   std::map<std::string, BookFigures::Link> links;
@@ -284,7 +285,7 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
   EpubBuilder plain = BookOf(LinkedBook(false));
   plain.Add("OEBPS/pic.png", ReadFile(picture));
   const std::string plainPdf = scratch_ / "plain.pdf";
-  ASSERT_EQ(Convert(plain, plainPdf), 0);
+  ASSERT_EQ(Convert(plain, plainPdf), QBX_STATUS_CONVERTED);
   const std::vector<WordBox> marked = PdfWords(pdf), unmarked = PdfWords(plainPdf);
   ASSERT_EQ(marked.size(), unmarked.size());
   for (size_t i = 0; i < marked.size(); ++i) {
@@ -306,7 +307,7 @@ TEST_F(BookSheetsTest, RealBooksHaveNoEmptySheetAndContentsThatOpenTheirHeadings
     SCOPED_TRACE(epub);
     ASSERT_TRUE(std::filesystem::exists(epub)) << "scripts/setup.sh installs it";
     const std::string pdf = scratch_ / "real.pdf";
-    ASSERT_EQ(Convert(epub, pdf, &small), 0);
+    ASSERT_EQ(Convert(epub, pdf, &small), QBX_STATUS_CONVERTED);
     const BookFigures figures = BookFigures::Of(pdf);
     EXPECT_GT(figures.sheets, 40u);
     EXPECT_EQ(figures.empty_sheets, 0u);

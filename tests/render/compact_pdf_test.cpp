@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "epub_builder.h"
-#include "make_epub_to_x.h"
 #include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -65,7 +66,7 @@ class CompactPdfTest : public ::testing::Test {
     MakeEpubToX pipeline;
     EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &kSettings,
                                nullptr, nullptr),
-              0);
+              QBX_STATUS_CONVERTED);
     return {StoredStreamsOf(pdf), PicturesShown(pdf), Occurrences(PdfText(pdf), "Chaptermark"),
             InternalLinkCount(pdf)};
   }

@@ -27,10 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include <engine/qbx_service.h>
+
 #include "epub_builder.h"
 #include "live_manual.h"
 #include "pdf_inspection.h"
-#include "qbx_service.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 
@@ -192,7 +193,7 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   const PdfSettings settings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
                              nullptr,  nullptr};
   Reports reports;
-  ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), 0);
+  ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), QBX_STATUS_CONVERTED);
   ExpectConversionShape(reports.values);
   EXPECT_EQ(PdfInfo(pdf, "Page size"), "425 x 567 pts");
   EXPECT_FALSE(PdfImageSizes(pdf).empty());  // the list bullets of its stylesheet
@@ -223,7 +224,7 @@ TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
   ASSERT_FALSE(epub.empty());
   const std::string pdf = scratch_ / "manual.ja.pdf";
   Reports reports;
-  ASSERT_EQ(ConvertOnce(epub, pdf, work_, nullptr, &reports), 0);
+  ASSERT_EQ(ConvertOnce(epub, pdf, work_, nullptr, &reports), QBX_STATUS_CONVERTED);
   const std::string text = PdfText(pdf);
   size_t ideographs = 0;
   std::string radicals;
@@ -254,10 +255,13 @@ TEST_F(EngineRenderTest, ConvertsBookAfterBookInOneProcess) {
     int status;
     std::string text;
   } books[] = {
-      {Book("first.epub", EpubBuilder::SimpleBook({"First book", "page two"})), 0, "First book"},
-      {Book("second.epub", EpubBuilder::SimpleBook({"Second book"})), 0, "Second book"},
-      {Book("broken.epub", broken), 5, ""},
-      {Book("third.epub", EpubBuilder::SimpleBook({"Third book"})), 0, "Third book"},
+      {Book("first.epub", EpubBuilder::SimpleBook({"First book", "page two"})),
+       QBX_STATUS_CONVERTED, "First book"},
+      {Book("second.epub", EpubBuilder::SimpleBook({"Second book"})), QBX_STATUS_CONVERTED,
+       "Second book"},
+      {Book("broken.epub", broken), QBX_STATUS_CONVERT_FAILED, ""},
+      {Book("third.epub", EpubBuilder::SimpleBook({"Third book"})), QBX_STATUS_CONVERTED,
+       "Third book"},
   };
   for (const auto& book : books) {
     const std::string pdf = book.epub + ".pdf";
@@ -265,7 +269,7 @@ TEST_F(EngineRenderTest, ConvertsBookAfterBookInOneProcess) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(ConvertOnce(book.epub, pdf, work_, nullptr, &reports), book.status) << book.epub;
     const std::string errors = testing::internal::GetCapturedStderr();
-    if (book.status == 0) {
+    if (book.status == QBX_STATUS_CONVERTED) {
       EXPECT_EQ(errors, "");
       ExpectConversionShape(reports.values);
       EXPECT_NE(PdfText(pdf).find(book.text), std::string::npos) << book.epub;
@@ -285,7 +289,7 @@ TEST_F(EngineRenderTest, SurvivesARendererKilledMidBook) {
   Reports reports;
   reports.kill_renderer = true;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 5);
+  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), QBX_STATUS_CONVERT_FAILED);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Convertion failed!");
   ASSERT_FALSE(reports.values.empty());
   EXPECT_LT(reports.values.back(), 88.0);
@@ -293,7 +297,7 @@ TEST_F(EngineRenderTest, SurvivesARendererKilledMidBook) {
 
   // The process is fine and the next book converts.
   Reports next;
-  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &next), 0);
+  EXPECT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &next), QBX_STATUS_CONVERTED);
   ExpectConversionShape(next.values);
 }
 
@@ -364,7 +368,7 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
 
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(books[i]);
-    EXPECT_EQ(statuses[i], 0);
+    EXPECT_EQ(statuses[i], QBX_STATUS_CONVERTED);
     EXPECT_EQ(reports[i].foreign, 0);
     ExpectConversionShape(reports[i].values);
     EXPECT_NE(PdfText(books[i] + ".pdf").find("Shared page 29"), std::string::npos);
@@ -416,7 +420,7 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   ASSERT_EQ(EntryNames(work + "/qbx_temp_dir").size(), 1u);  // left by the killed run
   Reports reports;
   const std::string next = Book("next.epub", EpubBuilder::SimpleBook({"Next"}));
-  EXPECT_EQ(ConvertOnce(next, next + ".pdf", work, nullptr, &reports), 0);
+  EXPECT_EQ(ConvertOnce(next, next + ".pdf", work, nullptr, &reports), QBX_STATUS_CONVERTED);
   EXPECT_TRUE(EntryNames(work + "/qbx_temp_dir").empty());
 }
 
@@ -447,7 +451,7 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   unsetenv("TMPDIR");
   for (const auto& entry : restore) setenv(entry.first.c_str(), entry.second.c_str(), 1);
 
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, QBX_STATUS_CONVERTED);
   EXPECT_EQ(EntryNames(home), homeBefore);
   EXPECT_EQ(EntryNames(temp), std::set<std::string>());
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
@@ -489,7 +493,7 @@ TEST_F(EngineRenderTest, KeepsEveryPageInsideItsMarginsWhateverTheirSize) {
     SCOPED_TRACE("page " + texts[4] + " x " + texts[5] + ", margins " + texts[0] + " " +
                  texts[1] + " " + texts[2] + " " + texts[3]);
     Reports reports;
-    ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), 0);
+    ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), QBX_STATUS_CONVERTED);
     const std::string size =
         std::to_string(std::lround(width)) + " x " + std::to_string(std::lround(height)) + " pts";
     EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, size.size()), size);
@@ -531,7 +535,7 @@ TEST_F(EngineRenderTest, ReadsAPackageWrittenWithAPrefix) {
            "</opf:spine></opf:package>");
   const std::string epub = Book("prefixed.epub", book);
   Reports reports;
-  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), QBX_STATUS_CONVERTED);
   const std::string text = PdfText(epub + ".pdf");
   const size_t first = text.find("Prefixed first");
   ASSERT_NE(first, std::string::npos) << text;
@@ -557,7 +561,7 @@ TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
            "</manifest><spine>" + spine + "</spine></package>");
   const std::string epub = Book("damaged.epub", book);
   Reports reports;
-  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), 0);
+  ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), QBX_STATUS_CONVERTED);
   ExpectConversionShape(reports.values);
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "2");
   const std::string text = PdfText(epub + ".pdf");
@@ -581,7 +585,7 @@ TEST_F(EngineRenderTest, ConvertsMorePagesThanTheOpenFileLimit) {
   Reports reports;
   const int status = ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports);
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
-  ASSERT_EQ(status, 0);
+  ASSERT_EQ(status, QBX_STATUS_CONVERTED);
   ExpectConversionShape(reports.values);
   EXPECT_EQ(reports.renderer_file_limits,
             std::set<std::string>{std::to_string(saved.rlim_max) + " " +

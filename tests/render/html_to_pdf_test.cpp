@@ -1,6 +1,6 @@
 // HtmlToPdf with the real renderer process: pages, page size, margins, title, fonts,
 // local file access, progress and every way the renderer can fail.
-#include "html_to_pdf.h"
+#include <engine/host/html_to_pdf.h>
 
 #include <gtest/gtest.h>
 #include <qpdf/BufferInputSource.hh>
@@ -22,9 +22,10 @@
 #include <thread>
 #include <vector>
 
-#include "local_http_server.h"
+#include <engine/protocol/render_protocol.h>
 #include <platform/path_util.h>
-#include "render_protocol.h"
+
+#include "local_http_server.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_files.h"
@@ -173,7 +174,7 @@ TEST_F(HtmlToPdfTest, RendersPagesInOrderWithSizeTitleAndPictures) {
   const PdfSettings settings{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
                              nullptr, nullptr};
   const char* title = "Quill \xC3\xA9 Title";
-  ASSERT_EQ(Render(pages, &title, &settings), 0);
+  ASSERT_EQ(Render(pages, &title, &settings), QBX_STATUS_CONVERTED);
   EXPECT_EQ(stderr_, "");
 
   const std::string text = PdfText(pdf_);
@@ -207,7 +208,7 @@ TEST_F(HtmlToPdfTest, AppliesMargins) {
   for (const auto& c : cases) {
     const PdfSettings settings{c.top, "1.00cm", c.left, "1.00cm", "15.00cm", "20.00cm",
                                nullptr, nullptr};
-    ASSERT_EQ(Render({page}, nullptr, &settings), 0);
+    ASSERT_EQ(Render({page}, nullptr, &settings), QBX_STATUS_CONVERTED);
     double x = 0;
     double y = 0;
     ASSERT_TRUE(FirstWordPosition(pdf_, &x, &y));
@@ -228,7 +229,7 @@ TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
   };
   std::string body;
   for (const std::string& sample : samples) body += "<p>" + sample + "</p>";
-  ASSERT_EQ(Render({Page("scripts.xhtml", body)}), 0);
+  ASSERT_EQ(Render({Page("scripts.xhtml", body)}), QBX_STATUS_CONVERTED);
   const std::string text = PdfText(pdf_);
   for (const std::string& sample : samples) EXPECT_NE(text.find(sample), std::string::npos) << sample;
   // Every font is embedded: no glyph depends on the reader's machine.
@@ -264,7 +265,7 @@ TEST_F(HtmlToPdfTest, GivesIdeographsAndBlanksInTheTextLayer) {
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
         "lang=\"" + std::string(c.language) + "\"><head><title>CJK</title></head><body><p>" +
         c.text + "</p><p>plain words here</p></body></html>\n");
-    ASSERT_EQ(Render({page}), 0) << c.language;
+    ASSERT_EQ(Render({page}), QBX_STATUS_CONVERTED) << c.language;
     std::string extracted = PdfText(pdf_);
     extracted = extracted.substr(0, extracted.find('\n'));
     EXPECT_EQ(extracted, c.text) << c.language;
@@ -299,7 +300,7 @@ TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
       "<iframe src=\"file:///etc/passwd\"></iframe>",
       "<link rel=\"stylesheet\" type=\"text/css\" href=\"inside.css\"/>"
       "<link rel=\"stylesheet\" type=\"text/css\" href=\"file://" + outside + "secret.css\"/>");
-  ASSERT_EQ(Render({page}), 0);
+  ASSERT_EQ(Render({page}), QBX_STATUS_CONVERTED);
 
   const std::string text = PdfText(pdf_);
   EXPECT_NE(text.find("InsideVisibleWord"), std::string::npos) << text;
@@ -339,9 +340,9 @@ TEST_F(HtmlToPdfTest, FailsWithStatusFiveAndTheFixedText) {
     for (const auto& c : cases) {
       SCOPED_TRACE(std::to_string(renderers) + " renderers, " + std::to_string(c.pages.size()) +
                    " pages");
-      ASSERT_EQ(Render({good}), 0);
+      ASSERT_EQ(Render({good}), QBX_STATUS_CONVERTED);
       progress_.values.clear();
-      EXPECT_EQ(Render(c.pages), 5);
+      EXPECT_EQ(Render(c.pages), QBX_STATUS_CONVERT_FAILED);
       EXPECT_EQ(stderr_, "Convertion failed!");
       if (renderers == 1) {
         EXPECT_EQ(progress_.values, c.progress);
@@ -411,7 +412,7 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
       SCOPED_TRACE(std::to_string(c.renderers) + " renderers, act " + std::to_string(act));
       progress_ = Progress();
       progress_.on_first = c.acts[act];
-      EXPECT_EQ(Render(pages), 5);
+      EXPECT_EQ(Render(pages), QBX_STATUS_CONVERT_FAILED);
       EXPECT_EQ(stderr_, "Convertion failed!");
       ASSERT_FALSE(progress_.values.empty());
       EXPECT_LT(progress_.values.back(), 88.0);  // 88 only comes with the joined PDF
@@ -460,7 +461,7 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
     // A healthy page takes well under a second: an unanswered image would pass this.
     limits.page_seconds = 10;
     LimitsFor scoped(limits);
-    ASSERT_EQ(Render({page}), 0);
+    ASSERT_EQ(Render({page}), QBX_STATUS_CONVERTED);
     const std::string text = PdfText(pdf_);
     EXPECT_NE(text.find("Printed anyway"), std::string::npos) << text;
     EXPECT_EQ(text.find("LocalServiceSecret"), std::string::npos) << text;
@@ -495,14 +496,14 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html [<!ENTITY e \"" + entity +
           "\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>B</title></head>"
           "<body><p>" + uses + "</p></body></html>\n");
-  EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), 5);
+  EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), QBX_STATUS_CONVERT_FAILED);
   setrlimit(RLIMIT_CORE, &previousCore);
   ASSERT_EQ(chdir(previousFolder), 0);
   EXPECT_EQ(stderr_, "Convertion failed!");
   EXPECT_TRUE(NoChildLeft());
   EXPECT_TRUE(std::filesystem::is_empty(callerFolder));
   // The next book renders as ever.
-  EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), 0);
+  EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), QBX_STATUS_CONVERTED);
 }
 
 // Scripts that never end (in a script element, an onload handler, a timer, a framed
@@ -527,7 +528,7 @@ TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
       Page("three.xhtml", "<p>Page three</p>"),
   };
   Page("framed.xhtml", "<p>Framed</p><script type=\"text/javascript\">while (true) {}</script>");
-  ASSERT_EQ(Render(pages), 0);
+  ASSERT_EQ(Render(pages), QBX_STATUS_CONVERTED);
   const std::string text = PdfText(pdf_);
   size_t position = 0;
   for (const char* word : {"Page one", "Page looping", "Page two", "Page onload", "Page timer",
@@ -559,7 +560,7 @@ TEST_F(HtmlToPdfTest, LongPagesWithoutScriptsAreNeverStartedOver) {
   {
     StartOverWatch watch;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Render({longPage}), 0);
+    ASSERT_EQ(Render({longPage}), QBX_STATUS_CONVERTED);
     const auto took = std::chrono::steady_clock::now() - start;
     // The page must take longer than the script time for this to show anything.
     ASSERT_GT(took, std::chrono::seconds(limits.script_seconds));
@@ -569,7 +570,7 @@ TEST_F(HtmlToPdfTest, LongPagesWithoutScriptsAreNeverStartedOver) {
   StartOverWatch watch;
   ASSERT_EQ(Render({Page("loop.xhtml", "<p>Looping</p><script type=\"text/javascript\">"
                                        "while (true) {}</script>")}),
-            0);
+            QBX_STATUS_CONVERTED);
   EXPECT_TRUE(watch.Seen());
 }
 
@@ -587,16 +588,16 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
     std::string page;
     int status;
   } cases[] = {
-      {book_, 0},
-      {book_ + "sub", 0},
-      {scratch_ / "outside/secret.xhtml", 5},
-      {book_ + "link.xhtml", 5},
-      {book_ + "missing.xhtml", 5},
+      {book_, QBX_STATUS_CONVERTED},
+      {book_ + "sub", QBX_STATUS_CONVERTED},
+      {scratch_ / "outside/secret.xhtml", QBX_STATUS_CONVERT_FAILED},
+      {book_ + "link.xhtml", QBX_STATUS_CONVERT_FAILED},
+      {book_ + "missing.xhtml", QBX_STATUS_CONVERT_FAILED},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.page);
     EXPECT_EQ(Render({good, c.page}), c.status);
-    if (c.status == 0) {
+    if (c.status == QBX_STATUS_CONVERTED) {
       EXPECT_EQ(PdfInfo(pdf_, "Pages"), "1");
     } else {
       EXPECT_EQ(stderr_, "Convertion failed!");
@@ -605,10 +606,10 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
                                HtmlToPdf::BuildJob({good, c.page}, pdf_, nullptr, nullptr, book_));
     const std::vector<std::string> reports = renderer.Reports();
     EXPECT_EQ(std::count(reports.begin(), reports.end(), render_protocol::kDone),
-              c.status == 0 ? 1 : 0);
+              c.status == QBX_STATUS_CONVERTED ? 1 : 0);
     const int status = renderer.WaitStatus(30);
     EXPECT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), c.status == 0 ? 0 : 1);
+    EXPECT_EQ(WEXITSTATUS(status), c.status == QBX_STATUS_CONVERTED ? 0 : 1);
   }
   EXPECT_EQ(PdfText(pdf_).find("OutsideSecretWord"), std::string::npos);
 }

@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "link_mender.h"
+#include <engine/joiner/link_mender.h>
+#include <engine/joiner/pdf_merger.h>
+
 #include "pdf_inspection.h"
-#include "pdf_merger.h"
 #include "temp_folder.h"
 #include "test_files.h"
 

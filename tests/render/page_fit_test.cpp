@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
+#include <engine/pipeline/make_epub_to_x.h>
+#include <engine/renderer/print_scale.h>
+
 #include "epub_builder.h"
-#include "make_epub_to_x.h"
-#include "print_scale.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_files.h"
@@ -84,7 +85,7 @@ class PageFitTest : public ::testing::Test {
     MakeEpubToX pipeline;
     EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &sheet.settings,
                                nullptr, nullptr),
-              0);
+              QBX_STATUS_CONVERTED);
     return pdf;
   }
   TempFolder scratch_{"qbx-fit"};

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "page_queue.h"
+#include <engine/protocol/page_queue.h>
 
 // Renderers in several processes take every page exactly once, each in list order, and
 // exactly one of them finishes the book; a joiner waiting for the pages in list order

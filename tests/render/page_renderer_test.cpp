@@ -1,7 +1,8 @@
 // What the renderer tells from a page before rendering it: whether it may run scripts.
 #include <gtest/gtest.h>
 
-#include "page_renderer.h"
+#include <engine/renderer/page_renderer.h>
+
 #include "temp_folder.h"
 #include "test_files.h"
 

@@ -11,10 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <engine/host/html_to_pdf.h>
+#include <engine/pipeline/make_epub_to_x.h>
+
 #include "epub_builder.h"
-#include "html_to_pdf.h"
 #include "live_manual.h"
-#include "make_epub_to_x.h"
 #include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
@@ -154,8 +155,8 @@ TEST_F(ParallelRenderTest, ManyRenderersMakeTheSamePdfAsOne) {
     SCOPED_TRACE(epub);
     const Rendering one = Convert(epub, scratch_.path() + "/one.pdf", work_, 1);
     const Rendering many = Convert(epub, scratch_.path() + "/many.pdf", work_, 8);
-    ASSERT_EQ(one.status, 0);
-    ASSERT_EQ(many.status, 0);
+    ASSERT_EQ(one.status, QBX_STATUS_CONVERTED);
+    ASSERT_EQ(many.status, QBX_STATUS_CONVERTED);
     EXPECT_GT(std::stoi(one.pages), 40);
     EXPECT_EQ(many.pages, one.pages);
     EXPECT_EQ(many.sizes, one.sizes);
@@ -198,7 +199,7 @@ void KillOneRenderer(void* context, double done, double) {
 }
 }  // namespace
 
-// One renderer of several killed in the middle of a book: the book fails with status 5,
+// One renderer of several killed in the middle of a book: the book fails (convert failed),
 // the others are stopped, every child is reaped, and no PDF or page is left behind.
 TEST_F(ParallelRenderTest, OneRendererKilledFailsTheBookAndLeavesNothing) {
   const std::string epub = Book("killed.epub", ChapterBook(120));
@@ -210,7 +211,7 @@ TEST_F(ParallelRenderTest, OneRendererKilledFailsTheBookAndLeavesNothing) {
   const int status =
       pipeline.Convert(epub, pdf, work_, nullptr, &kSettings, &state, &KillOneRenderer);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Convertion failed!");
-  EXPECT_EQ(status, 5);
+  EXPECT_EQ(status, QBX_STATUS_CONVERT_FAILED);
   EXPECT_GT(state.killed, 0);
   EXPECT_GT(state.renderers_seen, 1);
   EXPECT_TRUE(NoChildLeft());
@@ -306,7 +307,7 @@ TEST_F(ParallelRenderTest, LinksBetweenChaptersGoToTheirPagesWithOneRendererOrSe
   for (unsigned renderers : {1u, 3u}) {
     SCOPED_TRACE(renderers);
     const std::string pdf = scratch_.path() + "/linked.pdf";
-    ASSERT_EQ(Convert(epub, pdf, work, renderers).status, 0);
+    ASSERT_EQ(Convert(epub, pdf, work, renderers).status, QBX_STATUS_CONVERTED);
     const PdfLinks links = ReadLinks(pdf);
     const std::string one = "page " + std::to_string(links.page_of.at("Chapter One"));
     const std::string two = "page " + std::to_string(links.page_of.at("Chapter Two"));

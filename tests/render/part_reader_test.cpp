@@ -10,9 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <engine/joiner/part_reader.h>
+#include <engine/joiner/pdf_merger.h>
+
 #include "page_pdfs.h"
-#include "part_reader.h"
-#include "pdf_merger.h"
 
 // Inputs become ready out of order; every one is read only once it is ready, and they
 // come out in order, with one thread or several.

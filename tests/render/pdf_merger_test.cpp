@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <engine/joiner/pdf_merger.h>
+
 #include "page_pdfs.h"
-#include "pdf_merger.h"
 
 TEST(PdfMerger, JoinsInputsInOrderOnSeveralThreads) {
   const PagePdfs pdfs(40);

@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "html_to_pdf.h"
-#include "phase_progress.h"
+#include <engine/host/html_to_pdf.h>
+#include <engine/host/phase_progress.h>
 
 namespace {
 std::vector<int> ReportsFor(size_t pages) {

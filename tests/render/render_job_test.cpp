@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "html_to_pdf.h"
-#include "render_job.h"
+#include <engine/host/html_to_pdf.h>
+#include <engine/renderer/render_job.h>
 
 namespace {
 RenderJob Parsed(const std::string& fields) {

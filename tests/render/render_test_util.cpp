@@ -17,7 +17,8 @@
 #include <filesystem>
 #include <sstream>
 
-#include "qbx_engine_library.h"
+#include <engine/qbx_engine_loader.h>
+
 #include "test_files.h"
 
 extern char** environ;
@@ -158,7 +159,7 @@ std::string XhtmlPage(const std::string& body, const std::string& head) {
 int ConvertThroughLibrary(const std::string& library, const std::string& epub,
                           const std::string& pdf, const std::string& work,
                           const PdfSettings* settings, void* context, ProgressCallback progress) {
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(library)) return -1;
   const int status =
       engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, settings, context, progress);

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 // The names of the entries of a folder (none when it is missing).
 std::set<std::string> EntryNames(const std::string& folder);

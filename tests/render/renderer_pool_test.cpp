@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "renderer_pool.h"
+#include <engine/host/renderer_pool.h>
 
 TEST(RendererPool, OneRendererPerCoreWithinMemoryAndPages) {
   constexpr std::uint64_t kPlenty = std::uint64_t(64) << 30;

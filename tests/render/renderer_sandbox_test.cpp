@@ -2,10 +2,11 @@
 // own network namespace where the kernel allows one, no new socket of any family either
 // way (so no local service resolves a book's host names for it), an address-space
 // ceiling, no core files, death with its caller.
-#include "renderer_sandbox.h"
+#include <engine/host/renderer_sandbox.h>
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -23,8 +24,9 @@
 #include <string>
 #include <thread>
 
+#include <engine/host/renderer_process.h>
+
 #include "local_http_server.h"
-#include "renderer_process.h"
 #include "temp_folder.h"
 
 namespace {
@@ -59,6 +61,24 @@ class FakeLocalService {
   int listener_ = -1;
 };
 
+// The process's next report line. False at the end of the reports, on a read error, or
+// when no line came within timeoutSeconds (the process is then killed).
+bool ReadLine(RendererProcess& process, std::string* line, int timeoutSeconds) {
+  while (!process.NextLine(line)) {
+    pollfd entry{process.channel(), POLLIN, 0};
+    int ready;
+    do {
+      ready = poll(&entry, 1, timeoutSeconds * 1000);
+    } while (ready < 0 && errno == EINTR);
+    if (ready <= 0) {
+      process.Kill();
+      return false;
+    }
+    if (process.Receive() != RendererProcess::Reception::kMore) return false;
+  }
+  return true;
+}
+
 std::map<std::string, std::string> Probe(bool networkNamespace, const std::string& port,
                                          const std::string& localService) {
   RendererProcess probe(QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, networkNamespace),
@@ -67,7 +87,7 @@ std::map<std::string, std::string> Probe(bool networkNamespace, const std::strin
                         "/");
   std::map<std::string, std::string> found;
   std::string line;
-  if (!probe.Start() || !probe.SendJob("", 10) || !probe.ReadLine(&line, 10)) return found;
+  if (!probe.Start() || !probe.SendJob("", 10) || !ReadLine(probe, &line, 10)) return found;
   std::istringstream fields(line);
   std::string field;
   while (fields >> field) {

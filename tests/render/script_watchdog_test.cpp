@@ -1,7 +1,7 @@
 // The script watchdog on its own: it calls back once for a page that runs past its time,
 // never for a page disarmed in time, and a Disarm that meets an expiry on its way waits
 // for it, so a page finished at its deadline is never both reported and started over.
-#include "script_watchdog.h"
+#include <engine/renderer/script_watchdog.h>
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "pdf_merger.h"
+#include <engine/joiner/pdf_merger.h>
+
 #include "temp_folder.h"
 
 namespace {

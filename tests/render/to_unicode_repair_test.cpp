@@ -1,5 +1,5 @@
 // The text layer repair of the page PDFs: characters, CMap programs, whole documents.
-#include "to_unicode_repair.h"
+#include <engine/joiner/to_unicode_repair.h>
 
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>

@@ -7,7 +7,7 @@
 #include <wx/filename.h>
 
 #include <domain/convert_state.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <window/dnd_file.h>
 #include <window/menu_ids.h>
 #include <window/notify_code.h>

@@ -11,7 +11,7 @@
 #include <common/image_util.h>
 #include <common/product_info.h>
 #include <domain/domain_config.h>
-#include <domain/engine_library.h>
+#include <domain/engine_location.h>
 #include <domain/file_row_columns.h>
 #include <domain/skin_layout.h>
 #include <domain/skin_layout_reader.h>

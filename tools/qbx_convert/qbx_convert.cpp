@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "qbx_engine_library.h"
+#include <engine/qbx_engine_loader.h>
 
 namespace {
 void PrintProgress(void*, double done, double) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
   if (files.size() != 2) return Usage();
 
   const char* given = Option(options, "engine");
-  QboxEngineLibrary engine;
+  QboxEngineLoader engine;
   if (!engine.Load(given ? given : QBX_DEFAULT_ENGINE)) {
     std::fprintf(stderr, "%s\n", engine.Error().c_str());
     return 3;
@@ -80,5 +80,5 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(work, ignored);
   }
   std::printf("status %d\n", status);
-  return status == 0 ? 0 : 1;
+  return status == QBX_STATUS_CONVERTED ? 0 : 1;
 }

@@ -1,12 +1,12 @@
 #!/usr/bin/perl
-# Writes engine/renderer/radical_ideographs.inc: for each character of the Kangxi Radicals
+# Writes engine/joiner/radical_ideographs.inc: for each character of the Kangxi Radicals
 # (U+2F00..U+2FDF) and CJK Radicals Supplement (U+2E80..U+2EFF) blocks, the unified
 # ideograph it stands for, from the Unicode Character Database that ships with Perl
 # (Unicode::UCD): its compatibility decomposition where it has one (every Kangxi radical,
 # U+2E9F and U+2EF3), else its Equivalent_Unified_Ideograph property
 # (EquivalentUnifiedIdeograph.txt), which agrees with every decomposition. A radical with
 # neither (U+2E80) is left out.
-#   perl tools/unicode/make_radical_ideographs.pl > engine/renderer/radical_ideographs.inc
+#   perl tools/unicode/make_radical_ideographs.pl > engine/joiner/radical_ideographs.inc
 use strict;
 use warnings;
 use Unicode::UCD qw(charinfo charprop);

@@ -15,7 +15,7 @@
 
 #include <sys/stat.h>
 
-#include "qbx_service.h"
+#include <engine/qbx_service.h>
 
 namespace {
 
@@ -56,7 +56,7 @@ int FakeConvert(QboxService*, const char* epub_path, const char* pdf_path,
                 void* context, ProgressCallback progress) {
   std::ifstream script(epub_path);
   if (!script) return QBX_STATUS_UNPACK_FAILED;
-  int status = 0;
+  int status = QBX_STATUS_CONVERTED;
   std::string line;
   while (std::getline(script, line)) {
     std::istringstream words(line);
@@ -74,7 +74,8 @@ int FakeConvert(QboxService*, const char* epub_path, const char* pdf_path,
       words >> status;
     }
   }
-  if (status == 0) WriteRecord(pdf_path, epub_path, work_folder, title, settings);
+  if (status == QBX_STATUS_CONVERTED)
+    WriteRecord(pdf_path, epub_path, work_folder, title, settings);
   return status;
 }
 

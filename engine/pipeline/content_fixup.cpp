@@ -1,0 +1,363 @@
+#include <engine/pipeline/content_fixup.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include <fcntl.h>
+#include <libxml/parser.h>
+#include <libxml/xmlIO.h>
+#include <libxml/xmlsave.h>
+#include <unistd.h>
+
+#include <engine/pipeline/engine_util.h>
+#include <engine/pipeline/page_recovery.h>
+#include <engine/pipeline/right_to_left_words.h>
+#include <platform/atomic_file.h>
+#include <platform/kv_png.h>
+#include <platform/kv_tool.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t kReadPiece = 10240;
+
+// The fix-ups change files of the unpacked book only; a symbolic link could point
+// anywhere, so it is never read, written or walked into. A file above the size limit is
+// left as it is, not read whole and not parsed.
+bool IsFixableFile(const std::string& path) {
+  std::error_code ec;
+  const fs::path file = fs::u8path(path);
+  if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
+  const std::uintmax_t size = fs::file_size(file, ec);
+  return !ec && size <= kMaxBookTextBytes;
+}
+
+// The index just after the comment that starts at from ("/*"): after its "*/", or the
+// end of the text.
+size_t SkipCssComment(const std::string& text, size_t from) {
+  const size_t end = text.find("*/", from + 2);
+  return end == std::string::npos ? text.size() : end + 2;
+}
+
+// The index just after the string that starts at from (a quote): after its closing
+// quote, or at the line end that cuts an unclosed string short, or the end of the text.
+size_t SkipCssString(const std::string& text, size_t from) {
+  const char quote = text[from];
+  for (size_t i = from + 1; i < text.size(); ++i) {
+    if (text[i] == '\\') ++i;
+    else if (text[i] == quote) return i + 1;
+    else if (text[i] == '\n') return i;
+  }
+  return text.size();
+}
+
+bool IsCommentAt(const std::string& text, size_t i) { return text.compare(i, 2, "/*") == 0; }
+
+// Where a declaration value starting at from ends: the index of the next ';' or '}'
+// outside strings and comments, or npos.
+size_t EndOfDeclarationValue(const std::string& text, size_t from) {
+  for (size_t i = from; i < text.size();) {
+    const char c = text[i];
+    if (IsCommentAt(text, i)) i = SkipCssComment(text, i);
+    else if (c == '"' || c == '\'') i = SkipCssString(text, i);
+    else if (c == ';' || c == '}') return i;
+    else ++i;
+  }
+  return std::string::npos;
+}
+
+bool IsCssNameChar(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+const std::string kFontFamily = "font-family";
+
+// Whether a "font-family" declaration starts at i: the whole property name, then a
+// colon (blanks and comments may come between).
+bool IsFontFamilyDeclarationAt(const std::string& text, size_t i) {
+  if (text.compare(i, kFontFamily.size(), kFontFamily) != 0) return false;
+  size_t at = i + kFontFamily.size();
+  if (at < text.size() && IsCssNameChar(text[at])) return false;
+  while (at < text.size()) {
+    if (IsCommentAt(text, at)) at = SkipCssComment(text, at);
+    else if (std::isspace(static_cast<unsigned char>(text[at]))) ++at;
+    else break;
+  }
+  return at < text.size() && text[at] == ':';
+}
+
+// libxml2 is set up once per process and never cleaned up: the GUI toolkit of the
+// program shares it, possibly from another thread.
+void EnsureXmlParserReady() {
+  static const bool ready = (xmlInitParser(), true);
+  (void)ready;
+}
+
+bool IsElementNamed(xmlNodePtr node, const char* name) {
+  return node != nullptr && node->type == XML_ELEMENT_NODE &&
+         xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
+}
+
+// An img element made from an SVG image element: href (with or without a namespace)
+// becomes src, every other attribute keeps its local name.
+xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
+  xmlNodePtr img = xmlNewNode(nullptr, BAD_CAST "img");
+  if (img == nullptr) return nullptr;
+  for (xmlAttrPtr attribute = image->properties; attribute != nullptr; attribute = attribute->next) {
+    xmlChar* value = xmlGetProp(image, attribute->name);
+    const bool isHref = xmlStrcmp(attribute->name, BAD_CAST "href") == 0;
+    // Set, not added: an image holding both href and xlink:href must not give two src.
+    xmlSetProp(img, isHref ? BAD_CAST "src" : attribute->name, value != nullptr ? value : BAD_CAST "");
+    if (value != nullptr) xmlFree(value);
+  }
+  return img;
+}
+
+// The encoding the page is saved in: the one its XML declaration names (its meta
+// element, if any, names the same), else UTF-8, the XML default.
+const char* SaveEncoding(xmlDocPtr document) {
+  const char* declared = reinterpret_cast<const char*>(document->encoding);
+  if (declared == nullptr) return "UTF-8";
+  xmlCharEncodingHandlerPtr handler = xmlFindCharEncodingHandler(declared);
+  if (handler == nullptr) return "UTF-8";
+  xmlCharEncCloseFunc(handler);
+  return declared;
+}
+
+// Saves the page, indented, into exactly the file at path, in libxml2's XHTML form: an
+// empty element that HTML does not know as void keeps its end tag ("<title></title>",
+// not "<title/>"), and a head without a content-type meta element gets one naming the
+// encoding. The renderer reads a page named ".html" as HTML, which must see the same
+// document. libxml2's own saving by file name takes the name for a URI and
+// percent-decodes it first: a page named "x%2F..%2F..%2Fname" would be written outside
+// the book.
+void SavePage(xmlDocPtr document, const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  // XML_SAVE_NO_XHTML only keeps a doctype from overruling XML_SAVE_XHTML: libxml2
+  // otherwise decides by the doctype alone and writes plain XML for XHTML 1.1 or a page
+  // with an internal subset.
+  xmlSaveCtxtPtr save = xmlSaveToFd(fd, SaveEncoding(document),
+                                    XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
+  if (save != nullptr) {
+    xmlSaveDoc(save, document);
+    xmlSaveClose(save);
+  }
+  close(fd);
+}
+
+struct FolderEntry {
+  std::string name;
+  bool isFolder;
+};
+
+// Lists the plain files and folders of one folder, in listing order, before anything in
+// it is changed (renames must not disturb the listing).
+std::vector<FolderEntry> ListFolder(const std::string& folder) {
+  std::vector<FolderEntry> entries;
+  std::error_code ec;
+  fs::directory_iterator it(fs::u8path(folder), ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::error_code typeError;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    const std::string name = it->path().filename().u8string();
+    if (type == fs::file_type::directory) entries.push_back({name, true});
+    else if (type == fs::file_type::regular) entries.push_back({name, false});
+  }
+  return entries;
+}
+
+bool IsConvertibleImageName(const std::string& name) {
+  const size_t dot = name.rfind('.');
+  if (dot == std::string::npos) return false;
+  const std::string extension = name.substr(dot);
+  return extension == ".gif" || extension == ".jpg";
+}
+
+// Replaces the image with its PNG rendition under the same name, when it fits what is
+// left of the book's pixel budget; on any failure the image stays as it was.
+void ConvertImageInPlace(const std::string& folder, const std::string& name,
+                         std::uint64_t& pixelsLeft) {
+  if (pixelsLeft == 0) return;
+  // The rendition replaces the image only once it is complete.
+  const std::string source = folder + name;
+  std::uint64_t pixels = 0;
+  if (jpg2pngWithin(source.c_str(), source.c_str(), pixelsLeft, &pixels) != 0) return;
+  pixelsLeft -= std::min(pixels, pixelsLeft);
+}
+
+void ConvertImagesIn(const std::string& folder, std::uint64_t& pixelsLeft) {
+  for (const FolderEntry& entry : ListFolder(folder)) {
+    if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixelsLeft);
+    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name, pixelsLeft);
+  }
+}
+
+}  // namespace
+
+int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets) {
+  for (const std::string& path : stylesheets) StripFontFamilyInFile(path);
+  return 0;
+}
+
+int StripFontFamilyInFile(const std::string& path) {
+  if (!IsFixableFile(path)) return -1;
+  FILE* file = std::fopen(path.c_str(), "r");
+  if (file == nullptr) return -1;
+  std::string text;
+  char piece[kReadPiece];
+  size_t got = 0;
+  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
+  const bool readAll = std::ferror(file) == 0;
+  std::fclose(file);
+  if (!readAll) return 0;  // a file we could not read whole is left as it is
+  StripFontFamily(text);
+  // Through a new file renamed over the old one: a failed write never cuts it short.
+  AtomicFile::Write(path, text, 0644);
+  return 0;
+}
+
+int StripFontFamily(std::string& text) {
+  // One pass into a new text: erasing in place moves the rest of the text once per
+  // declaration, which a stylesheet of many declarations turns into hours. Selectors,
+  // strings and comments are passed over: a declaration starts only after "{" or ";".
+  std::string kept;
+  size_t copied = 0;
+  bool declarationMayStart = false;
+  for (size_t i = 0; i < text.size();) {
+    const char c = text[i];
+    if (IsCommentAt(text, i)) {
+      i = SkipCssComment(text, i);
+    } else if (std::isspace(static_cast<unsigned char>(c))) {
+      ++i;
+    } else if (c == '{' || c == ';') {
+      declarationMayStart = true;
+      ++i;
+    } else if (declarationMayStart && IsFontFamilyDeclarationAt(text, i)) {
+      kept.append(text, copied, i - copied);
+      const size_t end = EndOfDeclarationValue(text, i + kFontFamily.size());
+      // Through its ';', or up to the '}' that closes the rule.
+      i = copied = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
+    } else {
+      declarationMayStart = false;
+      i = c == '"' || c == '\'' ? SkipCssString(text, i) : i + 1;
+    }
+  }
+  kept.append(text, copied, std::string::npos);
+  text.swap(kept);
+  return 0;
+}
+
+int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
+                      ProgressCallback progress) {
+  const double step = pages.empty() ? 0.0 : 10.0 / static_cast<double>(pages.size());
+  for (size_t i = 0; i < pages.size(); ++i) {
+    if (KVIsFileExists(pages[i].c_str()) == 0) continue;
+    RewriteXhtmlFile(pages[i]);
+    if (progress != nullptr) progress(context, std::trunc(10 + i * step), 100.0);
+  }
+  return 0;
+}
+
+int RewriteXhtmlFile(const std::string& path) {
+  if (!IsFixableFile(path)) return -1;
+  EnsureXmlParserReady();
+  // Books are untrusted: no network access and no external entities or DTDs loaded. The
+  // engine is a library in a desktop program: the parser's complaints about a page are
+  // not the host's business.
+  xmlDocPtr document =
+      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  // A page that is not well-formed would print as the renderer's error box and the text
+  // before its first error: read as a browser reads HTML, it is saved as XHTML.
+  if (document == nullptr) document = ReadPageAsHtml(path);
+  if (document == nullptr) return -1;
+  xmlNodePtr root = xmlDocGetRootElement(document);
+  if (root == nullptr) {
+    xmlFreeDoc(document);
+    return -1;
+  }
+  WalkXhtmlTree(document, root);
+  RightToLeftWords::Isolate(document);
+  SavePage(document, path);
+  xmlFreeDoc(document);
+  return 0;
+}
+
+xmlDocPtr ReadFixablePage(const std::string& path) {
+  if (!IsFixableFile(path)) return nullptr;
+  EnsureXmlParserReady();
+  return xmlReadFile(path.c_str(), nullptr,
+                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+void SaveFixedPage(xmlDocPtr document, const std::string& path) { SavePage(document, path); }
+
+void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
+  int depth = 0;
+  xmlNodePtr node = root;
+  while (node != nullptr) {
+    xmlNodePtr parent = node->parent;
+    xmlNodePtr previous = node->prev;
+    if (RewriteImageNode(node) == 1) {
+      // Go on after the siblings already visited: visiting them again would change
+      // nothing, and starting over at the first child makes a page of many svg elements
+      // cost their number squared.
+      node = previous != nullptr ? previous->next : parent->children;
+      continue;
+    }
+    // An entity reference's children are the entity's declaration in the DTD, shared by
+    // every reference: descending there would walk out of the page.
+    if (node->children != nullptr && node->type != XML_ENTITY_REF_NODE) {
+      ++depth;
+      node = node->children;
+    } else if (node->next != nullptr) {
+      node = node->next;
+    } else {
+      xmlNodePtr sibling = nullptr;
+      while (depth > 0 && sibling == nullptr) {
+        node = node->parent;
+        --depth;
+        sibling = node->next;
+      }
+      node = sibling;
+    }
+  }
+}
+
+int RewriteImageNode(xmlNodePtr node) {
+  if (IsElementNamed(node, "img")) {
+    xmlChar* style = xmlGetProp(node, BAD_CAST "style");
+    if (style != nullptr) {
+      if (xmlStrlen(style) > 0) xmlSetProp(node, BAD_CAST "style", BAD_CAST "");
+      xmlFree(style);
+    }
+    return 0;
+  }
+  // An svg that is the root element has no element parent to take its images; it stays.
+  if (!IsElementNamed(node, "svg") || node->parent == nullptr ||
+      node->parent->type != XML_ELEMENT_NODE)
+    return 0;
+  bool replaced = false;
+  for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+    if (!IsElementNamed(child, "image")) continue;
+    xmlNodePtr img = MakeImgFromSvgImage(child);
+    if (img == nullptr) continue;
+    xmlAddChild(node->parent, img);
+    replaced = true;
+  }
+  if (!replaced) return 0;
+  xmlUnlinkNode(node);
+  xmlFreeNode(node);
+  return 1;
+}
+
+void ConvertImagesToPng(const std::string& folder, std::uint64_t pixelBudget) {
+  ConvertImagesIn(folder, pixelBudget);
+}
