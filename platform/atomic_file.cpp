@@ -167,9 +167,9 @@ bool FollowLinks(const std::string& path, std::string* target) {
 }
 
 // The names in the folder that this class gives its temporary files.
-std::vector<std::string> TemporaryNamesIn(int folderFd) {
+std::vector<std::string> TemporaryNamesIn(int folder_fd) {
   std::vector<std::string> names;
-  const int copy = fcntl(folderFd, F_DUPFD_CLOEXEC, 0);
+  const int copy = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
   DIR* listing = copy < 0 ? nullptr : fdopendir(copy);
   if (listing == nullptr) {
     if (copy >= 0) close(copy);
@@ -182,9 +182,9 @@ std::vector<std::string> TemporaryNamesIn(int folderFd) {
   return names;
 }
 
-// Removes one leftover of folderFd, unless a running write holds it.
-void RemoveWhenAbandoned(int folderFd, const std::string& name) {
-  const int fd = openat(folderFd, name.c_str(),
+// Removes one leftover of folder_fd, unless a running write holds it.
+void RemoveWhenAbandoned(int folder_fd, const std::string& name) {
+  const int fd = openat(folder_fd, name.c_str(),
                         O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held {};
@@ -192,9 +192,9 @@ void RemoveWhenAbandoned(int folderFd, const std::string& name) {
       flock(fd, LOCK_EX | LOCK_NB) == 0) {
     // Still the file that was locked under that name (not renamed away meanwhile).
     struct stat now {};
-    if (fstatat(folderFd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
+    if (fstatat(folder_fd, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 &&
         now.st_dev == held.st_dev && now.st_ino == held.st_ino)
-      unlinkat(folderFd, name.c_str(), 0);
+      unlinkat(folder_fd, name.c_str(), 0);
   }
   close(fd);
 }
@@ -236,9 +236,9 @@ bool AtomicFile::IsTemporaryName(const std::string& name) {
 }
 
 void AtomicFile::RemoveLeftovers(const std::string& folder) {
-  const int folderFd =
+  const int folder_fd =
       open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folderFd < 0) return;
-  for (const std::string& name : TemporaryNamesIn(folderFd)) RemoveWhenAbandoned(folderFd, name);
-  close(folderFd);
+  if (folder_fd < 0) return;
+  for (const std::string& name : TemporaryNamesIn(folder_fd)) RemoveWhenAbandoned(folder_fd, name);
+  close(folder_fd);
 }

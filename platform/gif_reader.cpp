@@ -26,19 +26,19 @@ bool SkipRestOfExtension(GifFileType* gif, GifByteType* extension) {
 }
 
 // Reads the frame whose descriptor was just read and paints it onto the image.
-bool ReadFrame(GifFileType* gif, int transparent, uint64_t maxPixels, RasterImage& image) {
+bool ReadFrame(GifFileType* gif, int transparent, uint64_t max_pixels, RasterImage& image) {
   const GifImageDesc& frame = gif->Image;
   const ColorMapObject* colours = frame.ColorMap != nullptr ? frame.ColorMap : gif->SColorMap;
   if (colours == nullptr || frame.Width <= 0 || frame.Height <= 0) return false;
   if (!RasterImage::IsAcceptableSize(frame.Width, frame.Height)) return false;
   const uint64_t width = std::max<uint64_t>(gif->SWidth, uint64_t(frame.Left) + frame.Width);
   const uint64_t height = std::max<uint64_t>(gif->SHeight, uint64_t(frame.Top) + frame.Height);
-  if (!RasterImage::IsAcceptableSize(width, height, maxPixels)) return false;
+  if (!RasterImage::IsAcceptableSize(width, height, max_pixels)) return false;
   if (!image.Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4))
     return false;
 
   std::vector<GifPixelType> line(frame.Width);
-  auto paintLine = [&](int y) {
+  auto paint_line = [&](int y) {
     uint8_t* out = image.row(static_cast<uint32_t>(frame.Top + y)) + size_t(frame.Left) * 4;
     for (int x = 0; x < frame.Width; ++x, out += 4) {
       const int index = line[x];
@@ -59,7 +59,7 @@ bool ReadFrame(GifFileType* gif, int transparent, uint64_t maxPixels, RasterImag
     const int step = frame.Interlace ? kSteps[pass] : 1;
     for (int y = frame.Interlace ? kStarts[pass] : 0; y < frame.Height; y += step) {
       if (DGifGetLine(gif, line.data(), frame.Width) != GIF_OK) return false;
-      paintLine(y);
+      paint_line(y);
     }
   }
   return true;
@@ -67,12 +67,12 @@ bool ReadFrame(GifFileType* gif, int transparent, uint64_t maxPixels, RasterImag
 
 }  // namespace
 
-bool GifReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
+bool GifReader::Read(FILE* file, RasterImage& image, uint64_t max_pixels) {
   int error = 0;
   GifFileType* gif = DGifOpen(file, ReadFromFile, &error);
   if (gif == nullptr) return false;
   if (!RasterImage::IsAcceptableSize(std::max(gif->SWidth, 1), std::max(gif->SHeight, 1),
-                                     maxPixels)) {
+                                     max_pixels)) {
     DGifCloseFile(gif, &error);
     return false;
   }
@@ -82,7 +82,7 @@ bool GifReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
     GifRecordType record;
     if (DGifGetRecordType(gif, &record) != GIF_OK) break;
     if (record == IMAGE_DESC_RECORD_TYPE) {
-      ok = DGifGetImageDesc(gif) == GIF_OK && ReadFrame(gif, transparent, maxPixels, image);
+      ok = DGifGetImageDesc(gif) == GIF_OK && ReadFrame(gif, transparent, max_pixels, image);
       done = true;
     } else if (record == EXTENSION_RECORD_TYPE) {
       int code = 0;

@@ -10,6 +10,6 @@ class GifReader {
   // Reads the first frame onto an RGBA canvas of the logical screen's size (grown to hold
   // the frame when it sticks out). The frame's transparent colour and the canvas outside
   // the frame have alpha 0. False on a truncated or corrupt file or a canvas above
-  // maxPixels (never above RasterImage's size limit).
-  static bool Read(FILE* file, RasterImage& image, uint64_t maxPixels = RasterImage::kMaxPixels);
+  // max_pixels (never above RasterImage's size limit).
+  static bool Read(FILE* file, RasterImage& image, uint64_t max_pixels = RasterImage::kMaxPixels);
 };

@@ -54,7 +54,7 @@ void JpegReader::CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, uns
   }
 }
 
-bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
+bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t max_pixels) {
   jpeg_decompress_struct cinfo;
   ErrorManager errors;
   cinfo.err = jpeg_std_error(&errors.base);
@@ -72,7 +72,7 @@ bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
   cinfo.progress = &progress;
   jpeg_stdio_src(&cinfo, file);
   jpeg_read_header(&cinfo, TRUE);
-  if (!RasterImage::IsAcceptableSize(cinfo.image_width, cinfo.image_height, maxPixels)) {
+  if (!RasterImage::IsAcceptableSize(cinfo.image_width, cinfo.image_height, max_pixels)) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
@@ -98,15 +98,15 @@ bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t maxPixels) {
     jpeg_destroy_decompress(&cinfo);
     return false;
   }
-  JSAMPARRAY cmykRow = nullptr;
+  JSAMPARRAY cmyk_row = nullptr;
   if (cmyk)
-    cmykRow = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+    cmyk_row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                          cinfo.output_width * 4, 1);
   while (cinfo.output_scanline < cinfo.output_height && !errors.truncated) {
     unsigned char* target = image.row(cinfo.output_scanline);
-    JSAMPROW row = cmyk ? cmykRow[0] : target;
+    JSAMPROW row = cmyk ? cmyk_row[0] : target;
     if (jpeg_read_scanlines(&cinfo, &row, 1) != 1) break;
-    if (cmyk) CmykRowToRgb(cmykRow[0], target, cinfo.output_width, cinfo.saw_Adobe_marker);
+    if (cmyk) CmykRowToRgb(cmyk_row[0], target, cinfo.output_width, cinfo.saw_Adobe_marker);
   }
   const bool complete = cinfo.output_scanline == cinfo.output_height && !errors.truncated;
   if (complete) jpeg_finish_decompress(&cinfo);

@@ -8,9 +8,9 @@
 class JpegReader {
  public:
   // Reads the whole image from file. Greyscale gives 1 channel, everything else RGB.
-  // False on a truncated or corrupt file or an image above maxPixels (never above
+  // False on a truncated or corrupt file or an image above max_pixels (never above
   // RasterImage's size limit), refused before any pixel is decoded.
-  static bool Read(FILE* file, RasterImage& image, uint64_t maxPixels = RasterImage::kMaxPixels);
+  static bool Read(FILE* file, RasterImage& image, uint64_t max_pixels = RasterImage::kMaxPixels);
 
  private:
   static void CmykRowToRgb(const unsigned char* cmyk, unsigned char* rgb, unsigned width,

@@ -24,24 +24,24 @@ ImageFormat SniffFormat(FILE* file) {
 
 }  // namespace
 
-int jpg2png(const char* sourcePath, const char* destPath) {
-  return jpg2pngWithin(sourcePath, destPath, RasterImage::kMaxPixels, nullptr);
+int jpg2png(const char* source_path, const char* dest_path) {
+  return jpg2pngWithin(source_path, dest_path, RasterImage::kMaxPixels, nullptr);
 }
 
-int jpg2pngWithin(const char* sourcePath, const char* destPath, uint64_t maxPixels,
+int jpg2pngWithin(const char* source_path, const char* dest_path, uint64_t max_pixels,
                   uint64_t* pixels) {
-  if (sourcePath == nullptr || destPath == nullptr) return 1;
-  FILE* file = std::fopen(sourcePath, "rb");
+  if (source_path == nullptr || dest_path == nullptr) return 1;
+  FILE* file = std::fopen(source_path, "rb");
   if (file == nullptr) return 1;
   RasterImage image;
   bool decoded = false;
   switch (SniffFormat(file)) {
-    case ImageFormat::kJpeg: decoded = JpegReader::Read(file, image, maxPixels); break;
-    case ImageFormat::kGif: decoded = GifReader::Read(file, image, maxPixels); break;
+    case ImageFormat::kJpeg: decoded = JpegReader::Read(file, image, max_pixels); break;
+    case ImageFormat::kGif: decoded = GifReader::Read(file, image, max_pixels); break;
     case ImageFormat::kUnknown: break;
   }
   std::fclose(file);
-  if (!decoded || !PngWriter::WriteFile(image, destPath)) return 1;
+  if (!decoded || !PngWriter::WriteFile(image, dest_path)) return 1;
   if (pixels != nullptr) *pixels = uint64_t(image.width()) * image.height();
   return 0;
 }

@@ -5,11 +5,11 @@
 
 // The format is told by the file's content, not its name. A GIF gives its first frame
 // (RGBA, transparency kept); a JPEG its full image, CMYK converted to RGB. Images above
-// 100 megapixels are refused. 0 when the PNG was written to destPath; non-zero otherwise,
-// and then destPath is left as it was.
-int jpg2png(const char* sourcePath, const char* destPath);
+// 100 megapixels are refused. 0 when the PNG was written to dest_path; non-zero otherwise,
+// and then dest_path is left as it was.
+int jpg2png(const char* source_path, const char* dest_path);
 
-// jpg2png for an image of at most maxPixels pixels (refused before it is decoded); on
+// jpg2png for an image of at most max_pixels pixels (refused before it is decoded); on
 // success *pixels (when given) holds its pixel count.
-int jpg2pngWithin(const char* sourcePath, const char* destPath, uint64_t maxPixels,
+int jpg2pngWithin(const char* source_path, const char* dest_path, uint64_t max_pixels,
                   uint64_t* pixels);

@@ -85,9 +85,9 @@ bool PlanEntry(const std::string& name, zip_uint64_t index, PlannedEntry& plan) 
   return true;
 }
 
-bool PlanArchive(zip_t* archive, std::uint64_t maxEntries, std::vector<PlannedEntry>& plans) {
+bool PlanArchive(zip_t* archive, std::uint64_t max_entries, std::vector<PlannedEntry>& plans) {
   const zip_int64_t count = zip_get_num_entries(archive, 0);
-  if (count < 0 || static_cast<std::uint64_t>(count) > maxEntries) return false;
+  if (count < 0 || static_cast<std::uint64_t>(count) > max_entries) return false;
   for (zip_uint64_t i = 0; i < static_cast<zip_uint64_t>(count); ++i) {
     const char* name = zip_get_name(archive, i, 0);
     PlannedEntry plan;
@@ -123,7 +123,7 @@ bool WriteAll(int fd, const char* data, size_t size) {
 }
 
 // Copies one entry's data; counts the bytes really produced, not the declared size.
-bool ExtractFile(zip_t* archive, const PlannedEntry& plan, int folder, std::uint64_t maxBytes,
+bool ExtractFile(zip_t* archive, const PlannedEntry& plan, int folder, std::uint64_t max_bytes,
                  std::uint64_t& total) {
   EntryFile entry(zip_fopen_index(archive, plan.index, 0));
   if (!entry) return false;
@@ -137,7 +137,7 @@ bool ExtractFile(zip_t* archive, const PlannedEntry& plan, int folder, std::uint
     if (got < 0) return false;
     if (got == 0) break;
     total += static_cast<std::uint64_t>(got);
-    if (total > maxBytes) return false;
+    if (total > max_bytes) return false;
     if (!WriteAll(out.get(), buffer.data(), static_cast<size_t>(got))) return false;
   }
   return zip_fclose(entry.release()) == 0;
@@ -145,31 +145,31 @@ bool ExtractFile(zip_t* archive, const PlannedEntry& plan, int folder, std::uint
 
 }  // namespace
 
-int UnzipWithLimits(const char* zipPath, const char* destFolder, std::uint64_t maxBytes,
-                    std::uint64_t maxEntries) {
-  if (zipPath == nullptr || destFolder == nullptr) return 1;
+int UnzipWithLimits(const char* zip_path, const char* dest_folder, std::uint64_t max_bytes,
+                    std::uint64_t max_entries) {
+  if (zip_path == nullptr || dest_folder == nullptr) return 1;
   int error = 0;
-  Archive archive(zip_open(zipPath, ZIP_RDONLY, &error));
+  Archive archive(zip_open(zip_path, ZIP_RDONLY, &error));
   if (!archive) return 1;
   // An empty file opens as an archive without entries; it is no book.
   if (zip_get_num_entries(archive.get(), 0) <= 0) return 1;
 
   // Every name is checked before the first byte is written.
   std::vector<PlannedEntry> plans;
-  if (!PlanArchive(archive.get(), maxEntries, plans)) return 1;
+  if (!PlanArchive(archive.get(), max_entries, plans)) return 1;
 
-  Fd root(open(destFolder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  Fd root(open(dest_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!root.valid()) return 1;
   std::uint64_t total = 0;
   for (const PlannedEntry& plan : plans) {
     Fd folder = OpenFolders(root.get(), plan.folders);
     if (!folder.valid()) return 1;
-    if (!plan.file.empty() && !ExtractFile(archive.get(), plan, folder.get(), maxBytes, total))
+    if (!plan.file.empty() && !ExtractFile(archive.get(), plan, folder.get(), max_bytes, total))
       return 1;
   }
   return 0;
 }
 
-int KV_UnzipFileFromDir(const char* zipPath, const char* destFolder) {
-  return UnzipWithLimits(zipPath, destFolder, kUnzipMaxBytes, kUnzipMaxEntries);
+int KV_UnzipFileFromDir(const char* zip_path, const char* dest_folder) {
+  return UnzipWithLimits(zip_path, dest_folder, kUnzipMaxBytes, kUnzipMaxEntries);
 }

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <new>
 
-bool RasterImage::IsAcceptableSize(uint64_t width, uint64_t height, uint64_t maxPixels) {
+bool RasterImage::IsAcceptableSize(uint64_t width, uint64_t height, uint64_t max_pixels) {
   // Both factors fit in 32 bits, so the product cannot overflow 64 bits.
   if (width == 0 || height == 0 || width > UINT32_MAX || height > UINT32_MAX) return false;
-  return width * height <= std::min(maxPixels, kMaxPixels);
+  return width * height <= std::min(max_pixels, kMaxPixels);
 }
 
 bool RasterImage::Allocate(uint32_t width, uint32_t height, int channels) {

@@ -11,9 +11,9 @@ class RasterImage {
   // header bytes must not be able to make us allocate gigabytes.
   static constexpr uint64_t kMaxPixels = 100ull * 1000 * 1000;
 
-  // True when width x height is a size we accept (both non-zero, within maxPixels, which
+  // True when width x height is a size we accept (both non-zero, within max_pixels, which
   // is never taken above kMaxPixels).
-  static bool IsAcceptableSize(uint64_t width, uint64_t height, uint64_t maxPixels = kMaxPixels);
+  static bool IsAcceptableSize(uint64_t width, uint64_t height, uint64_t max_pixels = kMaxPixels);
 
   // Sizes the image and zero-fills it (zero alpha is transparent). channels is 1 (grey),
   // 3 (RGB) or 4 (RGBA). False, with the image left empty, when the size is not

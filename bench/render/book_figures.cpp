@@ -117,13 +117,13 @@ std::vector<LinkArea> InternalLinks(const std::string& pdf) {
                                      destination.getArrayItem(1).isNameAndEquals("/XYZ")
                                  ? destination.getArrayItem(3)
                                  : QPDFObjectHandle::newNull();
-      const double targetTop =
+      const double target_top =
           pages[target->second].getKey("/MediaBox").getArrayAsRectangle().ury;
       links.push_back(LinkArea{i, target->second, std::min(rect.llx, rect.urx) - media.llx,
                                media.ury - std::max(rect.lly, rect.ury),
                                std::max(rect.llx, rect.urx) - media.llx,
                                media.ury - std::min(rect.lly, rect.ury),
-                               top.isNumber() ? targetTop - top.getNumericValue() : -1.0});
+                               top.isNumber() ? target_top - top.getNumericValue() : -1.0});
     }
   }
   return links;

@@ -134,17 +134,17 @@ void PrintPdfFigures(const std::string& pdf) {
   std::error_code error;
   const double megabytes = static_cast<double>(std::filesystem::file_size(pdf, error)) / 1e6;
   double least = 0, greatest = 0;
-  size_t withText = 0, atNormal = 0;
+  size_t with_text = 0, at_normal = 0;
   for (double scale : PrintScale::OfPages(pdf)) {
     if (scale <= 0) continue;
-    least = withText == 0 ? scale : std::min(least, scale);
+    least = with_text == 0 ? scale : std::min(least, scale);
     greatest = std::max(greatest, scale);
-    ++withText;
-    atNormal += std::fabs(scale - PrintScale::kNormal) < 0.001;
+    ++with_text;
+    at_normal += std::fabs(scale - PrintScale::kNormal) < 0.001;
   }
   std::printf("  %-16s %.2f MB; text at %.4f to %.4f pt a CSS pixel, %zu of %zu pages with text "
               "at %.4f\n",
-              "PDF", megabytes, least, greatest, atNormal, withText, PrintScale::kNormal);
+              "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
@@ -153,8 +153,8 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
     return true;
   }
   const std::string pdf = work + "/book.pdf";
-  const std::string loadBefore = LoadAverage();
-  std::vector<double> oneBook, oneRendering, allBook, allRendering, library;
+  const std::string load_before = LoadAverage();
+  std::vector<double> one_book, one_rendering, all_book, all_rendering, library;
   size_t pages = 0;
   for (int i = 0; i < rounds; ++i) {
     const Timing one = PipelineSeconds(epub, pdf, work, 1);
@@ -165,22 +165,22 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
       return false;
     }
     pages = one.pages;
-    oneBook.push_back(one.book);
-    oneRendering.push_back(one.rendering);
-    allBook.push_back(all.book);
-    allRendering.push_back(all.rendering);
+    one_book.push_back(one.book);
+    one_rendering.push_back(one.rendering);
+    all_book.push_back(all.book);
+    all_rendering.push_back(all.rendering);
   }
   const size_t renderers = RendererPool::CountFor(pages, 0);
   std::printf("book:   %s\n", epub.c_str());
   std::printf("        %zu pages in, %s PDF pages; %d rounds, medians; load %s, then %s\n", pages,
-              PdfPages(pdf).c_str(), rounds, loadBefore.c_str(), LoadAverage().c_str());
+              PdfPages(pdf).c_str(), rounds, load_before.c_str(), LoadAverage().c_str());
   std::printf("                   1 renderer   %zu renderers%s   ratio\n", renderers,
               renderers > 1 ? " + joiner" : "");
   const char* const row = "  %-16s %7.3f s    %7.3f s               %.2fx\n";
-  std::printf(row, "rendering", Median(oneRendering), Median(allRendering),
-              Median(allRendering) / Median(oneRendering));
-  std::printf(row, "whole book", Median(oneBook), Median(allBook),
-              Median(allBook) / Median(oneBook));
+  std::printf(row, "rendering", Median(one_rendering), Median(all_rendering),
+              Median(all_rendering) / Median(one_rendering));
+  std::printf(row, "whole book", Median(one_book), Median(all_book),
+              Median(all_book) / Median(one_book));
   std::printf("  %-16s              %7.3f s               (dlopen, convert, dlclose)\n",
               "through library", Median(library));
   PrintPdfFigures(pdf);

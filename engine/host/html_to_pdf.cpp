@@ -28,17 +28,17 @@ void AddSetting(std::string* job, const char* name, const char* value) {
 }
 
 // What a failed rendering may have left beside the output: page PDFs, a partial PDF.
-void RemoveRendering(const std::string& outputPath, size_t pages) {
-  for (size_t i = 0; i < pages; ++i) std::remove(render_protocol::PartPath(outputPath, i).c_str());
-  std::remove(outputPath.c_str());
+void RemoveRendering(const std::string& output_path, size_t pages) {
+  for (size_t i = 0; i < pages; ++i) std::remove(render_protocol::PartPath(output_path, i).c_str());
+  std::remove(output_path.c_str());
 }
 }  // namespace
 
-HtmlToPdf::HtmlToPdf(ProgressCallback callback, void* context, int rangeStart, int rangeEnd) {
+HtmlToPdf::HtmlToPdf(ProgressCallback callback, void* context, int range_start, int range_end) {
   progress_.callback = callback;
   progress_.context = context;
-  progress_.range_start = rangeStart;
-  progress_.range_end = rangeEnd;
+  progress_.range_start = range_start;
+  progress_.range_end = range_end;
 }
 
 void HtmlToPdf::OnProgressChanged(int progress) {
@@ -50,10 +50,10 @@ void HtmlToPdf::OnProgressChanged(int progress) {
 }
 
 std::string HtmlToPdf::BuildJob(const std::vector<std::string>& pages,
-                                const std::string& outputPath, const char* const* title,
-                                const PdfSettings* settings, const std::string& allowedFolder) {
+                                const std::string& output_path, const char* const* title,
+                                const PdfSettings* settings, const std::string& allowed_folder) {
   std::string job;
-  AddSetting(&job, "out", outputPath.c_str());
+  AddSetting(&job, "out", output_path.c_str());
   if (title != nullptr) AddSetting(&job, "documentTitle", *title);
   if (settings != nullptr) {
     AddSetting(&job, "margin.top", settings->marginTop);
@@ -67,9 +67,9 @@ std::string HtmlToPdf::BuildJob(const std::vector<std::string>& pages,
   }
   AddField(&job, render_protocol::kScriptTime);
   AddField(&job, std::to_string(Limits().script_seconds));
-  if (!allowedFolder.empty()) {
+  if (!allowed_folder.empty()) {
     AddField(&job, render_protocol::kAllow);
-    AddField(&job, allowedFolder);
+    AddField(&job, allowed_folder);
   }
   for (const std::string& page : pages) {
     AddField(&job, render_protocol::kPage);
@@ -106,27 +106,27 @@ RendererLimits HtmlToPdf::Limits() {
   return limits;
 }
 
-bool HtmlToPdf::Render(std::string job, size_t pages, const std::string& privateRoot) {
+bool HtmlToPdf::Render(std::string job, size_t pages, const std::string& private_root) {
   const RendererLimits limits = Limits();
   const size_t renderers = RendererPool::CountFor(pages, limits.renderers);
   AddField(&job, render_protocol::kQueue);
   AddField(&job, std::to_string(renderers));
   PhaseProgress progress(pages, [this](int value) { OnProgressChanged(value); });
-  RendererPool pool(RendererPath(), limits, privateRoot);
+  RendererPool pool(RendererPath(), limits, private_root);
   if (!pool.Run(renderers, job, pages, [&progress] { progress.PageDone(); })) return false;
   progress.Finish();
   return true;
 }
 
-int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string& outputPath,
+int HtmlToPdf::Convert(const std::vector<std::string>& pages, const std::string& output_path,
                        const char* const* title, const PdfSettings* settings,
-                       const std::string& allowedFolder) {
-  const std::string privateRoot = outputPath + ".renderer/";
-  const std::string job = BuildJob(pages, outputPath, title, settings, allowedFolder);
-  const bool rendered = Render(job, pages.size(), privateRoot);
-  KVDeleteDir(privateRoot.c_str());
+                       const std::string& allowed_folder) {
+  const std::string private_root = output_path + ".renderer/";
+  const std::string job = BuildJob(pages, output_path, title, settings, allowed_folder);
+  const bool rendered = Render(job, pages.size(), private_root);
+  KVDeleteDir(private_root.c_str());
   if (rendered) return QBX_STATUS_CONVERTED;
-  RemoveRendering(outputPath, pages.size());
+  RemoveRendering(output_path, pages.size());
   std::fputs("Convertion failed!", stderr);
   return QBX_STATUS_CONVERT_FAILED;
 }

@@ -40,18 +40,18 @@ class HtmlToPdf {
  public:
   // Reports nothing.
   HtmlToPdf() = default;
-  // Reports through callback with context, mapped onto rangeStart..rangeEnd.
-  HtmlToPdf(ProgressCallback callback, void* context, int rangeStart, int rangeEnd);
+  // Reports through callback with context, mapped onto range_start..range_end.
+  HtmlToPdf(ProgressCallback callback, void* context, int range_start, int range_end);
   virtual ~HtmlToPdf() = default;
 
-  // Renders the pages in order into outputPath, on several renderer processes at once.
-  // allowedFolder is the only folder the pages may read local files from (the book's
+  // Renders the pages in order into output_path, on several renderer processes at once.
+  // allowed_folder is the only folder the pages may read local files from (the book's
   // unzip folder). The renderers' own cache, runtime and temporary folders are made
-  // beside outputPath and removed afterwards; a failed rendering leaves nothing at
-  // outputPath. Returns QBX_STATUS_CONVERTED or QBX_STATUS_CONVERT_FAILED.
-  int Convert(const std::vector<std::string>& pages, const std::string& outputPath,
+  // beside output_path and removed afterwards; a failed rendering leaves nothing at
+  // output_path. Returns QBX_STATUS_CONVERTED or QBX_STATUS_CONVERT_FAILED.
+  int Convert(const std::vector<std::string>& pages, const std::string& output_path,
               const char* const* title, const PdfSettings* settings,
-              const std::string& allowedFolder);
+              const std::string& allowed_folder);
 
   // One renderer progress report p (0..100) of the running phase.
   void OnProgressChanged(int progress);
@@ -59,8 +59,8 @@ class HtmlToPdf {
   // The job fields of a renderer with a queue of its own: the global settings in their
   // fixed order, the script time, the readable folder, the pages.
   static std::string BuildJob(const std::vector<std::string>& pages,
-                              const std::string& outputPath, const char* const* title,
-                              const PdfSettings* settings, const std::string& allowedFolder);
+                              const std::string& output_path, const char* const* title,
+                              const PdfSettings* settings, const std::string& allowed_folder);
 
   // The renderer executable: beside the module (library or program) holding the engine.
   static std::string RendererPath();
@@ -71,7 +71,7 @@ class HtmlToPdf {
 
  private:
   // Renders the job (fields of BuildJob) with the shared page queue added.
-  bool Render(std::string job, size_t pages, const std::string& privateRoot);
+  bool Render(std::string job, size_t pages, const std::string& private_root);
 
   RendererProgressState progress_;
 };

@@ -88,19 +88,19 @@ std::uint64_t AvailableMemory() {
 }  // namespace
 
 RendererPool::RendererPool(std::string executable, const RendererLimits& limits,
-                           std::string privateRoot)
-    : executable_(std::move(executable)), limits_(limits), private_root_(std::move(privateRoot)) {}
+                           std::string private_root)
+    : executable_(std::move(executable)), limits_(limits), private_root_(std::move(private_root)) {}
 
 size_t RendererPool::CountFor(size_t pages, unsigned wanted) {
   return CountFor(pages, wanted, UsableCores(), AvailableMemory());
 }
 
 size_t RendererPool::CountFor(size_t pages, unsigned wanted, unsigned cores,
-                              std::uint64_t availableBytes) {
+                              std::uint64_t available_bytes) {
   size_t count = std::min<size_t>(wanted, render_protocol::kQueueMostRenderers);
   if (count == 0) {
     // Several renderers come with a joiner, which holds about as much as one of them.
-    const std::uint64_t fit = availableBytes / kRendererBytes;
+    const std::uint64_t fit = available_bytes / kRendererBytes;
     count = std::min<size_t>(cores, kMostRenderers);
     count = static_cast<size_t>(std::min<std::uint64_t>(count, fit > 2 ? fit - 1 : 1));
   }
@@ -108,11 +108,11 @@ size_t RendererPool::CountFor(size_t pages, unsigned wanted, unsigned cores,
 }
 
 bool RendererPool::Run(size_t count, const std::string& job, size_t pages,
-                       const std::function<void()>& pageDone) {
+                       const std::function<void()>& page_done) {
   const int queue = PageQueue::MakeFile(pages);
   bool ok = queue >= 0 && Start(count, job, queue);
   if (queue >= 0) close(queue);  // the renderers hold it now
-  ok = ok && Watch(pages, pageDone);
+  ok = ok && Watch(pages, page_done);
   Stop();
   return ok;
 }
@@ -123,12 +123,12 @@ bool RendererPool::Start(size_t count, const std::string& job, int queue) {
   for (size_t k = 0; k < processes; ++k) {
     if (!StartOne(private_root_ + std::to_string(k) + "/", queue, k == count)) return false;
   }
-  std::string joinerJob = job;
-  render_protocol::AddField(&joinerJob, render_protocol::kRole);
-  render_protocol::AddField(&joinerJob, render_protocol::kJoiner);
+  std::string joiner_job = job;
+  render_protocol::AddField(&joiner_job, render_protocol::kRole);
+  render_protocol::AddField(&joiner_job, render_protocol::kJoiner);
   // All are started before any job is sent: they load their libraries meanwhile.
   for (Member& member : members_) {
-    if (!member.process->SendJob(member.joiner ? joinerJob : job, limits_.page_seconds))
+    if (!member.process->SendJob(member.joiner ? joiner_job : job, limits_.page_seconds))
       return false;
     member.deadline_ms = NowMs() + PageMs();
   }
@@ -153,7 +153,7 @@ std::int64_t RendererPool::Deadline(const Member& member, size_t pages) const {
                                             : member.deadline_ms;
 }
 
-bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
+bool RendererPool::Watch(size_t pages, const std::function<void()>& page_done) {
   for (;;) {
     std::vector<pollfd> entries;
     std::vector<Member*> polled;
@@ -181,7 +181,7 @@ bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
       Member& member = *polled[i];
       const RendererProcess::Reception reception = member.process->Receive();
       if (reception == RendererProcess::Reception::kBroken ||
-          !TakeReports(member, pages, pageDone))
+          !TakeReports(member, pages, page_done))
         return false;
       if (reception == RendererProcess::Reception::kEnded) {
         // The channel closes only as the renderer exits.
@@ -195,13 +195,13 @@ bool RendererPool::Watch(size_t pages, const std::function<void()>& pageDone) {
 }
 
 bool RendererPool::TakeReports(Member& member, size_t pages,
-                               const std::function<void()>& pageDone) {
+                               const std::function<void()>& page_done) {
   std::string line;
   while (member.process->NextLine(&line)) {
     if (member.wrote) return false;  // nothing follows the finished PDF
     if (line == render_protocol::kPageDone && !member.joiner) {
       if (++finished_ > pages) return false;
-      pageDone();
+      page_done();
       // The joiner's own time starts with the last page.
       if (finished_ == pages) {
         for (Member& other : members_) {

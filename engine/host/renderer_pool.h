@@ -21,25 +21,25 @@ class RendererPool {
   static constexpr std::uint64_t kRendererBytes = std::uint64_t(250) << 20;
   static constexpr size_t kMostRenderers = 8;
 
-  // privateRoot: the folder (ending with "/") under which each renderer gets its own.
-  RendererPool(std::string executable, const RendererLimits& limits, std::string privateRoot);
+  // private_root: the folder (ending with "/") under which each renderer gets its own.
+  RendererPool(std::string executable, const RendererLimits& limits, std::string private_root);
   virtual ~RendererPool() = default;
   RendererPool(const RendererPool&) = delete;
   RendererPool& operator=(const RendererPool&) = delete;
 
   // Runs count renderers (and a joiner when count is more than 1) on the job of a book of
-  // pages pages until every one has ended; pageDone is called on this thread for every
+  // pages pages until every one has ended; page_done is called on this thread for every
   // page any of them finishes. True when the book's PDF is written and every process
   // ended well.
   bool Run(size_t count, const std::string& job, size_t pages,
-           const std::function<void()>& pageDone);
+           const std::function<void()>& page_done);
 
   // How many renderers a book of pages pages gets: wanted when it is not 0 (within what
   // the protocol allows), else one per core up to kMostRenderers, fewer when the available
   // memory does not hold that many and the joiner; never more than the pages, never none.
   static size_t CountFor(size_t pages, unsigned wanted);
   static size_t CountFor(size_t pages, unsigned wanted, unsigned cores,
-                         std::uint64_t availableBytes);
+                         std::uint64_t available_bytes);
 
  private:
   struct Member {
@@ -53,9 +53,9 @@ class RendererPool {
   bool Start(size_t count, const std::string& job, int queue);
   bool StartOne(const std::string& folder, int queue, bool joiner);
   // Reads the reports until every channel has closed; false at the first failure.
-  bool Watch(size_t pages, const std::function<void()>& pageDone);
+  bool Watch(size_t pages, const std::function<void()>& page_done);
   // Handles what one renderer sent; false when it broke the protocol.
-  bool TakeReports(Member& member, size_t pages, const std::function<void()>& pageDone);
+  bool TakeReports(Member& member, size_t pages, const std::function<void()>& page_done);
   // The joiner waits for pages as long as they take; its own time runs once all are done.
   std::int64_t Deadline(const Member& member, size_t pages) const;
   std::int64_t PageMs() const { return std::int64_t(limits_.page_seconds) * 1000; }

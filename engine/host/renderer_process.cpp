@@ -26,12 +26,12 @@ std::vector<char*> Pointers(const std::vector<std::string>& texts) {
 }  // namespace
 
 RendererProcess::RendererProcess(std::string executable, RendererSandbox sandbox,
-                                 std::vector<std::string> environment, std::string workFolder,
+                                 std::vector<std::string> environment, std::string work_folder,
                                  int queue)
     : executable_(std::move(executable)),
       sandbox_(sandbox),
       environment_(std::move(environment)),
-      work_folder_(std::move(workFolder)),
+      work_folder_(std::move(work_folder)),
       queue_(queue) {}
 
 RendererProcess::~RendererProcess() {
@@ -72,11 +72,11 @@ bool RendererProcess::PlaceDescriptors(int channel) const noexcept {
   // Copied above every target first, so that placing one never overwrites another; the
   // copies close on exec, the placed descriptors stay open.
   constexpr int kAboveTargets = 16;
-  const int channelCopy = fcntl(channel, F_DUPFD_CLOEXEC, kAboveTargets);
-  const int queueCopy = queue_ < 0 ? -1 : fcntl(queue_, F_DUPFD_CLOEXEC, kAboveTargets);
-  if (channelCopy < 0 || (queue_ >= 0 && queueCopy < 0)) return false;
-  if (dup2(channelCopy, render_protocol::kChannelFd) < 0) return false;
-  return queueCopy < 0 || dup2(queueCopy, render_protocol::kQueueFd) >= 0;
+  const int channel_copy = fcntl(channel, F_DUPFD_CLOEXEC, kAboveTargets);
+  const int queue_copy = queue_ < 0 ? -1 : fcntl(queue_, F_DUPFD_CLOEXEC, kAboveTargets);
+  if (channel_copy < 0 || (queue_ >= 0 && queue_copy < 0)) return false;
+  if (dup2(channel_copy, render_protocol::kChannelFd) < 0) return false;
+  return queue_copy < 0 || dup2(queue_copy, render_protocol::kQueueFd) >= 0;
 }
 
 bool RendererProcess::Start() {
@@ -106,20 +106,20 @@ bool RendererProcess::Start() {
   return true;
 }
 
-bool RendererProcess::WaitFor(short events, int timeoutSeconds) {
+bool RendererProcess::WaitFor(short events, int timeout_seconds) {
   pollfd entry{channel_, events, 0};
   for (;;) {
-    const int ready = poll(&entry, 1, timeoutSeconds * 1000);
+    const int ready = poll(&entry, 1, timeout_seconds * 1000);
     if (ready > 0) return true;
     if (ready == 0) return false;
     if (errno != EINTR) return false;
   }
 }
 
-bool RendererProcess::SendJob(const std::string& fields, int timeoutSeconds) {
+bool RendererProcess::SendJob(const std::string& fields, int timeout_seconds) {
   size_t sent = 0;
   while (sent < fields.size()) {
-    if (!WaitFor(POLLOUT, timeoutSeconds)) return false;
+    if (!WaitFor(POLLOUT, timeout_seconds)) return false;
     // MSG_NOSIGNAL: a renderer that died must not take the caller down with SIGPIPE.
     const ssize_t n = send(channel_, fields.data() + sent, fields.size() - sent,
                            MSG_NOSIGNAL | MSG_DONTWAIT);

@@ -11,11 +11,11 @@
 
 class RendererProcess {
  public:
-  // environment: the renderer's whole environment ("NAME=value"); workFolder: its
+  // environment: the renderer's whole environment ("NAME=value"); work_folder: its
   // current folder; queue: a page queue file the renderer gets on its descriptor 5
   // (-1: none).
   RendererProcess(std::string executable, RendererSandbox sandbox,
-                  std::vector<std::string> environment, std::string workFolder,
+                  std::vector<std::string> environment, std::string work_folder,
                   int queue = -1);
   // Kills and reaps a renderer that is still running.
   virtual ~RendererProcess();
@@ -26,8 +26,8 @@ class RendererProcess {
   // standard streams. False when it could not be started.
   bool Start();
   // Sends the whole job, then closes the sending side. False when the renderer does not
-  // take it within timeoutSeconds or went away.
-  bool SendJob(const std::string& fields, int timeoutSeconds);
+  // take it within timeout_seconds or went away.
+  bool SendJob(const std::string& fields, int timeout_seconds);
   // The engine's end of the channel, to wait on for several renderers at once.
   int channel() const { return channel_; }
   enum class Reception {
@@ -45,7 +45,7 @@ class RendererProcess {
   bool Wait();
 
  private:
-  bool WaitFor(short events, int timeoutSeconds);
+  bool WaitFor(short events, int timeout_seconds);
   // In the forked child: never returns.
   [[noreturn]] void RunChild(int channel, pid_t caller, char* const* argv,
                              char* const* envp) const noexcept;

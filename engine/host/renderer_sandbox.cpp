@@ -58,8 +58,8 @@ const sock_filter kSocketFilter[] = {
 
 }  // namespace
 
-RendererSandbox::RendererSandbox(std::uint64_t addressSpaceBytes, bool networkNamespace)
-    : address_space_bytes_(addressSpaceBytes), network_namespace_(networkNamespace) {
+RendererSandbox::RendererSandbox(std::uint64_t address_space_bytes, bool network_namespace)
+    : address_space_bytes_(address_space_bytes), network_namespace_(network_namespace) {
   std::snprintf(uid_map_, sizeof uid_map_, "%u %u 1\n", unsigned(geteuid()), unsigned(geteuid()));
   std::snprintf(gid_map_, sizeof gid_map_, "%u %u 1\n", unsigned(getegid()), unsigned(getegid()));
 }
@@ -101,8 +101,8 @@ bool RendererSandbox::Enter(pid_t caller) const noexcept {
   // Set after the namespace: the renderer ends with the thread that started it, even when
   // that process is killed; a caller already gone leaves nobody to read the reports.
   if (prctl(PR_SET_PDEATHSIG, SIGKILL, 0, 0, 0) != 0 || getppid() != caller) return false;
-  const rlimit noCore{0, 0};
-  setrlimit(RLIMIT_CORE, &noCore);
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
   rlimit space{};
   if (getrlimit(RLIMIT_AS, &space) == 0) {
     const rlim_t wanted = static_cast<rlim_t>(address_space_bytes_);

@@ -12,7 +12,7 @@
 
 class RendererSandbox {
  public:
-  RendererSandbox(std::uint64_t addressSpaceBytes, bool networkNamespace);
+  RendererSandbox(std::uint64_t address_space_bytes, bool network_namespace);
 
   // Runs in the forked child, so only async-signal-safe calls. caller is the process
   // that forked. False when the child must not go on: its caller is gone, or the

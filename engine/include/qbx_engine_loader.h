@@ -66,12 +66,12 @@ class QboxEngineLoader {
 
   // One book through a record of its own (made, used once, freed): the status code, or
   // kNoService when there was no record with a convert function.
-  int Convert(const char* epubPath, const char* pdfPath, const char* workFolder,
+  int Convert(const char* epub_path, const char* pdf_path, const char* work_folder,
               const char* const* title, const PdfSettings* settings, void* context,
               ProgressCallback progress) const {
     const Service service = CreateService();
     if (!service || service->convert == nullptr) return kNoService;
-    return service->convert(service.get(), epubPath, pdfPath, workFolder, title, settings,
+    return service->convert(service.get(), epub_path, pdf_path, work_folder, title, settings,
                             context, progress);
   }
 

@@ -39,8 +39,8 @@ struct QboxService;
 
 /* service, EPUB path, PDF path, work folder, optional title, optional settings,
  * context, progress callback -> status code. */
-typedef int (*QboxConvertFunction)(struct QboxService* service, const char* epubPath,
-                                   const char* pdfPath, const char* workFolder,
+typedef int (*QboxConvertFunction)(struct QboxService* service, const char* epub_path,
+                                   const char* pdf_path, const char* work_folder,
                                    const char* const* title, const PdfSettings* settings,
                                    void* context, ProgressCallback progress);
 

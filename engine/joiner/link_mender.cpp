@@ -79,8 +79,8 @@ bool CopyScalar(QPDFObjectHandle item, QPDFObjectHandle* copy) {
 
 }  // namespace
 
-LinkMender::LinkMender(const std::vector<std::string>& pageFiles) : inputs_(pageFiles.size()) {
-  for (size_t i = 0; i < pageFiles.size(); ++i) input_of_file_.emplace(FileKey(pageFiles[i]), i);
+LinkMender::LinkMender(const std::vector<std::string>& page_files) : inputs_(page_files.size()) {
+  for (size_t i = 0; i < page_files.size(); ++i) input_of_file_.emplace(FileKey(page_files[i]), i);
 }
 
 void LinkMender::AddInput(size_t input, QPDF& source, const std::vector<QPDFObjectHandle>& placed) {
@@ -108,12 +108,12 @@ std::map<std::string, LinkMender::Mark> LinkMender::Marks(QPDF& source) {
 }
 
 size_t LinkMender::KeptPage(const Input& input, size_t page) {
-  const auto isKept = [&input](size_t i) { return !QPDFObjectHandle(input.pages[i]).isNull(); };
+  const auto is_kept = [&input](size_t i) { return !QPDFObjectHandle(input.pages[i]).isNull(); };
   for (size_t i = page; i < input.pages.size(); ++i) {
-    if (isKept(i)) return i;
+    if (is_kept(i)) return i;
   }
   for (size_t i = std::min(page, input.pages.size()); i > 0; --i) {
-    if (isKept(i - 1)) return i - 1;
+    if (is_kept(i - 1)) return i - 1;
   }
   return std::string::npos;
 }
@@ -143,15 +143,15 @@ std::map<std::string, LinkMender::Destination> LinkMender::NamedDestinations(QPD
   }
   std::map<std::string, Destination> destinations;
   if (named.empty()) return destinations;
-  std::map<QPDFObjGen, size_t> pageIndex;
+  std::map<QPDFObjGen, size_t> page_index;
   const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
-  for (size_t i = 0; i < pages.size(); ++i) pageIndex.emplace(pages[i].getObjectHandle().getObjGen(), i);
+  for (size_t i = 0; i < pages.size(); ++i) page_index.emplace(pages[i].getObjectHandle().getObjGen(), i);
   for (const auto& entry : named) {
     QPDFObjectHandle destination = entry.second;
     if (destination.isDictionary()) destination = destination.getKey("/D");
     if (!destination.isArray() || destination.getArrayNItems() < 2) continue;
-    const auto page = pageIndex.find(destination.getArrayItem(0).getObjGen());
-    if (page == pageIndex.end()) continue;
+    const auto page = page_index.find(destination.getArrayItem(0).getObjGen());
+    if (page == page_index.end()) continue;
     Destination found;
     found.page = page->second;
     bool usable = true;
@@ -169,7 +169,7 @@ bool LinkMender::ParseFileUri(const std::string& uri, std::string* path, std::st
   if (!HasFileScheme(uri)) return false;
   std::string rest = uri.substr(5);
   const size_t hash = rest.find('#');
-  const std::string fragmentPart = hash == std::string::npos ? std::string() : rest.substr(hash + 1);
+  const std::string fragment_part = hash == std::string::npos ? std::string() : rest.substr(hash + 1);
   rest = rest.substr(0, std::min(hash, rest.find('?')));
   if (rest.compare(0, 2, "//") == 0) {
     const size_t slash = rest.find('/', 2);
@@ -179,7 +179,7 @@ bool LinkMender::ParseFileUri(const std::string& uri, std::string* path, std::st
   }
   if (rest.empty() || rest[0] != '/') return false;
   *path = PercentDecoded(rest);
-  *fragment = PercentDecoded(fragmentPart);
+  *fragment = PercentDecoded(fragment_part);
   return true;
 }
 
@@ -214,8 +214,8 @@ QPDFObjectHandle LinkMender::Target(const std::string& uri) const {
 
 void LinkMender::Mend(QPDF& merged) const {
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(merged).getAllPages()) {
-    QPDFObjectHandle pageObject = page.getObjectHandle();
-    QPDFObjectHandle annotations = pageObject.getKey("/Annots");
+    QPDFObjectHandle page_object = page.getObjectHandle();
+    QPDFObjectHandle annotations = page_object.getKey("/Annots");
     if (!annotations.isArray()) continue;
     std::vector<QPDFObjectHandle> kept;
     bool changed = false;
@@ -239,6 +239,6 @@ void LinkMender::Mend(QPDF& merged) const {
       annotation.replaceKey("/A", action);
       kept.push_back(annotation);
     }
-    if (changed) pageObject.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
+    if (changed) page_object.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
   }
 }

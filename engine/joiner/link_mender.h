@@ -15,8 +15,8 @@ class QPDF;
 
 class LinkMender {
  public:
-  // pageFiles: the page file each input of the merge was printed from, in input order.
-  explicit LinkMender(const std::vector<std::string>& pageFiles);
+  // page_files: the page file each input of the merge was printed from, in input order.
+  explicit LinkMender(const std::vector<std::string>& page_files);
 
   // The pages of input (read from source) as placed in the merged document, one for each
   // page of source in order, null for a page left out. Called for every input once its

@@ -25,7 +25,7 @@ void CopyInfoTexts(QPDFObjectHandle from, QPDFObjectHandle to) {
 }
 }  // namespace
 
-bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& outputPath,
+bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& output_path,
                       const std::string* title, unsigned threads,
                       const PartReader::Ready& ready) {
   try {
@@ -63,7 +63,7 @@ bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string&
     if (title != nullptr) info.replaceKey("/Title", QPDFObjectHandle::newUnicodeString(*title));
     if (!sources.empty()) CopyInfoTexts(sources.front()->getTrailer().getKey("/Info"), info);
     merged.getTrailer().replaceKey("/Info", info);
-    QPDFWriter writer(merged, outputPath.c_str());
+    QPDFWriter writer(merged, output_path.c_str());
     // The objects other than streams (pages, links, font dictionaries) packed and
     // compressed together: thousands of them in a long book.
     writer.setObjectStreamMode(qpdf_o_generate);

@@ -137,7 +137,7 @@ std::string SharedResources::Describe(QPDFObjectHandle object) {
     return "stream " + Digest(data->getBuffer(), data->getSize()) + " " + Describe(dictionary);
   }
   std::string text;
-  const auto describeItem = [&text](QPDFObjectHandle item) {
+  const auto describe_item = [&text](QPDFObjectHandle item) {
     if (item.isIndirect()) {
       text += item.getObjGen().unparse(' ') + " R ";
     } else {
@@ -146,14 +146,14 @@ std::string SharedResources::Describe(QPDFObjectHandle object) {
   };
   if (object.isArray()) {
     text = "[ ";
-    for (int i = 0; i < object.getArrayNItems(); ++i) describeItem(object.getArrayItem(i));
+    for (int i = 0; i < object.getArrayNItems(); ++i) describe_item(object.getArrayItem(i));
     return text + "]";
   }
   if (object.isDictionary()) {
     text = "<< ";
     for (const std::string& key : object.getKeys()) {
       text += key + " ";
-      describeItem(object.getKey(key));
+      describe_item(object.getKey(key));
     }
     return text + ">>";
   }

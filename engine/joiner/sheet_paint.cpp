@@ -296,8 +296,8 @@ bool SheetPaint::Visible(const Box& box, const Colour& colour, double alpha, boo
     background_ = Background{box, colour};
     return false;
   }
-  const bool plainBackground = !background_ || background_->colour.IsWhite();
-  if (colour.IsWhite() && (plainBackground || (fill && !box.Overlaps(background_->box))))
+  const bool plain_background = !background_ || background_->colour.IsWhite();
+  if (colour.IsWhite() && (plain_background || (fill && !box.Overlaps(background_->box))))
     return false;
   if (fill && background_ && colour == background_->colour && background_->box.Contains(box))
     return false;

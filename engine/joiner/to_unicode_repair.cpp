@@ -104,13 +104,13 @@ bool RangeTargets(const std::string& low, const std::string& high, const std::st
   if (low.empty() || low.size() != high.size() || first.empty() ||
       low.compare(0, low.size() - 1, high, 0, high.size() - 1) != 0)
     return false;
-  const int lowLast = static_cast<unsigned char>(low.back());
-  const int highLast = static_cast<unsigned char>(high.back());
-  const int firstLast = static_cast<unsigned char>(first.back());
-  if (highLast < lowLast || firstLast + (highLast - lowLast) > 0xFF) return false;
-  for (int step = 0; step <= highLast - lowLast; ++step) {
+  const int low_last = static_cast<unsigned char>(low.back());
+  const int high_last = static_cast<unsigned char>(high.back());
+  const int first_last = static_cast<unsigned char>(first.back());
+  if (high_last < low_last || first_last + (high_last - low_last) > 0xFF) return false;
+  for (int step = 0; step <= high_last - low_last; ++step) {
     std::string target = first;
-    target.back() = static_cast<char>(firstLast + step);
+    target.back() = static_cast<char>(first_last + step);
     targets->push_back(target);
   }
   return true;
@@ -209,13 +209,13 @@ class CMapRewriter {
 
 }  // namespace
 
-char32_t ToUnicodeRepair::RepairCharacter(char32_t codePoint) {
-  if (codePoint == U'\t') return U' ';
+char32_t ToUnicodeRepair::RepairCharacter(char32_t code_point) {
+  if (code_point == U'\t') return U' ';
   const auto found = std::lower_bound(
-      std::begin(kRadicalIdeographs), std::end(kRadicalIdeographs), codePoint,
+      std::begin(kRadicalIdeographs), std::end(kRadicalIdeographs), code_point,
       [](const RadicalIdeograph& entry, char32_t value) { return entry.radical < value; });
-  return found != std::end(kRadicalIdeographs) && found->radical == codePoint ? found->ideograph
-                                                                               : codePoint;
+  return found != std::end(kRadicalIdeographs) && found->radical == code_point ? found->ideograph
+                                                                               : code_point;
 }
 
 std::string ToUnicodeRepair::RepairCMap(const std::string& program) {

@@ -11,10 +11,10 @@ class QPDF;
 
 class ToUnicodeRepair {
  public:
-  // The character the text layer should give for codePoint: the unified ideograph of a
+  // The character the text layer should give for code_point: the unified ideograph of a
   // CJK radical (Kangxi Radicals, CJK Radicals Supplement), a space for a tab, else
-  // codePoint itself.
-  static char32_t RepairCharacter(char32_t codePoint);
+  // code_point itself.
+  static char32_t RepairCharacter(char32_t code_point);
 
   // A ToUnicode CMap program with the targets of its bfchar and bfrange entries
   // repaired; everything else is kept byte for byte. A range whose single target would

@@ -112,9 +112,9 @@ xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
   if (img == nullptr) return nullptr;
   for (xmlAttrPtr attribute = image->properties; attribute != nullptr; attribute = attribute->next) {
     xmlChar* value = xmlGetProp(image, attribute->name);
-    const bool isHref = xmlStrcmp(attribute->name, BAD_CAST "href") == 0;
+    const bool is_href = xmlStrcmp(attribute->name, BAD_CAST "href") == 0;
     // Set, not added: an image holding both href and xlink:href must not give two src.
-    xmlSetProp(img, isHref ? BAD_CAST "src" : attribute->name, value != nullptr ? value : BAD_CAST "");
+    xmlSetProp(img, is_href ? BAD_CAST "src" : attribute->name, value != nullptr ? value : BAD_CAST "");
     if (value != nullptr) xmlFree(value);
   }
   return img;
@@ -165,8 +165,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder) {
   std::error_code ec;
   fs::directory_iterator it(fs::u8path(folder), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::error_code typeError;
-    const fs::file_type type = it->symlink_status(typeError).type();
+    std::error_code type_error;
+    const fs::file_type type = it->symlink_status(type_error).type();
     const std::string name = it->path().filename().u8string();
     if (type == fs::file_type::directory) entries.push_back({name, true});
     else if (type == fs::file_type::regular) entries.push_back({name, false});
@@ -184,19 +184,19 @@ bool IsConvertibleImageName(const std::string& name) {
 // Replaces the image with its PNG rendition under the same name, when it fits what is
 // left of the book's pixel budget; on any failure the image stays as it was.
 void ConvertImageInPlace(const std::string& folder, const std::string& name,
-                         std::uint64_t& pixelsLeft) {
-  if (pixelsLeft == 0) return;
+                         std::uint64_t& pixels_left) {
+  if (pixels_left == 0) return;
   // The rendition replaces the image only once it is complete.
   const std::string source = folder + name;
   std::uint64_t pixels = 0;
-  if (jpg2pngWithin(source.c_str(), source.c_str(), pixelsLeft, &pixels) != 0) return;
-  pixelsLeft -= std::min(pixels, pixelsLeft);
+  if (jpg2pngWithin(source.c_str(), source.c_str(), pixels_left, &pixels) != 0) return;
+  pixels_left -= std::min(pixels, pixels_left);
 }
 
-void ConvertImagesIn(const std::string& folder, std::uint64_t& pixelsLeft) {
+void ConvertImagesIn(const std::string& folder, std::uint64_t& pixels_left) {
   for (const FolderEntry& entry : ListFolder(folder)) {
-    if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixelsLeft);
-    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name, pixelsLeft);
+    if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixels_left);
+    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name, pixels_left);
   }
 }
 
@@ -215,9 +215,9 @@ int StripFontFamilyInFile(const std::string& path) {
   char piece[kReadPiece];
   size_t got = 0;
   while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
-  const bool readAll = std::ferror(file) == 0;
+  const bool read_all = std::ferror(file) == 0;
   std::fclose(file);
-  if (!readAll) return 0;  // a file we could not read whole is left as it is
+  if (!read_all) return 0;  // a file we could not read whole is left as it is
   StripFontFamily(text);
   // Through a new file renamed over the old one: a failed write never cuts it short.
   AtomicFile::Write(path, text, 0644);
@@ -230,7 +230,7 @@ int StripFontFamily(std::string& text) {
   // strings and comments are passed over: a declaration starts only after "{" or ";".
   std::string kept;
   size_t copied = 0;
-  bool declarationMayStart = false;
+  bool declaration_may_start = false;
   for (size_t i = 0; i < text.size();) {
     const char c = text[i];
     if (IsCommentAt(text, i)) {
@@ -238,15 +238,15 @@ int StripFontFamily(std::string& text) {
     } else if (std::isspace(static_cast<unsigned char>(c))) {
       ++i;
     } else if (c == '{' || c == ';') {
-      declarationMayStart = true;
+      declaration_may_start = true;
       ++i;
-    } else if (declarationMayStart && IsFontFamilyDeclarationAt(text, i)) {
+    } else if (declaration_may_start && IsFontFamilyDeclarationAt(text, i)) {
       kept.append(text, copied, i - copied);
       const size_t end = EndOfDeclarationValue(text, i + kFontFamily.size());
       // Through its ';', or up to the '}' that closes the rule.
       i = copied = end == std::string::npos ? text.size() : end + (text[end] == ';' ? 1 : 0);
     } else {
-      declarationMayStart = false;
+      declaration_may_start = false;
       i = c == '"' || c == '\'' ? SkipCssString(text, i) : i + 1;
     }
   }
@@ -358,6 +358,6 @@ int RewriteImageNode(xmlNodePtr node) {
   return 1;
 }
 
-void ConvertImagesToPng(const std::string& folder, std::uint64_t pixelBudget) {
-  ConvertImagesIn(folder, pixelBudget);
+void ConvertImagesToPng(const std::string& folder, std::uint64_t pixel_budget) {
+  ConvertImagesIn(folder, pixel_budget);
 }

@@ -35,4 +35,4 @@ constexpr std::uint64_t kBookImagePixelBudget = 500ull * 1000 * 1000;
 
 // folder ends with "/" and is the unzip folder or a folder below it.
 void ConvertImagesToPng(const std::string& folder,
-                        std::uint64_t pixelBudget = kBookImagePixelBudget);
+                        std::uint64_t pixel_budget = kBookImagePixelBudget);

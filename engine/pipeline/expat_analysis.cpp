@@ -73,8 +73,8 @@ struct FileClose {
 
 }  // namespace
 
-ExpatAnalysis::ExpatAnalysis(const std::string& rootFolder, OpfPackage* package)
-    : package_(package), root_folder_(rootFolder) {}
+ExpatAnalysis::ExpatAnalysis(const std::string& root_folder, OpfPackage* package)
+    : package_(package), root_folder_(root_folder) {}
 
 int ExpatAnalysis::Analyse() {
   if (Exists(root_folder_ + "META-INF/" + "encryption.xml")) return QBX_STATUS_ENCRYPTED;
@@ -85,16 +85,16 @@ int ExpatAnalysis::Analyse() {
   if (package_->base_path.empty()) return QBX_STATUS_CONVERTED;
 
   // The package path comes from the book: it must name a file below the unzip folder.
-  std::string fullPath;
-  if (!NormalizeRelativePath(package_->base_path, fullPath) || fullPath.empty()) {
+  std::string full_path;
+  if (!NormalizeRelativePath(package_->base_path, full_path) || full_path.empty()) {
     package_->base_path.clear();
     return QBX_STATUS_CONVERT_FAILED;
   }
-  const std::string packageFile = root_folder_ + fullPath;
+  const std::string package_file = root_folder_ + full_path;
   // The unzip folder itself when the path has no folder part.
-  package_->base_path = PathUtil::FolderOf(packageFile) + "/";
-  if (!Exists(packageFile) || !SmallEnoughToRead(packageFile)) return QBX_STATUS_CONVERT_FAILED;
-  ParseFile(packageFile);
+  package_->base_path = PathUtil::FolderOf(package_file) + "/";
+  if (!Exists(package_file) || !SmallEnoughToRead(package_file)) return QBX_STATUS_CONVERT_FAILED;
+  ParseFile(package_file);
   return refused_ ? Refuse() : QBX_STATUS_CONVERTED;
 }
 
@@ -116,11 +116,11 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
   std::unique_ptr<FILE, FileClose> file(KVfopen(path.c_str(), "r"));
   if (!file) return 0;
   std::vector<char> buffer(kReadPiece);
-  size_t lastRead = 0;
+  size_t last_read = 0;
   for (;;) {
-    lastRead = std::fread(buffer.data(), 1, buffer.size(), file.get());
-    if (lastRead == 0) break;
-    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(lastRead), 0) ==
+    last_read = std::fread(buffer.data(), 1, buffer.size(), file.get());
+    if (last_read == 0) break;
+    if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(last_read), 0) ==
         XML_STATUS_ERROR) {
       std::fprintf(stderr, "%s at line %lu ->%s\n",
                    XML_ErrorString(XML_GetErrorCode(parser.get())),
@@ -131,7 +131,7 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
   }
   XML_Parse(parser.get(), buffer.data(), 0, 1);
   parser_ = nullptr;
-  return static_cast<int>(lastRead);
+  return static_cast<int>(last_read);
 }
 
 int ExpatAnalysis::ClassifyElement(const char* name) {
@@ -142,16 +142,16 @@ int ExpatAnalysis::ClassifyElement(const char* name) {
                 {"item", kItem},     {"itemref", kItemRef},     {"reference", kReference},
                 {"rootfile", kRootFile}};
   if (name == nullptr) return kNone;
-  const char* localName = LocalName(name);
+  const char* local_name = LocalName(name);
   for (const auto& each : kKinds) {
-    if (std::strcmp(localName, each.local_name) == 0) return each.kind;
+    if (std::strcmp(local_name, each.local_name) == 0) return each.kind;
   }
   return kNone;
 }
 
-void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
+void XMLCALL ExpatAnalysis::OnStartElement(void* user_data, const XML_Char* name,
                                            const XML_Char** attributes) {
-  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  auto* reader = static_cast<ExpatAnalysis*>(user_data);
   OpfPackage& package = *reader->package_;
   switch (ClassifyElement(name)) {
     case kTitle:
@@ -172,8 +172,8 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
       break;
     case kRootFile: {
       // The last rootfile with a full-path names the package.
-      const XML_Char* fullPath = FindAttribute(attributes, "full-path");
-      if (fullPath != nullptr) package.base_path = fullPath;
+      const XML_Char* full_path = FindAttribute(attributes, "full-path");
+      if (full_path != nullptr) package.base_path = full_path;
       break;
     }
     default:
@@ -181,22 +181,22 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* userData, const XML_Char* name,
   }
 }
 
-void XMLCALL ExpatAnalysis::OnEntityDeclaration(void* userData, const XML_Char*, int,
+void XMLCALL ExpatAnalysis::OnEntityDeclaration(void* user_data, const XML_Char*, int,
                                                 const XML_Char*, int, const XML_Char*,
                                                 const XML_Char*, const XML_Char*,
                                                 const XML_Char*) {
-  auto* reader = static_cast<ExpatAnalysis*>(userData);
+  auto* reader = static_cast<ExpatAnalysis*>(user_data);
   reader->refused_ = true;
   XML_StopParser(reader->parser_, XML_FALSE);
 }
 
-void XMLCALL ExpatAnalysis::OnEndElement(void* userData, const XML_Char* name) {
-  auto* reader = static_cast<ExpatAnalysis*>(userData);
+void XMLCALL ExpatAnalysis::OnEndElement(void* user_data, const XML_Char* name) {
+  auto* reader = static_cast<ExpatAnalysis*>(user_data);
   if (ClassifyElement(name) != kNone) reader->current_kind_ = kNone;
 }
 
-void XMLCALL ExpatAnalysis::OnCharacterData(void* userData, const XML_Char* text, int length) {
-  auto* reader = static_cast<ExpatAnalysis*>(userData);
+void XMLCALL ExpatAnalysis::OnCharacterData(void* user_data, const XML_Char* text, int length) {
+  auto* reader = static_cast<ExpatAnalysis*>(user_data);
   if (reader->current_kind_ == kNone || text == nullptr || length < 0) return;
   // Pieces are not joined: the last piece of an element's text is what remains.
   const std::string piece(text, static_cast<size_t>(length));

@@ -11,8 +11,8 @@
 
 class ExpatAnalysis {
  public:
-  // rootFolder is the unzip folder, ending with "/". The package is not owned.
-  ExpatAnalysis(const std::string& rootFolder, OpfPackage* package);
+  // root_folder is the unzip folder, ending with "/". The package is not owned.
+  ExpatAnalysis(const std::string& root_folder, OpfPackage* package);
   virtual ~ExpatAnalysis() = default;
 
   // QBX_STATUS_CONVERTED read (possibly empty), QBX_STATUS_ENCRYPTED an encrypted book,
@@ -25,18 +25,18 @@ class ExpatAnalysis {
   // The kind of an element by its local name (the name after any prefix).
   static int ClassifyElement(const char* name);
 
-  static void XMLCALL OnStartElement(void* userData, const XML_Char* name,
+  static void XMLCALL OnStartElement(void* user_data, const XML_Char* name,
                                      const XML_Char** attributes);
-  static void XMLCALL OnEndElement(void* userData, const XML_Char* name);
-  static void XMLCALL OnCharacterData(void* userData, const XML_Char* text, int length);
+  static void XMLCALL OnEndElement(void* user_data, const XML_Char* name);
+  static void XMLCALL OnCharacterData(void* user_data, const XML_Char* text, int length);
   // Neither file has any use for entities, and expanding them multiplies a small book
   // into gigabytes of text held in memory: a declaration ends the parse and fails the
   // book.
-  static void XMLCALL OnEntityDeclaration(void* userData, const XML_Char* entityName,
-                                          int isParameterEntity, const XML_Char* value,
-                                          int valueLength, const XML_Char* base,
-                                          const XML_Char* systemId, const XML_Char* publicId,
-                                          const XML_Char* notationName);
+  static void XMLCALL OnEntityDeclaration(void* user_data, const XML_Char* entity_name,
+                                          int is_parameter_entity, const XML_Char* value,
+                                          int value_length, const XML_Char* base,
+                                          const XML_Char* system_id, const XML_Char* public_id,
+                                          const XML_Char* notation_name);
 
  private:
   // Empties the package of a refused book: its status.

@@ -164,26 +164,26 @@ void LinkTargetMarker::CollectFragments(xmlDocPtr page, Fragments* fragments) {
     const std::string fragment = PercentDecode(href.substr(hash + 1));
     if (fragment.empty()) return;
     // A link naming a file ("chapter.xhtml#part") may come from another one: contents.
-    bool& fromFile = (*fragments)[fragment];
-    fromFile = fromFile || hash > 0;
+    bool& from_file = (*fragments)[fragment];
+    from_file = from_file || hash > 0;
   });
 }
 
 size_t LinkTargetMarker::MarkTargets(xmlDocPtr page, const Fragments& fragments) {
   // As a browser finds a fragment: the first element with that id, else the first "a"
   // element with that name.
-  std::map<std::string, xmlNodePtr> byId, byName;
+  std::map<std::string, xmlNodePtr> by_id, by_name;
   std::vector<std::string> order;
   ForEachElement(page, [&](xmlNodePtr element) {
     if (!IsHtml(element)) return;
     const std::string id = Attribute(element, "id");
-    if (!id.empty() && fragments.count(id) != 0 && byId.emplace(id, element).second &&
-        byName.count(id) == 0)
+    if (!id.empty() && fragments.count(id) != 0 && by_id.emplace(id, element).second &&
+        by_name.count(id) == 0)
       order.push_back(id);
     if (!IsHtmlNamed(element, "a")) return;
     const std::string name = Attribute(element, "name");
-    if (!name.empty() && fragments.count(name) != 0 && byName.emplace(name, element).second &&
-        byId.count(name) == 0)
+    if (!name.empty() && fragments.count(name) != 0 && by_name.emplace(name, element).second &&
+        by_id.count(name) == 0)
       order.push_back(name);
   });
   // Each mark costs the renderer time on every sheet of its page: a page of very many
@@ -193,8 +193,8 @@ size_t LinkTargetMarker::MarkTargets(xmlDocPtr page, const Fragments& fragments)
   size_t marked = 0;
   for (const std::string& id : order) {
     if (marked == kMostMarks) break;
-    const auto element = byId.find(id);
-    marked += Mark(element != byId.end() ? element->second : byName.at(id), id) ? 1 : 0;
+    const auto element = by_id.find(id);
+    marked += Mark(element != by_id.end() ? element->second : by_name.at(id), id) ? 1 : 0;
   }
   return marked;
 }

@@ -29,21 +29,21 @@ void Report(ProgressCallback progress, void* context, int done) {
 
 // A path named by the book, relative to the package folder: decoded, resolved without
 // the disk, and accepted only when it stays inside the unzip folder.
-bool ResolveBookPath(const std::string& unzipFolder, const std::string& packageFolder,
+bool ResolveBookPath(const std::string& unzip_folder, const std::string& package_folder,
                      const std::string& href, std::string& path) {
   std::string relative;
-  if (!NormalizeRelativePath(packageFolder + PercentDecode(href), relative)) return false;
-  path = unzipFolder + relative;
+  if (!NormalizeRelativePath(package_folder + PercentDecode(href), relative)) return false;
+  path = unzip_folder + relative;
   return true;
 }
 
 // The page file an href names, without its fragment. False when it names no file: an
 // empty href (also what an unknown spine idref gives), a folder, or a path leaving the
 // unzip folder. The renderer must never be handed a folder: it aborts on one.
-bool ResolvePagePath(const std::string& unzipFolder, const std::string& packageFolder,
+bool ResolvePagePath(const std::string& unzip_folder, const std::string& package_folder,
                      const std::string& href, std::string& path) {
   const std::string file = href.substr(0, href.find('#'));
-  return !file.empty() && ResolveBookPath(unzipFolder, packageFolder, file, path) &&
+  return !file.empty() && ResolveBookPath(unzip_folder, package_folder, file, path) &&
          path.back() != '/';
 }
 
@@ -67,35 +67,35 @@ std::string FindManifestHref(const ManifestHrefs& manifest, const OpfSpineItemRe
   return found == manifest.end() ? std::string() : found->second;
 }
 
-int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath,
-                         const std::string& workFolder, const char* const* title,
+int MakeEpubToX::Convert(const std::string& epub_path, const std::string& pdf_path,
+                         const std::string& work_folder, const char* const* title,
                          const PdfSettings* settings, void* context, ProgressCallback progress) {
   // "qbx_temp_dir/" would land in the current folder.
-  if (workFolder.empty()) return QBX_STATUS_CONVERT_FAILED;
+  if (work_folder.empty()) return QBX_STATUS_CONVERT_FAILED;
   auto package = std::make_unique<OpfPackage>();
   // Removed at the end, in every outcome; held meanwhile, so that a conversion sharing
   // the work folder leaves it alone.
-  RunFolder run(workFolder + "qbx_temp_dir/");
+  RunFolder run(work_folder + "qbx_temp_dir/");
   if (!run.Claim()) return QBX_STATUS_CONVERT_FAILED;
-  const std::string& runFolder = run.path();
+  const std::string& run_folder = run.path();
 
   int status = QBX_STATUS_CONVERT_FAILED;
   try {
-    const std::string unzipFolder = runFolder + "unzip/";
-    status = Unzip(epubPath, unzipFolder);
+    const std::string unzip_folder = run_folder + "unzip/";
+    status = Unzip(epub_path, unzip_folder);
     if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 5);
-      status = BuildPageLists(unzipFolder, package.get());
+      status = BuildPageLists(unzip_folder, package.get());
     }
     if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 10);
-      FixUpContent(unzipFolder, context, progress);
+      FixUpContent(unzip_folder, context, progress);
       Report(progress, context, 20);
-      const std::string tempPdf = runFolder + "temp.pdf";
-      status = RenderPdf(title, settings, tempPdf, context, progress);
+      const std::string temp_pdf = run_folder + "temp.pdf";
+      status = RenderPdf(title, settings, temp_pdf, context, progress);
       if (status == QBX_STATUS_CONVERTED) {
         Report(progress, context, 90);
-        status = PublishPdf(tempPdf, pdfPath);
+        status = PublishPdf(temp_pdf, pdf_path);
         if (status == QBX_STATUS_CONVERTED) Report(progress, context, 100);
       }
     }
@@ -106,26 +106,26 @@ int MakeEpubToX::Convert(const std::string& epubPath, const std::string& pdfPath
   return status;
 }
 
-int MakeEpubToX::Unzip(const std::string& epubPath, const std::string& unzipFolder) {
-  KVMkdir(unzipFolder.c_str());
-  return KV_UnzipFileFromDir(epubPath.c_str(), unzipFolder.c_str()) == 0
+int MakeEpubToX::Unzip(const std::string& epub_path, const std::string& unzip_folder) {
+  KVMkdir(unzip_folder.c_str());
+  return KV_UnzipFileFromDir(epub_path.c_str(), unzip_folder.c_str()) == 0
              ? QBX_STATUS_CONVERTED
              : QBX_STATUS_UNPACK_FAILED;
 }
 
-int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* package) {
+int MakeEpubToX::BuildPageLists(const std::string& unzip_folder, OpfPackage* package) {
   pages_.clear();
   stylesheets_.clear();
-  unzip_folder_ = unzipFolder;
-  ExpatAnalysis analysis(unzipFolder, package);
+  unzip_folder_ = unzip_folder;
+  ExpatAnalysis analysis(unzip_folder, package);
   const int status = analysis.Analyse();
   if (status != QBX_STATUS_CONVERTED) return status;
 
   // Hrefs are resolved against the package folder, kept relative to the unzip folder so
   // that only the book's own text is decoded.
-  const std::string packageFolder =
-      package->base_path.compare(0, unzipFolder.size(), unzipFolder) == 0
-          ? package->base_path.substr(unzipFolder.size())
+  const std::string package_folder =
+      package->base_path.compare(0, unzip_folder.size(), unzip_folder) == 0
+          ? package->base_path.substr(unzip_folder.size())
           : std::string();
   const ManifestHrefs hrefs = IndexManifest(package->manifest);
   // Each file is printed once, however often the spine names it (a fragment names a
@@ -133,7 +133,7 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
   std::unordered_set<std::string> listed;
   std::string path;
   for (const OpfSpineItemRef& itemref : package->spine) {
-    if (!ResolvePagePath(unzipFolder, packageFolder, FindManifestHref(hrefs, itemref), path))
+    if (!ResolvePagePath(unzip_folder, package_folder, FindManifestHref(hrefs, itemref), path))
       continue;
     if (listed.insert(path).second) pages_.push_back(path);
   }
@@ -144,47 +144,47 @@ int MakeEpubToX::BuildPageLists(const std::string& unzipFolder, OpfPackage* pack
   std::unordered_set<std::string> covered;
   for (const OpfGuideReference& reference : package->guide) {
     if (reference.type != "cover" || pages_.empty()) continue;
-    if (!ResolvePagePath(unzipFolder, packageFolder, reference.href, path)) continue;
+    if (!ResolvePagePath(unzip_folder, package_folder, reference.href, path)) continue;
     const std::string& first = covers.empty() ? pages_.front() : covers.back();
     if (path != first && covered.insert(path).second) covers.push_back(path);
   }
   pages_.insert(pages_.begin(), covers.rbegin(), covers.rend());
   for (const OpfManifestItem& item : package->manifest) {
     if (item.media_type != "text/css") continue;
-    if (ResolveBookPath(unzipFolder, packageFolder, item.href, path)) stylesheets_.push_back(path);
+    if (ResolveBookPath(unzip_folder, package_folder, item.href, path)) stylesheets_.push_back(path);
   }
   return QBX_STATUS_CONVERTED;
 }
 
-int MakeEpubToX::FixUpContent(const std::string& unzipFolder, void* context,
+int MakeEpubToX::FixUpContent(const std::string& unzip_folder, void* context,
                               ProgressCallback progress) {
   StripFontFamilyInStylesheets(stylesheets_);
   RewriteXhtmlPages(pages_, context, progress);
   LinkTargetMarker::MarkPages(pages_);
-  ConvertImagesToPng(unzipFolder);
+  ConvertImagesToPng(unzip_folder);
   return QBX_STATUS_CONVERTED;
 }
 
 int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings,
-                           const std::string& tempPdfPath, void* context,
+                           const std::string& temp_pdf_path, void* context,
                            ProgressCallback progress) {
   if (pages_.empty()) return QBX_STATUS_CONVERT_FAILED;  // nothing to print
   HtmlToPdf renderer(progress, context, 20, 90);
   const PdfRenderFunction render = RenderOverride();
   const int result = render
-                         ? render(renderer, pages_, tempPdfPath, title, settings, unzip_folder_)
-                         : renderer.Convert(pages_, tempPdfPath, title, settings, unzip_folder_);
+                         ? render(renderer, pages_, temp_pdf_path, title, settings, unzip_folder_)
+                         : renderer.Convert(pages_, temp_pdf_path, title, settings, unzip_folder_);
   return result == QBX_STATUS_CONVERTED ? QBX_STATUS_CONVERTED : QBX_STATUS_CONVERT_FAILED;
 }
 
-int MakeEpubToX::PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath) {
-  // An earlier PDF at pdfPath survives every failure: it is replaced only by rename.
+int MakeEpubToX::PublishPdf(const std::string& temp_pdf_path, const std::string& pdf_path) {
+  // An earlier PDF at pdf_path survives every failure: it is replaced only by rename.
   // Temporary files that a killed conversion left in the folder go first.
-  AtomicFile::RemoveLeftovers(PathUtil::FolderOf(pdfPath));
-  FILE* rendered = KVfopen(tempPdfPath.c_str(), "rb");
+  AtomicFile::RemoveLeftovers(PathUtil::FolderOf(pdf_path));
+  FILE* rendered = KVfopen(temp_pdf_path.c_str(), "rb");
   if (rendered == nullptr) return QBX_STATUS_CONVERT_FAILED;
   const bool published =
-      AtomicFile::Write(pdfPath, [rendered](FILE* out) { return CopyStream(rendered, out); });
+      AtomicFile::Write(pdf_path, [rendered](FILE* out) { return CopyStream(rendered, out); });
   std::fclose(rendered);
   return published ? QBX_STATUS_CONVERTED : QBX_STATUS_CONVERT_FAILED;
 }

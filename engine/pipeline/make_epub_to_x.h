@@ -12,11 +12,11 @@
 
 class HtmlToPdf;
 
-// Renders pages into outputPath; the contract of HtmlToPdf::Convert (converted or
+// Renders pages into output_path; the contract of HtmlToPdf::Convert (converted or
 // failed). renderer is the conversion's own, set up with its progress.
 using PdfRenderFunction = std::function<int(
-    HtmlToPdf& renderer, const std::vector<std::string>& pages, const std::string& outputPath,
-    const char* const* title, const PdfSettings* settings, const std::string& allowedFolder)>;
+    HtmlToPdf& renderer, const std::vector<std::string>& pages, const std::string& output_path,
+    const char* const* title, const PdfSettings* settings, const std::string& allowed_folder)>;
 
 // Puts render in HtmlToPdf::Convert's place for every later conversion of this process
 // (an empty function restores HtmlToPdf) and returns the one it replaces. RenderPdf
@@ -37,23 +37,23 @@ class MakeEpubToX {
   MakeEpubToX() = default;
   virtual ~MakeEpubToX() = default;
 
-  // workFolder ends with "/". Returns a QBX_STATUS_* code.
-  int Convert(const std::string& epubPath, const std::string& pdfPath,
-              const std::string& workFolder, const char* const* title,
+  // work_folder ends with "/". Returns a QBX_STATUS_* code.
+  int Convert(const std::string& epub_path, const std::string& pdf_path,
+              const std::string& work_folder, const char* const* title,
               const PdfSettings* settings, void* context, ProgressCallback progress);
 
-  int Unzip(const std::string& epubPath, const std::string& unzipFolder);
-  int BuildPageLists(const std::string& unzipFolder, OpfPackage* package);
-  int FixUpContent(const std::string& unzipFolder, void* context, ProgressCallback progress);
+  int Unzip(const std::string& epub_path, const std::string& unzip_folder);
+  int BuildPageLists(const std::string& unzip_folder, OpfPackage* package);
+  int FixUpContent(const std::string& unzip_folder, void* context, ProgressCallback progress);
   int RenderPdf(const char* const* title, const PdfSettings* settings,
-                const std::string& tempPdfPath, void* context, ProgressCallback progress);
+                const std::string& temp_pdf_path, void* context, ProgressCallback progress);
 
   const std::vector<std::string>& Pages() const { return pages_; }
   const std::vector<std::string>& Stylesheets() const { return stylesheets_; }
 
  private:
-  // Copies the rendered PDF to pdfPath atomically (AtomicFile): converted or failed.
-  int PublishPdf(const std::string& tempPdfPath, const std::string& pdfPath);
+  // Copies the rendered PDF to pdf_path atomically (AtomicFile): converted or failed.
+  int PublishPdf(const std::string& temp_pdf_path, const std::string& pdf_path);
 
   std::vector<std::string> pages_;
   std::vector<std::string> stylesheets_;

@@ -62,16 +62,16 @@ void RemoveUnfitNodes(xmlDocPtr document) {
 
 // The HTML reader keeps namespace declarations as plain attributes: they become real
 // declarations of the element (the root's default namespace is XHTML, whatever it says).
-void DeclareNamespaces(xmlNodePtr element, bool isRoot) {
+void DeclareNamespaces(xmlNodePtr element, bool is_root) {
   for (xmlAttrPtr attribute = element->properties; attribute != nullptr;) {
     xmlAttrPtr next = attribute->next;
     const char* name = reinterpret_cast<const char*>(attribute->name);
-    const bool isDefault = std::strcmp(name, "xmlns") == 0;
-    if (isDefault || std::strncmp(name, "xmlns:", 6) == 0) {
-      const xmlChar* prefix = isDefault ? nullptr : BAD_CAST(name + 6);
+    const bool is_default = std::strcmp(name, "xmlns") == 0;
+    if (is_default || std::strncmp(name, "xmlns:", 6) == 0) {
+      const xmlChar* prefix = is_default ? nullptr : BAD_CAST(name + 6);
       xmlChar* uri = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-      const bool declares = uri != nullptr && *uri != '\0' && !(isRoot && isDefault) &&
-                            (isDefault || (IsNcName(prefix) && xmlStrcmp(prefix, BAD_CAST "xmlns") != 0));
+      const bool declares = uri != nullptr && *uri != '\0' && !(is_root && is_default) &&
+                            (is_default || (IsNcName(prefix) && xmlStrcmp(prefix, BAD_CAST "xmlns") != 0));
       // A prefix declared twice keeps its first declaration (xmlNewNs refuses the second).
       if (declares) xmlNewNs(element, uri, prefix);
       xmlFree(uri);
@@ -79,7 +79,7 @@ void DeclareNamespaces(xmlNodePtr element, bool isRoot) {
     }
     attribute = next;
   }
-  if (isRoot) element->ns = xmlNewNs(element, BAD_CAST kXhtmlNamespace, nullptr);
+  if (is_root) element->ns = xmlNewNs(element, BAD_CAST kXhtmlNamespace, nullptr);
 }
 
 // An attribute written with a prefix is put in that prefix's namespace; one whose prefix

@@ -50,16 +50,16 @@ Kind KindOf(FriBidiChar c) {
 // The byte ranges of the right-to-left words of a UTF-8 text, in order.
 std::vector<std::pair<size_t, size_t>> WordsOf(const unsigned char* text, size_t size) {
   std::vector<std::pair<size_t, size_t>> words;
-  bool inWord = false;
+  bool in_word = false;
   for (size_t at = 0; at < size;) {
     int length = static_cast<int>(size - at);
     const int c = xmlGetUTF8Char(text + at, &length);
     if (c < 0 || length <= 0) return {};  // not UTF-8: the text stays as it is
     const Kind kind = KindOf(static_cast<FriBidiChar>(c));
-    if (kind == Kind::kLetter && !inWord) words.emplace_back(at, at);
-    inWord = kind == Kind::kLetter || (inWord && kind == Kind::kWordPart);
+    if (kind == Kind::kLetter && !in_word) words.emplace_back(at, at);
+    in_word = kind == Kind::kLetter || (in_word && kind == Kind::kWordPart);
     at += static_cast<size_t>(length);
-    if (inWord) words.back().second = at;
+    if (in_word) words.back().second = at;
   }
   return words;
 }

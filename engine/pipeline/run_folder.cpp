@@ -48,15 +48,15 @@ RunFolder::~RunFolder() {
 
 bool RunFolder::Claim() {
   KVMkdir(base_.c_str());
-  const int baseFd = OpenFolder(AT_FDCWD, base_.c_str());
-  if (baseFd < 0) return false;
+  const int base_fd = OpenFolder(AT_FDCWD, base_.c_str());
+  if (base_fd < 0) return false;
   // Clearing out and making one's own folder happen under the base's lock: a folder is
   // never seen between being made and being locked.
-  while (flock(baseFd, LOCK_EX) != 0 && errno == EINTR) {
+  while (flock(base_fd, LOCK_EX) != 0 && errno == EINTR) {
   }
-  RemoveAbandoned(baseFd);
-  const bool made = MakeOwn(baseFd);
-  close(baseFd);  // lets go of the base's lock
+  RemoveAbandoned(base_fd);
+  const bool made = MakeOwn(base_fd);
+  close(base_fd);  // lets go of the base's lock
   return made;
 }
 
@@ -72,15 +72,15 @@ bool RunFolder::IsRunFolderName(const std::string& name) {
          attempt.size() <= 3 && attempt.front() != '0';
 }
 
-void RunFolder::RemoveAbandoned(int baseFd) const {
+void RunFolder::RemoveAbandoned(int base_fd) const {
   // Only the run folders conversions made: the base may be, or hold, a folder the user
   // chose for other files (the output folder).
-  for (const std::string& name : EntryNames(baseFd)) {
+  for (const std::string& name : EntryNames(base_fd)) {
     if (!IsRunFolderName(name)) continue;
     struct stat info {};
-    if (fstatat(baseFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
+    if (fstatat(base_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
       continue;
-    const int fd = OpenFolder(baseFd, name.c_str());
+    const int fd = OpenFolder(base_fd, name.c_str());
     if (fd < 0) continue;
     // Held by a running conversion (or not lockable here): left alone.
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) KVDeleteDir((base_ + name).c_str());
@@ -88,18 +88,18 @@ void RunFolder::RemoveAbandoned(int baseFd) const {
   }
 }
 
-bool RunFolder::MakeOwn(int baseFd) {
+bool RunFolder::MakeOwn(int base_fd) {
   const std::string stamp = MakeTimestampName();
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
     // Two conversions may start within one millisecond.
     const std::string name = attempt == 0 ? stamp : stamp + "-" + std::to_string(attempt);
-    if (mkdirat(baseFd, name.c_str(), 0777) != 0) {
+    if (mkdirat(base_fd, name.c_str(), 0777) != 0) {
       if (errno == EEXIST) continue;
       return false;
     }
-    lock_fd_ = OpenFolder(baseFd, name.c_str());
+    lock_fd_ = OpenFolder(base_fd, name.c_str());
     if (lock_fd_ < 0) {
-      unlinkat(baseFd, name.c_str(), AT_REMOVEDIR);
+      unlinkat(base_fd, name.c_str(), AT_REMOVEDIR);
       return false;
     }
     // Where the file system cannot lock, the others cannot lock it either and leave it.

@@ -26,8 +26,8 @@ class RunFolder {
   const std::string& path() const { return path_; }
 
  private:
-  void RemoveAbandoned(int baseFd) const;
-  bool MakeOwn(int baseFd);
+  void RemoveAbandoned(int base_fd) const;
+  bool MakeOwn(int base_fd);
 
   std::string base_;
   std::string path_;

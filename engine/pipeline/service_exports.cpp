@@ -9,16 +9,16 @@
 
 namespace {
 
-int ServiceConvert(QboxService* /*service*/, const char* epubPath, const char* pdfPath,
-                   const char* workFolder, const char* const* title, const PdfSettings* settings,
+int ServiceConvert(QboxService* /*service*/, const char* epub_path, const char* pdf_path,
+                   const char* work_folder, const char* const* title, const PdfSettings* settings,
                    void* context, ProgressCallback progress) {
-  if (epubPath == nullptr || pdfPath == nullptr || workFolder == nullptr || *workFolder == '\0')
+  if (epub_path == nullptr || pdf_path == nullptr || work_folder == nullptr || *work_folder == '\0')
     return QBX_STATUS_CONVERT_FAILED;
   try {
-    std::string folder = workFolder;
+    std::string folder = work_folder;
     if (folder.back() != '/') folder += '/';
     MakeEpubToX pipeline;
-    return pipeline.Convert(epubPath, pdfPath, folder, title, settings, context, progress);
+    return pipeline.Convert(epub_path, pdf_path, folder, title, settings, context, progress);
   } catch (...) {
     return QBX_STATUS_CONVERT_FAILED;
   }

@@ -64,23 +64,23 @@ bool PageQueue::IsFinished(size_t index) const {
   return __atomic_load_n(&finished_pages_[index], __ATOMIC_ACQUIRE) != 0;
 }
 
-bool PageQueue::WaitFinished(size_t index, int timeoutMs) {
+bool PageQueue::WaitFinished(size_t index, int timeout_ms) {
   if (index >= pages_) return false;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
   for (;;) {
     // Read before the flag: a Finish after the check changes the word, so the wait
     // returns at once instead of missing it.
     const std::uint32_t seen = __atomic_load_n(&header_->finished, __ATOMIC_ACQUIRE);
     if (IsFinished(index)) return true;
     timespec wait{};
-    if (timeoutMs >= 0) {
+    if (timeout_ms >= 0) {
       const auto left = end - std::chrono::steady_clock::now();
       if (left <= std::chrono::steady_clock::duration::zero()) return false;
       const auto nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
       wait.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
       wait.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
     }
-    syscall(SYS_futex, &header_->finished, FUTEX_WAIT, seen, timeoutMs >= 0 ? &wait : nullptr,
+    syscall(SYS_futex, &header_->finished, FUTEX_WAIT, seen, timeout_ms >= 0 ? &wait : nullptr,
             nullptr, 0);
   }
 }

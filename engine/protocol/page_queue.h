@@ -24,9 +24,9 @@ class PageQueue {
   size_t Take();
   // The page at index is finished; true only for the call that finishes the last page.
   bool Finish(size_t index);
-  // Waits until the page at index is finished, or at most timeoutMs (-1: no end);
+  // Waits until the page at index is finished, or at most timeout_ms (-1: no end);
   // whether it is.
-  bool WaitFinished(size_t index, int timeoutMs = -1);
+  bool WaitFinished(size_t index, int timeout_ms = -1);
 
  private:
   // The futex word is the finished count: every Finish changes it and wakes the waiters.

@@ -157,8 +157,8 @@ std::string PageFit::StyleSheetUrl() {
   return "data:text/css;charset=utf-8;base64," + Base64(kStyleSheet);
 }
 
-double PageFit::LayoutWidth(double printablePoints) {
-  return std::floor(printablePoints / PrintScale::kNormal) - kRoundingRoom;
+double PageFit::LayoutWidth(double printable_points) {
+  return std::floor(printable_points / PrintScale::kNormal) - kRoundingRoom;
 }
 
 std::optional<double> PageFit::PrintableWidth(const std::vector<RenderJob::Setting>& settings) {

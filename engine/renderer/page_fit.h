@@ -30,7 +30,7 @@ class PageFit {
   // The width in CSS pixels the script fits a page to for a printable width in points:
   // the width WebKit lays the page out at for print (PrintScale::kNormal points a
   // pixel), a little less for rounding.
-  static double LayoutWidth(double printablePoints);
+  static double LayoutWidth(double printable_points);
 
   // The printable width the settings give, in points.
   static std::optional<double> PrintableWidth(const std::vector<RenderJob::Setting>& settings);

@@ -24,21 +24,21 @@ std::string Resolved(const std::string& path) {
 }
 }  // namespace
 
-PageRenderer::PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder)
-    : settings_(std::move(settings)), allowed_folder_(std::move(allowedFolder)), fit_(settings_) {
+PageRenderer::PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowed_folder)
+    : settings_(std::move(settings)), allowed_folder_(std::move(allowed_folder)), fit_(settings_) {
   wkhtmltopdf_init(0);
 }
 
-wkhtmltopdf_converter* PageRenderer::MakeConverter(const std::string& outputPath) {
+wkhtmltopdf_converter* PageRenderer::MakeConverter(const std::string& output_path) {
   wkhtmltopdf_global_settings* global = wkhtmltopdf_create_global_settings();
-  bool outSet = false;
+  bool out_set = false;
   for (const RenderJob::Setting& setting : settings_) {
-    const bool isOut = setting.first == "out";
+    const bool is_out = setting.first == "out";
     wkhtmltopdf_set_global_setting(global, setting.first.c_str(),
-                                   isOut ? outputPath.c_str() : setting.second.c_str());
-    outSet = outSet || isOut;
+                                   is_out ? output_path.c_str() : setting.second.c_str());
+    out_set = out_set || is_out;
   }
-  if (!outSet) wkhtmltopdf_set_global_setting(global, "out", outputPath.c_str());
+  if (!out_set) wkhtmltopdf_set_global_setting(global, "out", output_path.c_str());
   return wkhtmltopdf_create_converter(global);
 }
 
@@ -51,25 +51,25 @@ bool PageRenderer::IsPrintable(const std::string& page) const {
   return !folder.empty() && real.compare(0, folder.size() + 1, folder + "/") == 0;
 }
 
-bool PageRenderer::Render(const std::string& page, const std::string& outputPath, bool scripts) {
+bool PageRenderer::Render(const std::string& page, const std::string& output_path, bool scripts) {
   if (!IsPrintable(page)) return false;
   // A script can send the page to an address where nothing loads (the renderer has no
   // network): the page then prints as written, without its scripts.
-  if (!Convert(page, outputPath, scripts, false)) {
-    if (!scripts || !Convert(page, outputPath, false, false)) return false;
+  if (!Convert(page, output_path, scripts, false)) {
+    if (!scripts || !Convert(page, output_path, false, false)) return false;
     scripts = false;
   }
   // Fitting takes a layout more, so only a page that needs it is printed again: most
   // pages never do, and the style sheet alone mends long preformatted lines and words.
   // Over the first print, which is made again should the fitted one fail.
-  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(outputPath))
-    return Convert(page, outputPath, true, true) || Convert(page, outputPath, true, false);
+  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(output_path))
+    return Convert(page, output_path, true, true) || Convert(page, output_path, true, false);
   return true;
 }
 
-bool PageRenderer::Convert(const std::string& page, const std::string& outputPath, bool scripts,
+bool PageRenderer::Convert(const std::string& page, const std::string& output_path, bool scripts,
                            bool fit) {
-  wkhtmltopdf_converter* converter = MakeConverter(outputPath);
+  wkhtmltopdf_converter* converter = MakeConverter(output_path);
   wkhtmltopdf_object_settings* object = wkhtmltopdf_create_object_settings();
   wkhtmltopdf_set_object_setting(object, "page", page.c_str());
   // Local files only from the book's own folder (the page file itself is always allowed).

@@ -12,14 +12,14 @@
 class PageRenderer {
  public:
   // settings: the global settings for every page ("out" is replaced per page);
-  // allowedFolder: the only folder pages may read local files from.
-  PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowedFolder);
+  // allowed_folder: the only folder pages may read local files from.
+  PageRenderer(std::vector<RenderJob::Setting> settings, std::string allowed_folder);
 
-  // Renders one page into outputPath, with or without its scripts; false when the page
+  // Renders one page into output_path, with or without its scripts; false when the page
   // is not printable or wkhtmltox reports failure. A page printed smaller than the others
   // (something on it is wider than the page) is printed again with that fitted to the
   // page (PageFit), when its scripts may run.
-  bool Render(const std::string& page, const std::string& outputPath, bool scripts);
+  bool Render(const std::string& page, const std::string& output_path, bool scripts);
 
   // Whether the page is a regular file inside the readable folder (when there is one):
   // a damaged spine can name a folder, or a path outside the book.
@@ -33,9 +33,9 @@ class PageRenderer {
   static bool MayRunScripts(const std::string& path);
 
  private:
-  struct wkhtmltopdf_converter* MakeConverter(const std::string& outputPath);
+  struct wkhtmltopdf_converter* MakeConverter(const std::string& output_path);
   // fit: with the script that fits to the page what is wider than it.
-  bool Convert(const std::string& page, const std::string& outputPath, bool scripts, bool fit);
+  bool Convert(const std::string& page, const std::string& output_path, bool scripts, bool fit);
 
   std::vector<RenderJob::Setting> settings_;
   std::string allowed_folder_;

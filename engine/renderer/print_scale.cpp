@@ -32,8 +32,8 @@ bool IsPathPainted(const std::string& op) {
 // transformations combine does not matter here.
 class ScaleReader : public QPDFObjectHandle::ParserCallbacks {
  public:
-  // firstOnly: stop at the first text shown or path painted.
-  explicit ScaleReader(bool firstOnly) : first_only_(firstOnly) {}
+  // first_only: stop at the first text shown or path painted.
+  explicit ScaleReader(bool first_only) : first_only_(first_only) {}
 
   void handleObject(QPDFObjectHandle object) override {
     if (!object.isOperator()) {
@@ -97,11 +97,11 @@ class ScaleReader : public QPDFObjectHandle::ParserCallbacks {
 };
 }  // namespace
 
-std::vector<double> PrintScale::OfPages(const std::string& pdfPath) {
+std::vector<double> PrintScale::OfPages(const std::string& pdf_path) {
   std::vector<double> scales;
   try {
     QPDF pdf;
-    pdf.processFile(pdfPath.c_str());
+    pdf.processFile(pdf_path.c_str());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
       ScaleReader reader(false);
       page.parseContents(&reader);
@@ -113,11 +113,11 @@ std::vector<double> PrintScale::OfPages(const std::string& pdfPath) {
   return scales;
 }
 
-bool PrintScale::Shrunk(const std::string& pdfPath) {
+bool PrintScale::Shrunk(const std::string& pdf_path) {
   try {
     // The first page that paints anything tells: WebKit prints a file at one scale.
     QPDF pdf;
-    pdf.processFile(pdfPath.c_str());
+    pdf.processFile(pdf_path.c_str());
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
       ScaleReader reader(true);
       page.parseContents(&reader);

@@ -15,10 +15,10 @@ class PrintScale {
 
   // The scale most of each page's text is shown at, page by page; 0 for a page without
   // text. Empty when the file cannot be read.
-  static std::vector<double> OfPages(const std::string& pdfPath);
+  static std::vector<double> OfPages(const std::string& pdf_path);
 
   // Whether a page file comes out smaller than kNormal: the first text shown or path
   // painted tells (WebKit paints every page's background first, at the page's scale).
   // False for a file with nothing painted, or one that cannot be read.
-  static bool Shrunk(const std::string& pdfPath);
+  static bool Shrunk(const std::string& pdf_path);
 };

@@ -95,17 +95,17 @@ bool JoinPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue) {
   const std::string* out = job.Find("out");
   if (out == nullptr) return false;
   std::vector<std::string> parts;
-  std::vector<size_t> partPages;
-  std::vector<std::string> partFiles;
+  std::vector<size_t> part_pages;
+  std::vector<std::string> part_files;
   for (size_t i = 0; i < job.pages().size(); ++i) {
     if (IsFolder(job.pages()[i])) continue;
     parts.push_back(PartPath(*out, i));
-    partPages.push_back(i);
-    partFiles.push_back(job.pages()[i]);
+    part_pages.push_back(i);
+    part_files.push_back(job.pages()[i]);
   }
   // A short wait at a time, so that a reader that stops is not held up.
-  const auto finished = [&](size_t part) { return queue.WaitFinished(partPages[part], 50); };
-  PdfMerger merger(partFiles, PageGeometry::Of(job));
+  const auto finished = [&](size_t part) { return queue.WaitFinished(part_pages[part], 50); };
+  PdfMerger merger(part_files, PageGeometry::Of(job));
   const bool ok = !parts.empty() &&
                   merger.Merge(parts, *out, job.Find("documentTitle"), job.renderers(), finished);
   for (const std::string& part : parts) std::remove(part.c_str());
@@ -119,18 +119,18 @@ std::vector<RenderJob::Setting> PrintSettings(const RenderJob& job) {
   return page ? page->PrintableSettings(job.settings()) : job.settings();
 }
 
-// Renders pages taken from the queue until none is left, from resumeAt on (that page
+// Renders pages taken from the queue until none is left, from resume_at on (that page
 // without scripts) when this run took over from one whose scripts ran too long. A
 // renderer alone joins the pages after the last one.
-bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue, long resumeAt) {
+bool RenderPages(const RenderJob& job, ReportChannel& channel, PageQueue& queue, long resume_at) {
   const std::string* out = job.Find("out");
   const size_t pages = job.pages().size();
-  if (out == nullptr || (resumeAt >= 0 && static_cast<size_t>(resumeAt) >= pages)) return false;
+  if (out == nullptr || (resume_at >= 0 && static_cast<size_t>(resume_at) >= pages)) return false;
   // Made with the first page to print: a renderer that finds no page left loads nothing.
   std::optional<PageRenderer> renderer;
   ScriptWatchdog watchdog(std::chrono::seconds(job.script_seconds()), &StartOverAt);
-  bool scripts = resumeAt < 0;
-  for (size_t i = scripts ? queue.Take() : static_cast<size_t>(resumeAt); i < pages;
+  bool scripts = resume_at < 0;
+  for (size_t i = scripts ? queue.Take() : static_cast<size_t>(resume_at); i < pages;
        i = queue.Take(), scripts = true) {
     const std::string& page = job.pages()[i];
     if (!IsFolder(page)) {
@@ -166,8 +166,8 @@ long ResumeIndex(int argc, char** argv) {
 }
 
 bool Run(int argc, char** argv) {
-  const long resumeAt = ResumeIndex(argc, argv);
-  const bool resumed = resumeAt >= 0;
+  const long resume_at = ResumeIndex(argc, argv);
+  const bool resumed = resume_at >= 0;
   OwnPath() = ReadOwnPath();
   // Nothing of the engine's caller but the channel and the queue (and the kept job) is
   // ours to keep; whether the queue is the engine's, the job tells.
@@ -194,7 +194,7 @@ bool Run(int argc, char** argv) {
   if (job.pages().empty() || !queue.Open(render_protocol::kQueueFd, job.pages().size()))
     return false;
   return job.joiner() ? JoinPages(job, channel, queue)
-                      : RenderPages(job, channel, queue, resumeAt);
+                      : RenderPages(job, channel, queue, resume_at);
 }
 }  // namespace
 

@@ -24,8 +24,8 @@ wxRect PnGridCellChoiceRenderer::ChoiceRect(const wxRect& cell) {
 }
 
 void PnGridCellChoiceRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
-                                    const wxRect& rect, int row, int col, bool isSelected) {
-  dc.SetBrush(WbGridCellStringRenderer::CellBackground(grid, attr, isSelected));
+                                    const wxRect& rect, int row, int col, bool is_selected) {
+  dc.SetBrush(WbGridCellStringRenderer::CellBackground(grid, attr, is_selected));
   dc.SetPen(*wxTRANSPARENT_PEN);
   dc.DrawRectangle(rect);
   const wxRect box = ChoiceRect(rect);

@@ -12,7 +12,7 @@ class PnGridCellChoiceRenderer : public wxGridCellRenderer {
   ~PnGridCellChoiceRenderer() override;
 
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-            bool isSelected) override;
+            bool is_selected) override;
   wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
   wxGridCellRenderer* Clone() const override;
 

@@ -426,7 +426,7 @@ TEST_F(PreferenceTest, ProxyPageStoresWhatWasTypedAndNeverShowsCredentialsAgain)
 // Escape closes the dialog as its close box does, whichever page or field has the focus.
 TEST_F(PreferenceTest, EscapeClosesTheDialogAsItsCloseBoxDoes) {
   int close_box = 0;
-  recorder_.QueueResponder([&close_box](wxDialog* dialog) {
+  recorder_.QueueResponder([](wxDialog* dialog) {
     dialog->CallAfter([dialog] { dialog->Close(); });
     return int(wxID_NONE);  // shown for real
   });

@@ -37,10 +37,10 @@ class EngineServiceTest : public ::testing::Test {
     fs::create_directories(root_ / "out");
     epub_ = root_ / "book.epub";
   }
-  int Convert(const std::string& workFolder) {
+  int Convert(const std::string& work_folder) {
     log_.done.clear();
     return service_->convert(service_.get(), epub_.c_str(), (root_ / "out/book.pdf").c_str(),
-                             workFolder.c_str(), nullptr, nullptr, &log_, &ProgressLog::Record);
+                             work_folder.c_str(), nullptr, nullptr, &log_, &ProgressLog::Record);
   }
   bool TempDirEmpty() const {
     return fs::is_directory(work_ + "/qbx_temp_dir") && ListTree(work_ + "/qbx_temp_dir").empty();
@@ -69,8 +69,8 @@ EpubBuilder WithEntry(EpubBuilder book, const std::string& name, const std::stri
 
 TEST_F(EngineServiceTest, StatusCodesAndReports) {
   const EpubBuilder three = EpubBuilder::SimpleBook({"a", "b", "c"});
-  EpubBuilder noContainer;
-  noContainer.Add("mimetype", "application/epub+zip").Add("OEBPS/content.opf", "<package/>");
+  EpubBuilder no_container;
+  no_container.Add("mimetype", "application/epub+zip").Add("OEBPS/content.opf", "<package/>");
   const struct {
     const char* what;
     EpubBuilder book;
@@ -79,7 +79,7 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
   } cases[] = {
       {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"),
        QBX_STATUS_ENCRYPTED, {5}},
-      {"no container", noContainer, QBX_STATUS_CONVERT_FAILED, {5}},
+      {"no container", no_container, QBX_STATUS_CONVERT_FAILED, {5}},
       {"three pages", three, QBX_STATUS_CONVERTED,
        {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
       {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"),

@@ -111,10 +111,10 @@ TEST_F(UnpackTest, CapsUnpackedBytesAndEntryCount) {
 TEST_F(UnpackTest, NeverFollowsLinksFoundInTheDestination) {
   ASSERT_EQ(symlink((root_ / "outside").c_str(), (dest_ + "folder").c_str()), 0);
   ASSERT_EQ(symlink((root_ / "outside/leaf").c_str(), (dest_ + "leaf").c_str()), 0);
-  const std::string viaFolder = Archive(EpubBuilder().Add("folder/x.txt", "x"));
-  EXPECT_NE(KV_UnzipFileFromDir(viaFolder.c_str(), dest_.c_str()), 0);
-  const std::string overLink = Archive(EpubBuilder().Add("leaf", "x"));
-  EXPECT_NE(KV_UnzipFileFromDir(overLink.c_str(), dest_.c_str()), 0);
+  const std::string via_folder = Archive(EpubBuilder().Add("folder/x.txt", "x"));
+  EXPECT_NE(KV_UnzipFileFromDir(via_folder.c_str(), dest_.c_str()), 0);
+  const std::string over_link = Archive(EpubBuilder().Add("leaf", "x"));
+  EXPECT_NE(KV_UnzipFileFromDir(over_link.c_str(), dest_.c_str()), 0);
   EXPECT_TRUE(ListTree(root_ / "outside").empty());
 }
 

@@ -14,9 +14,9 @@ namespace {
 using Files = std::map<std::string, std::string>;
 using Paths = std::vector<std::string>;
 
-std::string Container(const std::vector<std::string>& fullPaths) {
+std::string Container(const std::vector<std::string>& full_paths) {
   std::string rootfiles;
-  for (const auto& path : fullPaths)
+  for (const auto& path : full_paths)
     rootfiles += "<rootfile full-path=\"" + path + "\" media-type=\"application/oebps-package+xml\"/>";
   return "<?xml version=\"1.0\"?>\n<container version=\"1.0\" "
          "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>" +
@@ -35,11 +35,11 @@ std::string Item(const std::string& id, const std::string& href,
 
 // The common book of most cases: OEBPS/content.opf with three pages and a stylesheet.
 Files Book(const std::string& spine, const std::string& guide = "",
-           const std::string& extraItems = "") {
+           const std::string& extra_items = "") {
   return {{"META-INF/container.xml", Container({"OEBPS/content.opf"})},
           {"OEBPS/content.opf",
            Opf("<manifest>" + Item("p1", "p1.xhtml") + Item("p2", "p2.xhtml") +
-               Item("p3", "p3.xhtml") + Item("css", "style.css", "text/css") + extraItems +
+               Item("p3", "p3.xhtml") + Item("css", "style.css", "text/css") + extra_items +
                "</manifest><spine>" + spine + "</spine><guide>" + guide + "</guide>")}};
 }
 
@@ -57,9 +57,9 @@ const std::string kPageManifest = "<manifest>" + Item("p1", "p1.xhtml") + "</man
 // The document with a document type declaration (holding the given internal subset)
 // after its XML declaration.
 std::string WithDoctype(const std::string& document, const std::string& subset) {
-  const size_t afterDeclaration = document.find("?>") + 2;
-  return document.substr(0, afterDeclaration) + "\n<!DOCTYPE root [" + subset + "]>" +
-         document.substr(afterDeclaration);
+  const size_t after_declaration = document.find("?>") + 2;
+  return document.substr(0, after_declaration) + "\n<!DOCTYPE root [" + subset + "]>" +
+         document.substr(after_declaration);
 }
 
 struct Case {

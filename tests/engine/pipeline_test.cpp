@@ -28,23 +28,23 @@ using Reports = std::vector<double>;
 class ScriptedRenderer {
  public:
   explicit ScriptedRenderer(std::vector<std::vector<int>> phases, int result = 0,
-                            bool writeOutput = true)
-      : phases_(std::move(phases)), result_(result), write_output_(writeOutput) {
+                            bool write_output = true)
+      : phases_(std::move(phases)), result_(result), write_output_(write_output) {
     previous_ = SetPdfRenderFunction([this](HtmlToPdf& renderer,
                                             const std::vector<std::string>& pages,
-                                            const std::string& outputPath,
+                                            const std::string& output_path,
                                             const char* const* title,
                                             const PdfSettings* settings,
-                                            const std::string& allowedFolder) {
+                                            const std::string& allowed_folder) {
       ++calls;
       this->pages = pages;
-      this->allowed_folder = allowedFolder;
+      this->allowed_folder = allowed_folder;
       this->title = title;
       this->settings = settings;
       for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
       for (const auto& phase : phases_)
         for (int p : phase) renderer.OnProgressChanged(p);
-      if (write_output_) WriteFile(outputPath, "%PDF-scripted");
+      if (write_output_) WriteFile(output_path, "%PDF-scripted");
       return result_;
     });
   }
@@ -93,13 +93,13 @@ class PipelineTest : public ::testing::Test {
 
 TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
   ScriptedRenderer renderer(kFourPhases);
-  const char* bookTitle = "Title";
+  const char* book_title = "Title";
   const PdfSettings settings{"1cm", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
   // A leftover of an interrupted run goes when the next conversion starts.
   WriteFile(work_ + "qbx_temp_dir/20200101000000000/unzip/x", "left");
   WriteFile(out_ + "book.pdf", "an older PDF");
 
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &bookTitle,
+  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &book_title,
                     &settings),
             QBX_STATUS_CONVERTED);
   EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 20, 28, 37, 37, 45, 54, 54, 62, 71, 71, 79,
@@ -118,7 +118,7 @@ TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
   for (size_t i = 0; i < 3; ++i)
     EXPECT_EQ(renderer.pages[i],
               renderer.allowed_folder + "OEBPS/page" + std::to_string(i + 1) + ".xhtml");
-  EXPECT_EQ(renderer.title, &bookTitle);
+  EXPECT_EQ(renderer.title, &book_title);
   EXPECT_EQ(renderer.settings, &settings);
 }
 
@@ -185,7 +185,7 @@ TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
     const char* what;
     int renderResult;
     bool rendererWrites;
-    std::string pdfPath;
+    std::string pdf_path;
     Reports expected;
   } cases[] = {
       {"renderer fails", 5, true, pdf, {5, 10, 10, 20, 20, 37}},
@@ -201,7 +201,7 @@ TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
     WriteFile(pdf, "an older PDF");
     ScriptedRenderer renderer({{0, 100}}, c.renderResult, c.rendererWrites);
     log_.done.clear();
-    EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), c.pdfPath), QBX_STATUS_CONVERT_FAILED)
+    EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), c.pdf_path), QBX_STATUS_CONVERT_FAILED)
         << c.what;
     EXPECT_EQ(log_.done, c.expected) << c.what;
     EXPECT_EQ(ReadFile(pdf), "an older PDF") << c.what;
@@ -212,9 +212,9 @@ TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
 
 TEST_F(PipelineTest, NothingToPrintFailsWithoutRendering) {
   ScriptedRenderer renderer(kFourPhases);
-  EpubBuilder noRootfile;
-  noRootfile.Add("META-INF/container.xml", "<container><rootfiles/></container>");
-  EXPECT_EQ(Convert(noRootfile, out_ + "b.pdf"), QBX_STATUS_CONVERT_FAILED);
+  EpubBuilder no_rootfile;
+  no_rootfile.Add("META-INF/container.xml", "<container><rootfiles/></container>");
+  EXPECT_EQ(Convert(no_rootfile, out_ + "b.pdf"), QBX_STATUS_CONVERT_FAILED);
   EXPECT_EQ(log_.done, (Reports{5, 10, 20}));
   EXPECT_EQ(renderer.calls, 0);
   EXPECT_FALSE(fs::exists(out_ + "b.pdf"));

@@ -17,10 +17,10 @@ namespace {
 
 void Ignore(void*, double, double) {}
 
-std::string PackageOf(const std::string& pageHref) {
+std::string PackageOf(const std::string& page_href) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
-         "<item id=\"p\" href=\"" + pageHref + "\" media-type=\"application/xhtml+xml\"/>"
+         "<item id=\"p\" href=\"" + page_href + "\" media-type=\"application/xhtml+xml\"/>"
          "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
          "</manifest><spine><itemref idref=\"p\"/></spine></package>\n";
 }
@@ -183,23 +183,23 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
       "رقم 123 أو ١٢٣؟ ";
   const std::string persian = "می‌خواهم این متن فارسی را با نیم‌فاصله آزمایش کنم. ";
   const std::string hebrew = "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ. ";
-  std::string arabicParagraph, persianParagraph, hebrewParagraph;
+  std::string arabic_paragraph, persian_paragraph, hebrew_paragraph;
   for (int i = 0; i < 6; ++i) {
-    arabicParagraph += arabic;
-    persianParagraph += persian;
-    hebrewParagraph += hebrew;
+    arabic_paragraph += arabic;
+    persian_paragraph += persian;
+    hebrew_paragraph += hebrew;
   }
   const struct {
     const char* what;
     std::string page, text;
   } cases[] = {
-      {"an Arabic page", "<p>" + arabicParagraph + "</p>", arabicParagraph},
+      {"an Arabic page", "<p>" + arabic_paragraph + "</p>", arabic_paragraph},
       {"Arabic in a left-to-right paragraph",
-       "<p>English before " + arabicParagraph + " English after.</p>", arabicParagraph},
-      {"a Persian paragraph", "<p>" + persianParagraph + "</p>", persianParagraph},
-      {"a Hebrew paragraph with points", "<p>" + hebrewParagraph + "</p>", hebrewParagraph},
-      {"an Arabic link", "<p><a href=\"#here\" id=\"here\">" + arabicParagraph + "</a></p>",
-       arabicParagraph},
+       "<p>English before " + arabic_paragraph + " English after.</p>", arabic_paragraph},
+      {"a Persian paragraph", "<p>" + persian_paragraph + "</p>", persian_paragraph},
+      {"a Hebrew paragraph with points", "<p>" + hebrew_paragraph + "</p>", hebrew_paragraph},
+      {"an Arabic link", "<p><a href=\"#here\" id=\"here\">" + arabic_paragraph + "</a></p>",
+       arabic_paragraph},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

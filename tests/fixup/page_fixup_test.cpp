@@ -297,15 +297,15 @@ TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
 // all of it instead of an error box and the text before the first error.
 TEST(RewriteXhtmlFile, RecoversPagesThatAreNotWellFormed) {
   TempFolder folder;
-  const char* const kOpen = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+  const char* const k_open = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
                             "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>";
   const SavedPageCase cases[] = {
       {"unclosed paragraph, images rewritten",
-       std::string(kOpen) + "<body><p>open<img src=\"a.png\" style=\"x\"/><p>next</p>"
+       std::string(k_open) + "<body><p>open<img src=\"a.png\" style=\"x\"/><p>next</p>"
        "<svg><image href=\"b.png\"/></svg></body></html>",
        "p(img[src=a.png,style=]) p img[src=b.png]", "open next", {}},
       {"stray ampersand and a mismatched end tag",
-       std::string(kOpen) + "<body><p>Salt & pepper</p><p><b><i>bold</b></i> end</p></body></html>",
+       std::string(k_open) + "<body><p>Salt & pepper</p><p><b><i>bold</b></i> end</p></body></html>",
        "p p(b(i))", "Salt & pepper bold end", {"Salt &amp; pepper"}},
       {"namespaces declared, used and left undeclared",
        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"

@@ -56,9 +56,9 @@ const StripCase kStripCases[] = {
     {"a value that is a selector's word", "p{font-family:x}.font-family{a:b}", "p{}.font-family{a:b}"},
 };
 
-std::string ReadZipEntry(const std::string& archivePath, const std::string& name) {
+std::string ReadZipEntry(const std::string& archive_path, const std::string& name) {
   int error = 0;
-  zip_t* archive = zip_open(archivePath.c_str(), ZIP_RDONLY, &error);
+  zip_t* archive = zip_open(archive_path.c_str(), ZIP_RDONLY, &error);
   if (archive == nullptr) return std::string();
   std::string data;
   zip_stat_t stat;

@@ -273,8 +273,8 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
     EXPECT_GE(link.top, top - c.reach);
   }
   size_t chapter = 0;
-  double chapterTop = 0;
-  ASSERT_TRUE(FindWord(words, "ChapterTitle", &chapter, &chapterTop));
+  double chapter_top = 0;
+  ASSERT_TRUE(FindWord(words, "ChapterTitle", &chapter, &chapter_top));
   ASSERT_EQ(links.count("ToMissing"), 1u);
   EXPECT_EQ(links.at("ToMissing").target, chapter);
   EXPECT_EQ(links.at("ToMissing").top, 0.0);
@@ -284,9 +284,9 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
   // one the chapter's own link names: every word sits where it sat.
   EpubBuilder plain = BookOf(LinkedBook(false));
   plain.Add("OEBPS/pic.png", ReadFile(picture));
-  const std::string plainPdf = scratch_ / "plain.pdf";
-  ASSERT_EQ(Convert(plain, plainPdf), QBX_STATUS_CONVERTED);
-  const std::vector<WordBox> marked = PdfWords(pdf), unmarked = PdfWords(plainPdf);
+  const std::string plain_pdf = scratch_ / "plain.pdf";
+  ASSERT_EQ(Convert(plain, plain_pdf), QBX_STATUS_CONVERTED);
+  const std::vector<WordBox> marked = PdfWords(pdf), unmarked = PdfWords(plain_pdf);
   ASSERT_EQ(marked.size(), unmarked.size());
   for (size_t i = 0; i < marked.size(); ++i) {
     EXPECT_EQ(marked[i].page, unmarked[i].page) << i;

@@ -351,7 +351,7 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
                                Book("tool.epub", EpubBuilder::SimpleBook(texts))};
   ThreadReports reports[2];
   int statuses[2] = {-1, -1};
-  std::string toolOutput;
+  std::string tool_output;
   std::vector<std::thread> threads;
   for (int i = 0; i < 2; ++i) {
     threads.emplace_back([&, i] {
@@ -361,7 +361,7 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
     });
   }
   threads.emplace_back([&] {
-    toolOutput = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work_,
+    tool_output = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work_,
                           books[2], books[2] + ".pdf"});
   });
   for (std::thread& thread : threads) thread.join();
@@ -373,7 +373,7 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
     ExpectConversionShape(reports[i].values);
     EXPECT_NE(PdfText(books[i] + ".pdf").find("Shared page 29"), std::string::npos);
   }
-  EXPECT_NE(toolOutput.find("status 0"), std::string::npos) << toolOutput;
+  EXPECT_NE(tool_output.find("status 0"), std::string::npos) << tool_output;
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
@@ -436,7 +436,7 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
            EpubBuilder::Page("<p>Media</p><audio src=\"a.ogg\" controls=\"controls\"></audio>"
                              "<video src=\"v.webm\" controls=\"controls\"></video>"));
   const std::string epub = Book("media.epub", book);
-  const std::set<std::string> homeBefore = EntryNames(home);
+  const std::set<std::string> home_before = EntryNames(home);
 
   const char* saved[] = {"XDG_RUNTIME_DIR", "XDG_CACHE_HOME", "TMPDIR"};
   std::vector<std::pair<std::string, std::string>> restore;
@@ -452,7 +452,7 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   for (const auto& entry : restore) setenv(entry.first.c_str(), entry.second.c_str(), 1);
 
   EXPECT_EQ(status, QBX_STATUS_CONVERTED);
-  EXPECT_EQ(EntryNames(home), homeBefore);
+  EXPECT_EQ(EntryNames(home), home_before);
   EXPECT_EQ(EntryNames(temp), std::set<std::string>());
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }

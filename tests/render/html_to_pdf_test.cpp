@@ -78,7 +78,7 @@ class LimitsFor {
 // straight from the maps: a text extractor hides some of them (a tab reads as a blank).
 std::set<char32_t> MappedUnits(const std::string& pdf) {
   std::set<char32_t> units;
-  auto addUnits = [&units](const std::string& bytes) {
+  auto add_units = [&units](const std::string& bytes) {
     for (size_t i = 0; i + 1 < bytes.size(); i += 2)
       units.insert(static_cast<char32_t>(static_cast<unsigned char>(bytes[i]) << 8 |
                                          static_cast<unsigned char>(bytes[i + 1])));
@@ -94,32 +94,32 @@ std::set<char32_t> MappedUnits(const std::string& pdf) {
     tokenizer.allowEOF();
     std::string section;
     std::vector<std::string> entry;  // the strings of one mapping entry
-    bool inList = false;
+    bool in_list = false;
     for (;;) {
       const QPDFTokenizer::Token token = tokenizer.readToken(input, "map");
       const auto type = token.getType();
       if (type == QPDFTokenizer::tt_eof || type == QPDFTokenizer::tt_bad) break;
       if (type == QPDFTokenizer::tt_word) section = token.getValue();
-      if (type == QPDFTokenizer::tt_array_open) inList = true;
+      if (type == QPDFTokenizer::tt_array_open) in_list = true;
       if (type == QPDFTokenizer::tt_array_close) {
-        inList = false;
+        in_list = false;
         entry.clear();
       }
       if (type != QPDFTokenizer::tt_string) continue;
-      if (inList) {
-        addUnits(token.getValue());
+      if (in_list) {
+        add_units(token.getValue());
         continue;
       }
       entry.push_back(token.getValue());
       if (section == "beginbfchar" && entry.size() == 2) {
-        addUnits(entry[1]);
+        add_units(entry[1]);
         entry.clear();
       }
       if (section == "beginbfrange" && entry.size() == 3) {
         std::string target = entry[2];
         for (int code = static_cast<unsigned char>(entry[0].back());
              code <= static_cast<unsigned char>(entry[1].back()); ++code, ++target.back())
-          addUnits(target);
+          add_units(target);
         entry.clear();
       }
     }
@@ -142,8 +142,8 @@ class StartOverWatch {
   void Watch() {
     while (!stop_ && !seen_) {
       for (const pid_t pid : ChildrenNamed(render_protocol::kRendererName)) {
-        const std::string commandLine = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
-        if (commandLine.find(render_protocol::kResume) != std::string::npos) seen_ = true;
+        const std::string command_line = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+        if (command_line.find(render_protocol::kResume) != std::string::npos) seen_ = true;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -236,13 +236,13 @@ TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
   const std::string fonts = RunTool({"pdffonts", pdf_});
   std::istringstream rows(fonts);
   std::string row;
-  int fontRows = 0;
+  int font_rows = 0;
   while (std::getline(rows, row)) {
     if (row.find("Identity-H") == std::string::npos && row.find("Type") == std::string::npos) continue;
-    ++fontRows;
+    ++font_rows;
     EXPECT_NE(row.find(" yes "), std::string::npos) << row;
   }
-  EXPECT_GT(fontRows, 0) << fonts;
+  EXPECT_GT(font_rows, 0) << fonts;
   EXPECT_EQ(fonts.find("Type 3"), std::string::npos) << fonts;
 }
 
@@ -454,10 +454,10 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
       "document.getElementById('t').textContent = request.responseText; } catch (e) {}"
       "window.onload = function() { window.location.href = '" + service.Url() + "/away'; };"
       "</script>");
-  for (bool ownNamespace : {true, false}) {
-    SCOPED_TRACE(ownNamespace ? "own network namespace" : "sockets refused");
+  for (bool own_namespace : {true, false}) {
+    SCOPED_TRACE(own_namespace ? "own network namespace" : "sockets refused");
     RendererLimits limits;
-    limits.network_namespace = ownNamespace;
+    limits.network_namespace = own_namespace;
     // A healthy page takes well under a second: an unanswered image would pass this.
     limits.page_seconds = 10;
     LimitsFor scoped(limits);
@@ -477,14 +477,14 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
   RendererLimits limits;
   limits.address_space_bytes = std::uint64_t(2) << 30;
   LimitsFor scoped(limits);
-  const std::string callerFolder = scratch_ / "caller";
-  std::filesystem::create_directories(callerFolder);
-  char previousFolder[4096];
-  ASSERT_NE(getcwd(previousFolder, sizeof previousFolder), nullptr);
-  ASSERT_EQ(chdir(callerFolder.c_str()), 0);
+  const std::string caller_folder = scratch_ / "caller";
+  std::filesystem::create_directories(caller_folder);
+  char previous_folder[4096];
+  ASSERT_NE(getcwd(previous_folder, sizeof previous_folder), nullptr);
+  ASSERT_EQ(chdir(caller_folder.c_str()), 0);
   rlimit core{};
   getrlimit(RLIMIT_CORE, &core);
-  const rlimit previousCore = core;
+  const rlimit previous_core = core;
   core.rlim_cur = core.rlim_max;
   setrlimit(RLIMIT_CORE, &core);
 
@@ -497,11 +497,11 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
           "\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>B</title></head>"
           "<body><p>" + uses + "</p></body></html>\n");
   EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), QBX_STATUS_CONVERT_FAILED);
-  setrlimit(RLIMIT_CORE, &previousCore);
-  ASSERT_EQ(chdir(previousFolder), 0);
+  setrlimit(RLIMIT_CORE, &previous_core);
+  ASSERT_EQ(chdir(previous_folder), 0);
   EXPECT_EQ(stderr_, "Convertion failed!");
   EXPECT_TRUE(NoChildLeft());
-  EXPECT_TRUE(std::filesystem::is_empty(callerFolder));
+  EXPECT_TRUE(std::filesystem::is_empty(caller_folder));
   // The next book renders as ever.
   EXPECT_EQ(Render({Page("after.xhtml", "<p>After</p>")}), QBX_STATUS_CONVERTED);
 }
@@ -556,11 +556,11 @@ TEST_F(HtmlToPdfTest, LongPagesWithoutScriptsAreNeverStartedOver) {
   std::string paragraphs;
   for (int i = 0; i < 15000; ++i)
     paragraphs += "<p>Paragraph " + std::to_string(i) + " of a long chapter.</p>";
-  const std::string longPage = Page("long.xhtml", paragraphs + "<p>LongChapterEnd</p>");
+  const std::string long_page = Page("long.xhtml", paragraphs + "<p>LongChapterEnd</p>");
   {
     StartOverWatch watch;
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(Render({longPage}), QBX_STATUS_CONVERTED);
+    ASSERT_EQ(Render({long_page}), QBX_STATUS_CONVERTED);
     const auto took = std::chrono::steady_clock::now() - start;
     // The page must take longer than the script time for this to show anything.
     ASSERT_GT(took, std::chrono::seconds(limits.script_seconds));

@@ -33,7 +33,7 @@ QPDFObjectHandle MakePage(QPDF& pdf, bool draws = true) {
 // A page PDF: `pages` pages; the first holds a link annotation per URI (and a note,
 // which no link mending touches); catalogue entries are added as given.
 std::string PagePdf(const std::string& path, int pages, const std::vector<std::string>& uris,
-                    const std::string& destsDictionary = "", const std::string& destsTree = "") {
+                    const std::string& dests_dictionary = "", const std::string& dests_tree = "") {
   QPDF pdf;
   pdf.emptyPDF();
   std::vector<QPDFObjectHandle> made;
@@ -47,7 +47,7 @@ std::string PagePdf(const std::string& path, int pages, const std::vector<std::s
       QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /Contents (note) >>")));
   made.front().replaceKey("/Annots", QPDFObjectHandle::newArray(annotations));
   // "[P2 ...]" in an entry names the source's second page.
-  auto withPages = [&made](std::string text) {
+  auto with_pages = [&made](std::string text) {
     for (size_t i = 0; i < made.size(); ++i) {
       const std::string mark = "P" + std::to_string(i + 1);
       for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark))
@@ -55,11 +55,11 @@ std::string PagePdf(const std::string& path, int pages, const std::vector<std::s
     }
     return text;
   };
-  if (!destsDictionary.empty())
-    pdf.getRoot().replaceKey("/Dests", QPDFObjectHandle::parse(&pdf, withPages(destsDictionary)));
-  if (!destsTree.empty()) {
+  if (!dests_dictionary.empty())
+    pdf.getRoot().replaceKey("/Dests", QPDFObjectHandle::parse(&pdf, with_pages(dests_dictionary)));
+  if (!dests_tree.empty()) {
     pdf.getRoot().replaceKey("/Names", QPDFObjectHandle::parse(
-                                           &pdf, "<< /Dests << /Names " + withPages(destsTree) + " >> >>"));
+                                           &pdf, "<< /Dests << /Names " + with_pages(dests_tree) + " >> >>"));
   }
   QPDFWriter(pdf, path.c_str()).write();
   return path;
@@ -67,9 +67,9 @@ std::string PagePdf(const std::string& path, int pages, const std::vector<std::s
 
 // What each annotation of the first page does: "goto <page number> <view>", "uri <uri>",
 // or its subtype.
-std::vector<std::string> FirstPageAnnotations(const std::string& pdfPath) {
+std::vector<std::string> FirstPageAnnotations(const std::string& pdf_path) {
   QPDF pdf;
-  pdf.processFile(pdfPath.c_str());
+  pdf.processFile(pdf_path.c_str());
   std::map<QPDFObjGen, int> number;
   std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
   for (size_t i = 0; i < pages.size(); ++i) number[pages[i].getObjGen()] = static_cast<int>(i + 1);

@@ -93,12 +93,12 @@ class PageFitTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
-  const std::string longLine = Repeated("x", 400);
-  const std::string longWord = Repeated("unbreakable", 30);
-  std::string cells, cellText;
+  const std::string long_line = Repeated("x", 400);
+  const std::string long_word = Repeated("unbreakable", 30);
+  std::string cells, cell_text;
   for (int i = 0; i < 30; ++i) {
     cells += "<td>column" + std::to_string(i) + "</td>";
-    cellText += "column" + std::to_string(i);
+    cell_text += "column" + std::to_string(i);
   }
   const std::string nowrap = Repeated("words that are kept on one line ", 12);
   const struct {
@@ -109,26 +109,26 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
     bool picture;      // a picture of 2000 pixels must fit the printable width
     bool prose = true;  // the page holds paragraphs of prose around the body
   } cases[] = {
-      {"a preformatted line of 400 characters", "<pre>" + longLine + "</pre>", "", kSmall, longLine,
+      {"a preformatted line of 400 characters", "<pre>" + long_line + "</pre>", "", kSmall, long_line,
        false},
       {"preformatted code whose own rule keeps it on one line",
-       "<pre><code>" + longLine + "</code></pre>", "pre code { white-space: pre; }", kSmall,
-       longLine, false},
+       "<pre><code>" + long_line + "</code></pre>", "pre code { white-space: pre; }", kSmall,
+       long_line, false},
       {"a paragraph set not to wrap", "<p class=\"one\">" + nowrap + "</p>",
        "p.one { white-space: nowrap; }", kSmall, nowrap, false},
-      {"a word longer than any line", "<p>" + longWord + "</p>", "", kSmall, longWord, false},
+      {"a word longer than any line", "<p>" + long_word + "</p>", "", kSmall, long_word, false},
       {"a link whose text is an address longer than any line",
-       "<p><a href=\"https://example.org/\">https://example.org/" + longWord + "</a></p>", "",
-       kSmall, longWord, false},
+       "<p><a href=\"https://example.org/\">https://example.org/" + long_word + "</a></p>", "",
+       kSmall, long_word, false},
       {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "", true},
       {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
        true},
       {"the picture alone on its page, as a cover", "<div><img src=\"wide.png\" alt=\"\"/></div>",
        "", kSmall, "", true, false},
       {"a table of 30 columns", "<table border=\"1\"><tr>" + cells + "</tr></table>", "", kSmall,
-       cellText, false},
+       cell_text, false},
       {"the same table on an A4 sheet", "<table border=\"1\"><tr>" + cells + "</tr></table>", "",
-       kA4, cellText, false},
+       kA4, cell_text, false},
       {"a box 1200 pixels wide", "<div class=\"box\"><p>" + nowrap + "</p></div>",
        "div.box { width: 1200px; }", kSmall, nowrap, false},
       {"a drawing 1500 pixels wide",

@@ -271,14 +271,14 @@ struct PdfLinks {
 PdfLinks ReadLinks(const std::string& pdf) {
   PdfLinks links;
   std::istringstream lines(RunTool({"pdftohtml", "-xml", "-i", "-stdout", pdf}));
-  const std::regex pageStart("<page number=\"([0-9]+)\"");
+  const std::regex page_start("<page number=\"([0-9]+)\"");
   const std::regex link("<a href=\"([^\"]*)\">([^<]*)</a>");
   const std::regex word(">([^<>]+)<");
   int page = 0;
   std::string line;
   std::smatch match;
   while (std::getline(lines, line)) {
-    if (std::regex_search(line, match, pageStart)) page = std::stoi(match[1]);
+    if (std::regex_search(line, match, page_start)) page = std::stoi(match[1]);
     for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator(); ++it)
       links.page_of.emplace((*it)[1], page);
     if (!std::regex_search(line, match, link) || match[2].str().find_first_not_of(' ') == std::string::npos)

@@ -20,19 +20,19 @@
 TEST(PartReader, HandsOutInputsInOrderEachReadOnceReady) {
   const PagePdfs pdfs(12);
   for (unsigned threads : {1u, 4u}) {
-    std::atomic<size_t> readyUpTo{0};
+    std::atomic<size_t> ready_up_to{0};
     std::atomic<int> early{0};
     std::vector<std::atomic<bool>> released(pdfs.paths().size());
     auto ready = [&](size_t position) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      const bool isReady = position < readyUpTo;
-      if (isReady) released[position] = true;
-      return isReady;
+      const bool is_ready = position < ready_up_to;
+      if (is_ready) released[position] = true;
+      return is_ready;
     };
     PartReader reader(pdfs.paths(), ready, threads);
     std::vector<int> widths;
     for (size_t i = 0; i < pdfs.paths().size(); ++i) {
-      readyUpTo = i + 1;
+      ready_up_to = i + 1;
       std::unique_ptr<QPDF> source = reader.Next();
       ASSERT_TRUE(source) << i;
       if (!released[i]) ++early;

@@ -30,11 +30,11 @@ std::vector<std::string> SettingNames(const RenderJob& job) {
 TEST(RenderJob, CarriesGlobalSettingsInTheirFixedOrder) {
   const PdfSettings all{"1.00cm", "2.00cm", "3.00cm", "4.00cm", "15.00cm", "20.00cm", "A4", "9"};
   const PdfSettings none{};
-  const PdfSettings sizeOnly{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
+  const PdfSettings size_only{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
                              nullptr, nullptr};
   const char* title = "Book";
-  const char* noText = nullptr;
-  const char* emptyText = "";
+  const char* no_text = nullptr;
+  const char* empty_text = "";
   const struct {
     const char* const* title;
     const PdfSettings* settings;
@@ -45,8 +45,8 @@ TEST(RenderJob, CarriesGlobalSettingsInTheirFixedOrder) {
         "size.width", "size.height", "size.paperSize", "header.fontSize"}},
       {&title, &none, {"out", "documentTitle"}},
       {nullptr, nullptr, {"out"}},
-      {&noText, &sizeOnly, {"out", "size.width", "size.height"}},
-      {&emptyText, nullptr, {"out", "documentTitle"}},
+      {&no_text, &size_only, {"out", "size.width", "size.height"}},
+      {&empty_text, nullptr, {"out", "documentTitle"}},
   };
   for (const auto& c : cases) {
     const RenderJob job = Parsed(HtmlToPdf::BuildJob({}, "/run/temp.pdf", c.title, c.settings, ""));

@@ -138,9 +138,9 @@ std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
     if (open == std::string::npos || close == std::string::npos) continue;
     std::istringstream rest(text.substr(close + 2));
     std::string state;
-    pid_t parentOfEntry = 0;
-    rest >> state >> parentOfEntry;
-    if (parentOfEntry == parent && text.substr(open + 1, close - open - 1) == name) {
+    pid_t parent_of_entry = 0;
+    rest >> state >> parent_of_entry;
+    if (parent_of_entry == parent && text.substr(open + 1, close - open - 1) == name) {
       found.push_back(pid);
     }
   }

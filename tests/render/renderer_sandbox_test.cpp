@@ -62,13 +62,13 @@ class FakeLocalService {
 };
 
 // The process's next report line. False at the end of the reports, on a read error, or
-// when no line came within timeoutSeconds (the process is then killed).
-bool ReadLine(RendererProcess& process, std::string* line, int timeoutSeconds) {
+// when no line came within timeout_seconds (the process is then killed).
+bool ReadLine(RendererProcess& process, std::string* line, int timeout_seconds) {
   while (!process.NextLine(line)) {
     pollfd entry{process.channel(), POLLIN, 0};
     int ready;
     do {
-      ready = poll(&entry, 1, timeoutSeconds * 1000);
+      ready = poll(&entry, 1, timeout_seconds * 1000);
     } while (ready < 0 && errno == EINTR);
     if (ready <= 0) {
       process.Kill();
@@ -79,11 +79,11 @@ bool ReadLine(RendererProcess& process, std::string* line, int timeoutSeconds) {
   return true;
 }
 
-std::map<std::string, std::string> Probe(bool networkNamespace, const std::string& port,
-                                         const std::string& localService) {
-  RendererProcess probe(QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, networkNamespace),
+std::map<std::string, std::string> Probe(bool network_namespace, const std::string& port,
+                                         const std::string& local_service) {
+  RendererProcess probe(QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, network_namespace),
                         {"XDG_CACHE_HOME=/probe/cache", "QBX_PROBE_PORT=" + port,
-                         "QBX_PROBE_LOCAL=" + localService},
+                         "QBX_PROBE_LOCAL=" + local_service},
                         "/");
   std::map<std::string, std::string> found;
   std::string line;
@@ -123,8 +123,8 @@ void ExpectCommonConfinement(const std::map<std::string, std::string>& probe) {
   EXPECT_EQ(probe.at("cwd"), "/");
   EXPECT_EQ(probe.at("cache"), "/probe/cache");
   const std::string refused = std::to_string(EACCES);
-  for (const char* socketKind : {"inet", "inet6", "unix", "netlink", "connect", "local"})
-    EXPECT_EQ(probe.at(socketKind), refused) << socketKind;
+  for (const char* socket_kind : {"inet", "inet6", "unix", "netlink", "connect", "local"})
+    EXPECT_EQ(probe.at(socket_kind), refused) << socket_kind;
   EXPECT_EQ(probe.at("socketpair"), "ok");
 }
 }  // namespace
@@ -132,26 +132,26 @@ void ExpectCommonConfinement(const std::map<std::string, std::string>& probe) {
 TEST(RendererSandbox, OwnNetworkNamespaceAndNoNewSockets) {
   if (!NamespacesAllowed()) GTEST_SKIP() << "this kernel refuses network namespaces here";
   LocalHttpServer server("up");
-  FakeLocalService nameService;
+  FakeLocalService name_service;
   const std::string port = server.Url().substr(server.Url().rfind(':') + 1);
-  const std::map<std::string, std::string> probe = Probe(true, port, nameService.path());
+  const std::map<std::string, std::string> probe = Probe(true, port, name_service.path());
   ASSERT_FALSE(probe.empty());
   EXPECT_NE(probe.at("netns"), OwnNetworkNamespace());
   ExpectCommonConfinement(probe);
   EXPECT_EQ(server.Connections(), 0);
-  EXPECT_EQ(nameService.Connections(), 0);
+  EXPECT_EQ(name_service.Connections(), 0);
 }
 
 TEST(RendererSandbox, WithoutANamespaceNoNewSocketsEither) {
   LocalHttpServer server("up");
-  FakeLocalService nameService;
+  FakeLocalService name_service;
   const std::string port = server.Url().substr(server.Url().rfind(':') + 1);
-  const std::map<std::string, std::string> probe = Probe(false, port, nameService.path());
+  const std::map<std::string, std::string> probe = Probe(false, port, name_service.path());
   ASSERT_FALSE(probe.empty());
   EXPECT_EQ(probe.at("netns"), OwnNetworkNamespace());
   ExpectCommonConfinement(probe);
   EXPECT_EQ(server.Connections(), 0);
-  EXPECT_EQ(nameService.Connections(), 0);
+  EXPECT_EQ(name_service.Connections(), 0);
 }
 
 namespace {

@@ -75,8 +75,8 @@ std::string NetworkNamespace() {
 }  // namespace
 
 int main() {
-  int deathSignal = 0;
-  prctl(PR_GET_PDEATHSIG, &deathSignal);
+  int death_signal = 0;
+  prctl(PR_GET_PDEATHSIG, &death_signal);
   char folder[4096] = "";
   const char* cache = std::getenv("XDG_CACHE_HOME");
   const std::string line = "netns=" + NetworkNamespace() + " inet=" + SocketResult(AF_INET) +
@@ -85,7 +85,7 @@ int main() {
                            " socketpair=" + SocketPairResult() + " connect=" + ConnectResult() +
                            " local=" + LocalConnectResult() +
                            " as=" + Limit(RLIMIT_AS) + " core=" + Limit(RLIMIT_CORE) +
-                           " pdeathsig=" + std::to_string(deathSignal) +
+                           " pdeathsig=" + std::to_string(death_signal) +
                            " cwd=" + (getcwd(folder, sizeof folder) ? folder : "?") +
                            " cache=" + (cache ? cache : "") + "\n";
   (void)!write(3, line.data(), line.size());

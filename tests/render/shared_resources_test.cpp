@@ -41,10 +41,10 @@ QPDFObjectHandle ImageStream(QPDF& pdf, const std::string& samples) {
   return image;
 }
 
-// A font whose file holds fontData (its descriptor and its file are objects of their
+// A font whose file holds font_data (its descriptor and its file are objects of their
 // own, as Qt writes them).
-QPDFObjectHandle Font(QPDF& pdf, const std::string& fontData) {
-  QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, fontData);
+QPDFObjectHandle Font(QPDF& pdf, const std::string& font_data) {
+  QPDFObjectHandle file = QPDFObjectHandle::newStream(&pdf, font_data);
   QPDFObjectHandle descriptor = pdf.makeIndirectObject(QPDFObjectHandle::parse(
       "<< /Type /FontDescriptor /FontName /Sample /Flags 4 /ItalicAngle 0 /Ascent 800 "
       "/Descent -200 /CapHeight 700 /StemV 80 /FontBBox [0 -200 1000 800] >>"));
@@ -63,7 +63,7 @@ std::string PagePdf(const std::string& path, const std::vector<Picture>& picture
   QPDF pdf;
   pdf.emptyPDF();
   QPDFObjectHandle images = QPDFObjectHandle::newDictionary();
-  QPDFObjectHandle fontNames = QPDFObjectHandle::newDictionary();
+  QPDFObjectHandle font_names = QPDFObjectHandle::newDictionary();
   std::string content;
   for (size_t i = 0; i < pictures.size(); ++i) {
     QPDFObjectHandle image = ImageStream(pdf, pictures[i].samples);
@@ -75,12 +75,12 @@ std::string PagePdf(const std::string& path, const std::vector<Picture>& picture
   }
   for (size_t i = 0; i < fonts.size(); ++i) {
     const std::string name = "/F" + std::to_string(i);
-    fontNames.replaceKey(name, Font(pdf, fonts[i]));
+    font_names.replaceKey(name, Font(pdf, fonts[i]));
     content += "BT " + name + " 12 Tf 10 50 Td ( ) Tj ET\n";
   }
   QPDFObjectHandle resources = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
   resources.replaceKey("/XObject", images);
-  resources.replaceKey("/Font", fontNames);
+  resources.replaceKey("/Font", font_names);
   QPDFObjectHandle page = pdf.makeIndirectObject(
       QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>"));
   page.replaceKey("/Resources", resources);
@@ -109,7 +109,7 @@ Joined Inspect(const std::string& path) {
   QPDF pdf;
   pdf.processFile(path.c_str());
   Joined joined;
-  std::set<QPDFObjGen> masks, images, fontFiles;
+  std::set<QPDFObjGen> masks, images, font_files;
   for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
     QPDFObjectHandle resources = page.getObjectHandle().getKey("/Resources");
     std::vector<Picture> drawn;
@@ -123,10 +123,10 @@ Joined Inspect(const std::string& path) {
     }
     joined.drawn.push_back(drawn);
     std::vector<std::string> fonts;
-    QPDFObjectHandle fontNames = resources.getKey("/Font");
-    for (const std::string& name : fontNames.getKeys()) {
-      QPDFObjectHandle file = fontNames.getKey(name).getKey("/FontDescriptor").getKey("/FontFile2");
-      fontFiles.insert(file.getObjGen());
+    QPDFObjectHandle font_names = resources.getKey("/Font");
+    for (const std::string& name : font_names.getKeys()) {
+      QPDFObjectHandle file = font_names.getKey(name).getKey("/FontDescriptor").getKey("/FontFile2");
+      font_files.insert(file.getObjGen());
       fonts.push_back(StreamData(file));
     }
     joined.fonts.push_back(fonts);
@@ -137,7 +137,7 @@ Joined Inspect(const std::string& path) {
     QPDFObjectHandle dictionary = object.getDict();
     if (dictionary.getKey("/Subtype").isNameAndEquals("/Image")) {
       ++(masks.count(object.getObjGen()) ? joined.masks : joined.pictures);
-    } else if (dictionary.hasKey("/Length1") || fontFiles.count(object.getObjGen())) {
+    } else if (dictionary.hasKey("/Length1") || font_files.count(object.getObjGen())) {
       ++joined.font_files;
     }
   }

@@ -73,10 +73,10 @@ TEST(ToUnicodeRepair, RepairsEveryFontOfADocument) {
   document.emptyPDF();
   QPDFObjectHandle map = QPDFObjectHandle::newStream(
       &document, "1 beginbfchar\n<0001> <2F42>\nendbfchar\n");
-  auto font = [&](QPDFObjectHandle toUnicode) {
+  auto font = [&](QPDFObjectHandle to_unicode) {
     QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
     dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-    dictionary.replaceKey("/ToUnicode", toUnicode);
+    dictionary.replaceKey("/ToUnicode", to_unicode);
     return document.makeIndirectObject(dictionary);
   };
   font(map);

@@ -23,13 +23,13 @@ EpubBuilder& EpubBuilder::Put(const std::string& name, const std::string& data, 
   return *this;
 }
 
-EpubBuilder& EpubBuilder::AddContainer(const std::string& opfPath) {
+EpubBuilder& EpubBuilder::AddContainer(const std::string& opf_path) {
   Add("mimetype", "application/epub+zip");
   return Add("META-INF/container.xml",
              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
              "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
              "  <rootfiles>\n"
-             "    <rootfile full-path=\"" + opfPath + "\" media-type=\"application/oebps-package+xml\"/>\n"
+             "    <rootfile full-path=\"" + opf_path + "\" media-type=\"application/oebps-package+xml\"/>\n"
              "  </rootfiles>\n"
              "</container>\n");
 }
@@ -38,7 +38,7 @@ bool EpubBuilder::Write(const std::string& path) const {
   int error = 0;
   zip_t* archive = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   if (archive == nullptr) return false;
-  auto addEntry = [&](const Entry& entry) {
+  auto add_entry = [&](const Entry& entry) {
     zip_source_t* source = zip_source_buffer(archive, entry.data.data(), entry.data.size(), 0);
     if (source == nullptr) return false;
     zip_int64_t index = zip_file_add(archive, entry.name.c_str(), source, ZIP_FL_ENC_UTF_8);
@@ -55,9 +55,9 @@ bool EpubBuilder::Write(const std::string& path) const {
   };
   bool ok = true;
   for (const auto& entry : entries_)
-    if (entry.name == "mimetype") ok = ok && addEntry(entry);
+    if (entry.name == "mimetype") ok = ok && add_entry(entry);
   for (const auto& entry : entries_)
-    if (entry.name != "mimetype") ok = ok && addEntry(entry);
+    if (entry.name != "mimetype") ok = ok && add_entry(entry);
   if (!ok) {
     zip_discard(archive);
     return false;
@@ -65,25 +65,25 @@ bool EpubBuilder::Write(const std::string& path) const {
   return zip_close(archive) == 0;
 }
 
-std::string EpubBuilder::Page(const std::string& bodyMarkup, const std::string& title) {
+std::string EpubBuilder::Page(const std::string& body_markup, const std::string& title) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
          "<head><title>" + title + "</title>"
          "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/></head>\n"
-         "<body>" + bodyMarkup + "</body>\n</html>\n";
+         "<body>" + body_markup + "</body>\n</html>\n";
 }
 
-EpubBuilder EpubBuilder::SimpleBook(const std::vector<std::string>& pageTexts,
+EpubBuilder EpubBuilder::SimpleBook(const std::vector<std::string>& page_texts,
                                     const std::string& title) {
   EpubBuilder book;
   book.AddContainer();
   std::string manifest, spine;
-  for (size_t i = 0; i < pageTexts.size(); ++i) {
+  for (size_t i = 0; i < page_texts.size(); ++i) {
     const std::string id = "page" + std::to_string(i + 1);
     manifest += "    <item id=\"" + id + "\" href=\"" + id +
                 ".xhtml\" media-type=\"application/xhtml+xml\"/>\n";
     spine += "    <itemref idref=\"" + id + "\"/>\n";
-    book.Add("OEBPS/" + id + ".xhtml", Page("<p>" + pageTexts[i] + "</p>", id));
+    book.Add("OEBPS/" + id + ".xhtml", Page("<p>" + page_texts[i] + "</p>", id));
   }
   manifest += "    <item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>\n";
   book.Add("OEBPS/style.css", "body { margin: 0; }\np { font-size: 12pt; }\n");

@@ -57,14 +57,14 @@ int main(int argc, char** argv) {
   }
 
   std::string work;
-  bool ownWork = false;
+  bool own_work = false;
   if (const char* given = Option(options, "work")) {
     work = given;
   } else {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/qbx-convert.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return 3;
     work = pattern;
-    ownWork = true;
+    own_work = true;
   }
 
   const PdfSettings settings{Option(options, "top"),   Option(options, "bottom"),
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
   const int status = engine.Convert(files[0].c_str(), files[1].c_str(), work.c_str(),
                                     title ? &title : nullptr, &settings, nullptr, &PrintProgress);
   engine.Unload();
-  if (ownWork) {
+  if (own_work) {
     std::error_code ignored;
     std::filesystem::remove_all(work, ignored);
   }

@@ -20,15 +20,15 @@ wxPoint SkinPiece::Offset(const wxRect& rect) {
   return wxPoint(std::max(0, -rect.x), std::max(0, -rect.y));
 }
 
-void SkinPiece::Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here) {
-  if (here == lastRect) return;
+void SkinPiece::Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here) {
+  if (here == last_rect) return;
   if (!pieces[0].IsOk()) {
     // Nothing to cut from (no background yet): no piece; a valid background given later
     // is cut at the next paint.
     pieces[1] = wxNullBitmap;
     return;
   }
-  lastRect = here;
+  last_rect = here;
   const wxRect rect = Clip(here, pieces[0]);
   QBX_ASSERT(pieces[0].GetHeight() >= (rect.y+rect.height));
   QBX_ASSERT(pieces[0].GetWidth() >= (rect.x+rect.width));

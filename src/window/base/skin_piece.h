@@ -15,7 +15,7 @@ class SkinPiece {
   // control reaches past the background's left or top edge.
   static wxPoint Offset(const wxRect& rect);
   // Re-cuts pieces[1] from pieces[0] (the parent's background) for a control now at
-  // here; does nothing while the control has not moved since the last cut (lastRect).
+  // here; does nothing while the control has not moved since the last cut (last_rect).
   // A background that is not valid gives no piece.
-  static void Recut(wxBitmap pieces[2], wxRect& lastRect, const wxRect& here);
+  static void Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here);
 };

@@ -7,9 +7,9 @@
 TmGridCellRenderer::~TmGridCellRenderer() = default;
 
 void TmGridCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect,
-                              int row, int col, bool isSelected) {
+                              int row, int col, bool is_selected) {
   dc.SetClippingRegion(rect);
-  WbGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+  WbGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);
   dc.SetFont(GuiFont::Make());
   dc.SetPen(*wxBLACK_PEN);
   // Until a colour is set the bar is drawn hollow rather than in an undefined colour.

@@ -17,7 +17,7 @@ class TmGridCellRenderer : public WbGridCellStringRenderer {
   const wxColour& GetColour() const { return colour_; }
 
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-            bool isSelected) override;
+            bool is_selected) override;
 
   // Length of the bar in percent of the cell's width; 0 draws no bar.
   int percent_ = 0;

@@ -9,5 +9,5 @@ class TmRegularCellRenderer : public wxGridCellStringRenderer {
   ~TmRegularCellRenderer() override;
 
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-            bool isSelected) override;
+            bool is_selected) override;
 };

@@ -5,9 +5,9 @@
 WbGridCellStringRenderer::~WbGridCellStringRenderer() = default;
 
 void WbGridCellStringRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
-                                    const wxRect& rect, int row, int col, bool isSelected) {
-  if (!isSelected || !grid.IsThisEnabled()) {
-    wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, isSelected);
+                                    const wxRect& rect, int row, int col, bool is_selected) {
+  if (!is_selected || !grid.IsThisEnabled()) {
+    wxGridCellStringRenderer::Draw(grid, attr, dc, rect, row, col, is_selected);
     return;
   }
   // Drawn as an unselected cell whose own colours are the selection's, so the toolkit's

@@ -12,7 +12,7 @@ class WbGridCellStringRenderer : public wxGridCellStringRenderer {
   ~WbGridCellStringRenderer() override;
 
   void Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, const wxRect& rect, int row, int col,
-            bool isSelected) override;
+            bool is_selected) override;
   wxGridCellRenderer* Clone() const override;
 
   // What a cell's background is painted in: the selection colour for a selected cell,
