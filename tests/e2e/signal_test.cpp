@@ -15,7 +15,6 @@
 
 #include "e2e_fixture.h"
 #include "epub_builder.h"
-#include "live_manual.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -62,8 +61,12 @@ TEST_F(SignalTest, ClosingSignalsEndTheProgramAfterAnOpenAndDuringAConversion) {
   fs::create_directories(books);
   const std::string small = books + "/small.epub";
   ASSERT_TRUE(EpubBuilder::SimpleBook({"A page to convert"}, "Small").Write(small));
-  const std::string manual_source = LiveManual();
-  ASSERT_FALSE(manual_source.empty());
+  // A book that takes a few seconds (the live manual converts in about one): the signal
+  // must come while it converts.
+  const std::string manual_source =
+      "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub";
+  ASSERT_TRUE(fs::exists(manual_source))
+      << "install ubuntu-packaging-guide-epub (scripts/setup.sh)";
   const std::string manual = books + "/manual.epub";
   fs::copy_file(manual_source, manual);
 
