@@ -109,8 +109,7 @@ class Temporary {
 
   // Gives the file path's name: over a file there (kReplace), or only when there is
   // none (kKeep).
-  bool Publish(const std::string& folder, const std::string& path,
-               AtomicFile::Existing existing) {
+  bool Publish(const std::string& folder, const std::string& path, AtomicFile::Existing existing) {
     if (existing == AtomicFile::Existing::kKeep) {
       if (name_.empty()) return LinkUnnamed(path);
       return link(name_.c_str(), path.c_str()) == 0;
@@ -160,8 +159,8 @@ bool FollowLinks(const std::string& path, std::string* target) {
     const ssize_t length = readlink(current.c_str(), buffer.data(), buffer.size());
     if (length < 0 || static_cast<size_t>(length) >= buffer.size()) return false;
     const std::string destination(buffer.data(), static_cast<size_t>(length));
-    current = destination.front() == '/' ? destination
-                                         : PathUtil::FolderOf(current) + "/" + destination;
+    current =
+        destination.front() == '/' ? destination : PathUtil::FolderOf(current) + "/" + destination;
   }
   return false;
 }
@@ -184,8 +183,8 @@ std::vector<std::string> TemporaryNamesIn(int folder_fd) {
 
 // Removes one leftover of folder_fd, unless a running write holds it.
 void RemoveWhenAbandoned(int folder_fd, const std::string& name) {
-  const int fd = openat(folder_fd, name.c_str(),
-                        O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  const int fd =
+      openat(folder_fd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return;
   struct stat held {};
   if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
@@ -200,15 +199,14 @@ void RemoveWhenAbandoned(int folder_fd, const std::string& name) {
 }
 }  // namespace
 
-bool AtomicFile::Write(const std::string& path, const Writer& write, mode_t mode,
-                       Existing existing, Link link) {
+bool AtomicFile::Write(const std::string& path, const Writer& write, mode_t mode, Existing existing,
+                       Link link) {
   if (path.empty()) return false;
   std::string target = path;
   if (link == Link::kWriteThrough && !FollowLinks(path, &target)) return false;
   const std::string folder = PathUtil::FolderOf(target);
   Temporary temporary;
-  if (!temporary.CreateUnnamed(folder, mode) && !temporary.CreateNamed(folder, mode))
-    return false;
+  if (!temporary.CreateUnnamed(folder, mode) && !temporary.CreateNamed(folder, mode)) return false;
   FILE* stream = temporary.OpenStream();
   if (stream == nullptr) return false;
   const bool written = write(stream);

@@ -34,8 +34,7 @@ bool ReadFrame(GifFileType* gif, int transparent, uint64_t max_pixels, RasterIma
   const uint64_t width = std::max<uint64_t>(gif->SWidth, uint64_t(frame.Left) + frame.Width);
   const uint64_t height = std::max<uint64_t>(gif->SHeight, uint64_t(frame.Top) + frame.Height);
   if (!RasterImage::IsAcceptableSize(width, height, max_pixels)) return false;
-  if (!image.Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4))
-    return false;
+  if (!image.Allocate(static_cast<uint32_t>(width), static_cast<uint32_t>(height), 4)) return false;
 
   std::vector<GifPixelType> line(frame.Width);
   auto paint_line = [&](int y) {

@@ -89,9 +89,7 @@ bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t max_pixels) {
       cinfo.out_color_space = JCS_CMYK;
       cmyk = true;
       break;
-    default:
-      cinfo.out_color_space = JCS_RGB;
-      break;
+    default: cinfo.out_color_space = JCS_RGB; break;
   }
   jpeg_start_decompress(&cinfo);
   if (!image.Allocate(cinfo.output_width, cinfo.output_height, channels)) {
@@ -101,7 +99,7 @@ bool JpegReader::Read(FILE* file, RasterImage& image, uint64_t max_pixels) {
   JSAMPARRAY cmyk_row = nullptr;
   if (cmyk)
     cmyk_row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                         cinfo.output_width * 4, 1);
+                                          cinfo.output_width * 4, 1);
   while (cinfo.output_scanline < cinfo.output_height && !errors.truncated) {
     unsigned char* target = image.row(cinfo.output_scanline);
     JSAMPROW row = cmyk ? cmyk_row[0] : target;

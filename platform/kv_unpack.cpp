@@ -103,8 +103,8 @@ Fd OpenFolders(int root, const std::vector<std::string>& folders) {
   for (const std::string& folder : folders) {
     if (!current.valid()) break;
     if (mkdirat(current.get(), folder.c_str(), 0755) != 0 && errno != EEXIST) return Fd();
-    current = Fd(openat(current.get(), folder.c_str(),
-                        O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    current =
+        Fd(openat(current.get(), folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   }
   return current;
 }

@@ -82,8 +82,7 @@ bool MainApp::OnInit() {
 
   if (!LoadLanguageAndTheme()) return false;
 
-  MainFrame* frame =
-      MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
+  MainFrame* frame = MakeMainFrame(kMainFrameClass, MainFrameQUILLBOX::kFrameId, GetProductName());
   if (!frame) return false;
   SetTopWindow(frame);
   frame->Show(true);

@@ -103,9 +103,9 @@ bool MeasureBatch(int books) {
   const std::string window = driver.WaitForWindow(ProgramDriver::kProductName, 30);
   if (window.empty()) return false;
   const wxPoint origin = ProgramDriver::Geometry(window).GetPosition();
-  if (!driver.ChooseThroughChooser(window,
-                                   origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton),
-                                   folder, true)) {
+  if (!driver.ChooseThroughChooser(
+          window, origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton), folder,
+          true)) {
     fprintf(stderr, "the folder chooser did not come and go\n");
     return false;
   }
@@ -132,12 +132,13 @@ bool MeasureBatch(int books) {
     fprintf(stderr, "the batch did not finish\n");
     return false;
   }
-  printf("batch of %d small books: %zu PDF files in %.1f s (%.2f s a book)\n", books, pdfs,
-         seconds, seconds / books);
+  printf("batch of %d small books: %zu PDF files in %.1f s (%.2f s a book)\n", books, pdfs, seconds,
+         seconds / books);
   // The kernel's counters lag a little, so the sampled value may pass the high-water mark.
-  printf("program resident memory: %.1f MB before the batch, peak %.1f MB (target under "
-         "150 MB)\n",
-         rss_before / 1024.0, std::max(hwm, rss_peak_sampled) / 1024.0);
+  printf(
+      "program resident memory: %.1f MB before the batch, peak %.1f MB (target under "
+      "150 MB)\n",
+      rss_before / 1024.0, std::max(hwm, rss_peak_sampled) / 1024.0);
   return true;
 }
 

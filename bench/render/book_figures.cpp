@@ -51,8 +51,9 @@ std::string RunTool(const std::vector<std::string>& argv) {
 }
 
 std::string Unescaped(std::string text) {
-  static const std::pair<const char*, const char*> kEntities[] = {
-      {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&amp;", "&"}};
+  static const std::pair<const char*, const char*> kEntities[] = {{"&lt;", "<"},    {"&gt;", ">"},
+                                                                  {"&quot;", "\""}, {"&apos;", "'"},
+                                                                  {"&#39;", "'"},   {"&amp;", "&"}};
   for (const auto& entity : kEntities) {
     for (size_t at = text.find(entity.first); at != std::string::npos;
          at = text.find(entity.first, at + 1))
@@ -113,12 +114,11 @@ std::vector<LinkArea> InternalLinks(const std::string& pdf) {
       const auto target = number.find(destination.getArrayItem(0).getObjGen());
       if (target == number.end()) continue;
       const QPDFObjectHandle::Rectangle rect = annotation.getKey("/Rect").getArrayAsRectangle();
-      QPDFObjectHandle top = destination.getArrayNItems() >= 4 &&
-                                     destination.getArrayItem(1).isNameAndEquals("/XYZ")
-                                 ? destination.getArrayItem(3)
-                                 : QPDFObjectHandle::newNull();
-      const double target_top =
-          pages[target->second].getKey("/MediaBox").getArrayAsRectangle().ury;
+      QPDFObjectHandle top =
+          destination.getArrayNItems() >= 4 && destination.getArrayItem(1).isNameAndEquals("/XYZ")
+              ? destination.getArrayItem(3)
+              : QPDFObjectHandle::newNull();
+      const double target_top = pages[target->second].getKey("/MediaBox").getArrayAsRectangle().ury;
       links.push_back(LinkArea{i, target->second, std::min(rect.llx, rect.urx) - media.llx,
                                media.ury - std::max(rect.lly, rect.ury),
                                std::max(rect.llx, rect.urx) - media.llx,
@@ -185,7 +185,8 @@ std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
   if (mkdtemp(folder.data()) == nullptr) return empty;
   RunTool({"pdftoppm", "-r", "20", "-gray", pdf, folder + "/sheet"});
   std::vector<std::filesystem::path> files;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) files.push_back(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    files.push_back(entry.path());
   // pdftoppm numbers its files with as many digits as the last sheet needs.
   std::sort(files.begin(), files.end());
   for (const std::filesystem::path& file : files) {
@@ -194,7 +195,8 @@ std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
     int width = 0, height = 0, most = 0;
     in >> magic >> width >> height >> most;
     in.get();
-    const std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string pixels((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
     empty.push_back(magic == "P5" && !pixels.empty() &&
                     pixels.find_first_not_of(pixels[0]) == std::string::npos);
   }

@@ -27,9 +27,9 @@ struct BookFigures {
   };
   // A link to a sheet of the document itself.
   struct Link {
-    std::string text;  // the words under it
+    std::string text;      // the words under it
     size_t sheet, target;  // from 0
-    double top;  // the height it opens on the target sheet, from its top; -1: none given
+    double top;            // the height it opens on the target sheet, from its top; -1: none given
   };
 
   // The figures of a PDF; all zero when it cannot be read.

@@ -36,8 +36,8 @@ extern char** environ;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-const PdfSettings kSettings{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm",
-                            nullptr,  nullptr};
+const PdfSettings kSettings{"1.00cm",  "1.00cm",  "1.00cm", "1.00cm",
+                            "15.00cm", "20.00cm", nullptr,  nullptr};
 const char* const kBooks[] = {
     "/usr/share/doc/live-manual/epub/live-manual.en.epub",
     "/usr/share/doc/live-manual/epub/live-manual.ja.epub",
@@ -66,7 +66,7 @@ double LibrarySeconds(const std::string& epub, const std::string& pdf, const std
   QboxEngineLoader engine;
   if (!engine.Load(QBX_ENGINE_PATH)) return -1;
   const int status = engine.Convert(epub.c_str(), pdf.c_str(), work.c_str(), nullptr, &kSettings,
-                                   nullptr, nullptr);
+                                    nullptr, nullptr);
   engine.Unload();
   return status == QBX_STATUS_CONVERTED ? Seconds(start) : -1;
 }
@@ -142,9 +142,10 @@ void PrintPdfFigures(const std::string& pdf) {
     ++with_text;
     at_normal += std::fabs(scale - PrintScale::kNormal) < 0.001;
   }
-  std::printf("  %-16s %.2f MB; text at %.4f to %.4f pt a CSS pixel, %zu of %zu pages with text "
-              "at %.4f\n",
-              "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
+  std::printf(
+      "  %-16s %.2f MB; text at %.4f to %.4f pt a CSS pixel, %zu of %zu pages with text "
+      "at %.4f\n",
+      "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
 bool Bench(const std::string& epub, int rounds, const std::string& work) {

@@ -108,8 +108,8 @@ class BenchApp : public wxApp {
     const wxString joined = MakeBooks(folder, books);
     const double first = TimeAdd(list, joined);
     const double second = TimeAdd(list, joined);
-    std::printf("add %d books to an empty list:       %8.1f ms (target < %.0f ms)\n", books,
-                first, kAddTargetMs);
+    std::printf("add %d books to an empty list:       %8.1f ms (target < %.0f ms)\n", books, first,
+                kAddTargetMs);
     std::printf("add %d books to a list of %d:      %8.1f ms\n", books, books, second);
     const double handled = TimeRowEvents(list, events, list->GetGrid()->GetNumberRows());
     std::printf("handle and draw %d row events:       %8.1f ms (target < %.0f ms)\n", events,

@@ -58,9 +58,9 @@ class HtmlToPdf {
 
   // The job fields of a renderer with a queue of its own: the global settings in their
   // fixed order, the script time, the readable folder, the pages.
-  static std::string BuildJob(const std::vector<std::string>& pages,
-                              const std::string& output_path, const char* const* title,
-                              const PdfSettings* settings, const std::string& allowed_folder);
+  static std::string BuildJob(const std::vector<std::string>& pages, const std::string& output_path,
+                              const char* const* title, const PdfSettings* settings,
+                              const std::string& allowed_folder);
 
   // The renderer executable: beside the module (library or program) holding the engine.
   static std::string RendererPath();

@@ -168,7 +168,7 @@ bool RendererPool::Watch(size_t pages, const std::function<void()>& page_done) {
     }
     if (entries.empty()) return written_ && finished_ == pages;
     if (!rendering && finished_ < pages) return false;  // pages nobody will finish
-    int timeout = -1;  // only the joiner, waiting for pages
+    int timeout = -1;                                   // only the joiner, waiting for pages
     if (next != std::numeric_limits<std::int64_t>::max()) {
       const std::int64_t left = next - NowMs();
       if (left <= 0) return false;  // a renderer went silent for too long

@@ -121,8 +121,8 @@ bool RendererProcess::SendJob(const std::string& fields, int timeout_seconds) {
   while (sent < fields.size()) {
     if (!WaitFor(POLLOUT, timeout_seconds)) return false;
     // MSG_NOSIGNAL: a renderer that died must not take the caller down with SIGPIPE.
-    const ssize_t n = send(channel_, fields.data() + sent, fields.size() - sent,
-                           MSG_NOSIGNAL | MSG_DONTWAIT);
+    const ssize_t n =
+        send(channel_, fields.data() + sent, fields.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK) continue;
       return false;

@@ -15,8 +15,7 @@ class RendererProcess {
   // current folder; queue: a page queue file the renderer gets on its descriptor 5
   // (-1: none).
   RendererProcess(std::string executable, RendererSandbox sandbox,
-                  std::vector<std::string> environment, std::string work_folder,
-                  int queue = -1);
+                  std::vector<std::string> environment, std::string work_folder, int queue = -1);
   // Kills and reaps a renderer that is still running.
   virtual ~RendererProcess();
   RendererProcess(const RendererProcess&) = delete;

@@ -33,7 +33,9 @@ constexpr unsigned kNativeArch = AUDIT_ARCH_AARCH64;
 constexpr unsigned kArchOffset = offsetof(struct seccomp_data, arch);
 constexpr unsigned kNumberOffset = offsetof(struct seccomp_data, nr);
 
-constexpr unsigned Refuse(int error) { return SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA); }
+constexpr unsigned Refuse(int error) {
+  return SECCOMP_RET_ERRNO | (unsigned(error) & SECCOMP_RET_DATA);
+}
 
 // socket() of every family fails with EACCES: the renderer works on its inherited channel
 // and socketpair() alone, so neither a network request nor a local service (the name

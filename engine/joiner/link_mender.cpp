@@ -120,12 +120,13 @@ size_t LinkMender::KeptPage(const Input& input, size_t page) {
 
 QPDFObjectHandle LinkMender::TopOf(QPDFObjectHandle page) {
   QPDFObjectHandle box = QPDFPageObjectHelper(page).getMediaBox();
-  QPDFObjectHandle top = box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber()
-                             ? box.getArrayItem(3)
-                             : QPDFObjectHandle::newNull();
-  return QPDFObjectHandle::newArray({page, QPDFObjectHandle::newName("/XYZ"),
-                                     QPDFObjectHandle::newNull(), QPDFObjectHandle::parse(top.unparse()),
-                                     QPDFObjectHandle::newNull()});
+  QPDFObjectHandle top =
+      box.isArray() && box.getArrayNItems() == 4 && box.getArrayItem(3).isNumber()
+          ? box.getArrayItem(3)
+          : QPDFObjectHandle::newNull();
+  return QPDFObjectHandle::newArray(
+      {page, QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+       QPDFObjectHandle::parse(top.unparse()), QPDFObjectHandle::newNull()});
 }
 
 std::map<std::string, LinkMender::Destination> LinkMender::NamedDestinations(QPDF& source) {
@@ -145,7 +146,8 @@ std::map<std::string, LinkMender::Destination> LinkMender::NamedDestinations(QPD
   if (named.empty()) return destinations;
   std::map<QPDFObjGen, size_t> page_index;
   const std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(source).getAllPages();
-  for (size_t i = 0; i < pages.size(); ++i) page_index.emplace(pages[i].getObjectHandle().getObjGen(), i);
+  for (size_t i = 0; i < pages.size(); ++i)
+    page_index.emplace(pages[i].getObjectHandle().getObjGen(), i);
   for (const auto& entry : named) {
     QPDFObjectHandle destination = entry.second;
     if (destination.isDictionary()) destination = destination.getKey("/D");
@@ -169,11 +171,13 @@ bool LinkMender::ParseFileUri(const std::string& uri, std::string* path, std::st
   if (!HasFileScheme(uri)) return false;
   std::string rest = uri.substr(5);
   const size_t hash = rest.find('#');
-  const std::string fragment_part = hash == std::string::npos ? std::string() : rest.substr(hash + 1);
+  const std::string fragment_part =
+      hash == std::string::npos ? std::string() : rest.substr(hash + 1);
   rest = rest.substr(0, std::min(hash, rest.find('?')));
   if (rest.compare(0, 2, "//") == 0) {
     const size_t slash = rest.find('/', 2);
-    const std::string host = rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
+    const std::string host =
+        rest.substr(2, slash == std::string::npos ? std::string::npos : slash - 2);
     if (!host.empty() && strcasecmp(host.c_str(), "localhost") != 0) return false;
     rest = slash == std::string::npos ? std::string() : rest.substr(slash);
   }
@@ -191,7 +195,8 @@ QPDFObjectHandle LinkMender::Target(const std::string& uri) const {
   const Input& input = inputs_[file->second];
   const size_t first = KeptPage(input, 0);
   if (first == std::string::npos) return QPDFObjectHandle::newNull();
-  const auto named = fragment.empty() ? input.destinations.end() : input.destinations.find(fragment);
+  const auto named =
+      fragment.empty() ? input.destinations.end() : input.destinations.find(fragment);
   if (named != input.destinations.end()) {
     const size_t page = KeptPage(input, named->second.page);
     if (page != named->second.page) return TopOf(input.pages[page]);
@@ -203,10 +208,9 @@ QPDFObjectHandle LinkMender::Target(const std::string& uri) const {
   if (mark != input.marks.end()) {
     const size_t page = KeptPage(input, mark->second.page);
     if (page != mark->second.page) return TopOf(input.pages[page]);
-    return QPDFObjectHandle::newArray({input.pages[page], QPDFObjectHandle::newName("/XYZ"),
-                                       QPDFObjectHandle::newNull(),
-                                       QPDFObjectHandle::newReal(mark->second.top, 2),
-                                       QPDFObjectHandle::newNull()});
+    return QPDFObjectHandle::newArray(
+        {input.pages[page], QPDFObjectHandle::newName("/XYZ"), QPDFObjectHandle::newNull(),
+         QPDFObjectHandle::newReal(mark->second.top, 2), QPDFObjectHandle::newNull()});
   }
   // The top of the file's first page, the view left as it is.
   return TopOf(input.pages[first]);

@@ -26,8 +26,7 @@ void CopyInfoTexts(QPDFObjectHandle from, QPDFObjectHandle to) {
 }  // namespace
 
 bool PdfMerger::Merge(const std::vector<std::string>& inputs, const std::string& output_path,
-                      const std::string* title, unsigned threads,
-                      const PartReader::Ready& ready) {
+                      const std::string* title, unsigned threads, const PartReader::Ready& ready) {
   try {
     QPDF merged;
     merged.emptyPDF();

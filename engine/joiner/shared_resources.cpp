@@ -116,14 +116,16 @@ void SharedResources::ShareWithin(QPDFObjectHandle object, int depth) {
       QPDFObjectHandle item = object.getArrayItem(i);
       if (!MayReferToObjects(item)) continue;
       QPDFObjectHandle shared = Shared(item, depth + 1);
-      if (item.isIndirect() && shared.getObjGen() != item.getObjGen()) object.setArrayItem(i, shared);
+      if (item.isIndirect() && shared.getObjGen() != item.getObjGen())
+        object.setArrayItem(i, shared);
     }
   } else if (object.isDictionary()) {
     for (const std::string& key : object.getKeys()) {
       QPDFObjectHandle value = object.getKey(key);
       if (IsBackLink(key) || !MayReferToObjects(value)) continue;
       QPDFObjectHandle shared = Shared(value, depth + 1);
-      if (value.isIndirect() && shared.getObjGen() != value.getObjGen()) object.replaceKey(key, shared);
+      if (value.isIndirect() && shared.getObjGen() != value.getObjGen())
+        object.replaceKey(key, shared);
     }
   }
 }

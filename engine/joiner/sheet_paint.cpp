@@ -61,12 +61,9 @@ bool SheetPaint::Box::Overlaps(const Box& other) const { return !Intersect(other
 bool SheetPaint::Colour::IsWhite() const {
   switch (kind) {
     case kGray:
-    case kRgb:
-      return std::all_of(values.begin(), values.end(), [](double v) { return v >= 1.0; });
-    case kCmyk:
-      return std::all_of(values.begin(), values.end(), [](double v) { return v <= 0.0; });
-    case kOther:
-      return false;
+    case kRgb: return std::all_of(values.begin(), values.end(), [](double v) { return v >= 1.0; });
+    case kCmyk: return std::all_of(values.begin(), values.end(), [](double v) { return v <= 0.0; });
+    case kOther: return false;
   }
   return false;
 }
@@ -173,7 +170,8 @@ void SheetPaint::Operate(const std::string& op) {
   } else if (op == "cs" || op == "CS") {
     if (operands_.empty() || !operands_[0].isName()) return Shows();
     // A new colour space starts at its initial colour.
-    *(op == "cs" ? &state_.fill : &state_.stroke) = InitialColour(SpaceNamed(operands_[0].getName()));
+    *(op == "cs" ? &state_.fill : &state_.stroke) =
+        InitialColour(SpaceNamed(operands_[0].getName()));
   } else if (op == "sc" || op == "scn" || op == "SC" || op == "SCN") {
     Colour* colour = (op == "sc" || op == "scn") ? &state_.fill : &state_.stroke;
     // A pattern is named, not given in numbers: it is never compared.
@@ -290,9 +288,8 @@ bool SheetPaint::Visible(const Box& box, const Colour& colour, double alpha, boo
   // colour, from the top of the printable area across its whole width, clipped to nothing
   // smaller than that area.
   if (first && fill && alpha == 1 && colour.kind != Colour::kOther &&
-      box.x0 <= printable_->x0 + kSlack &&
-      box.x1 >= printable_->x1 - kSlack && box.y1 >= printable_->y1 - kSlack &&
-      state_.clip.Contains(*printable_)) {
+      box.x0 <= printable_->x0 + kSlack && box.x1 >= printable_->x1 - kSlack &&
+      box.y1 >= printable_->y1 - kSlack && state_.clip.Contains(*printable_)) {
     background_ = Background{box, colour};
     return false;
   }

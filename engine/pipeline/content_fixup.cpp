@@ -110,11 +110,13 @@ bool IsElementNamed(xmlNodePtr node, const char* name) {
 xmlNodePtr MakeImgFromSvgImage(xmlNodePtr image) {
   xmlNodePtr img = xmlNewNode(nullptr, BAD_CAST "img");
   if (img == nullptr) return nullptr;
-  for (xmlAttrPtr attribute = image->properties; attribute != nullptr; attribute = attribute->next) {
+  for (xmlAttrPtr attribute = image->properties; attribute != nullptr;
+       attribute = attribute->next) {
     xmlChar* value = xmlGetProp(image, attribute->name);
     const bool is_href = xmlStrcmp(attribute->name, BAD_CAST "href") == 0;
     // Set, not added: an image holding both href and xlink:href must not give two src.
-    xmlSetProp(img, is_href ? BAD_CAST "src" : attribute->name, value != nullptr ? value : BAD_CAST "");
+    xmlSetProp(img, is_href ? BAD_CAST "src" : attribute->name,
+               value != nullptr ? value : BAD_CAST "");
     if (value != nullptr) xmlFree(value);
   }
   return img;
@@ -144,8 +146,8 @@ void SavePage(xmlDocPtr document, const std::string& path) {
   // XML_SAVE_NO_XHTML only keeps a doctype from overruling XML_SAVE_XHTML: libxml2
   // otherwise decides by the doctype alone and writes plain XML for XHTML 1.1 or a page
   // with an internal subset.
-  xmlSaveCtxtPtr save = xmlSaveToFd(fd, SaveEncoding(document),
-                                    XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
+  xmlSaveCtxtPtr save =
+      xmlSaveToFd(fd, SaveEncoding(document), XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
   if (save != nullptr) {
     xmlSaveDoc(save, document);
     xmlSaveClose(save);
@@ -196,7 +198,8 @@ void ConvertImageInPlace(const std::string& folder, const std::string& name,
 void ConvertImagesIn(const std::string& folder, std::uint64_t& pixels_left) {
   for (const FolderEntry& entry : ListFolder(folder)) {
     if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixels_left);
-    else if (IsConvertibleImageName(entry.name)) ConvertImageInPlace(folder, entry.name, pixels_left);
+    else if (IsConvertibleImageName(entry.name))
+      ConvertImageInPlace(folder, entry.name, pixels_left);
   }
 }
 

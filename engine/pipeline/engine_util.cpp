@@ -180,8 +180,8 @@ bool NormalizeRelativePath(const std::string& path, std::string& out) {
   }
   out.clear();
   for (const std::string& part : kept) out += part + "/";
-  const bool ends_with_folder = !parts.empty() && (parts.back().empty() || parts.back() == "." ||
-                                                 parts.back() == "..");
+  const bool ends_with_folder =
+      !parts.empty() && (parts.back().empty() || parts.back() == "." || parts.back() == "..");
   if (!out.empty() && !ends_with_folder) out.pop_back();
   return true;
 }

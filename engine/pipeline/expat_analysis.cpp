@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include <engine/pipeline/engine_util.h>
@@ -107,8 +107,7 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) return 0;
   XML_SetUserData(parser.get(), this);
-  XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement,
-                        &ExpatAnalysis::OnEndElement);
+  XML_SetElementHandler(parser.get(), &ExpatAnalysis::OnStartElement, &ExpatAnalysis::OnEndElement);
   XML_SetCharacterDataHandler(parser.get(), &ExpatAnalysis::OnCharacterData);
   XML_SetEntityDeclHandler(parser.get(), &ExpatAnalysis::OnEntityDeclaration);
   parser_ = parser.get();
@@ -122,8 +121,7 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
     if (last_read == 0) break;
     if (XML_Parse(parser.get(), buffer.data(), static_cast<int>(last_read), 0) ==
         XML_STATUS_ERROR) {
-      std::fprintf(stderr, "%s at line %lu ->%s\n",
-                   XML_ErrorString(XML_GetErrorCode(parser.get())),
+      std::fprintf(stderr, "%s at line %lu ->%s\n", XML_ErrorString(XML_GetErrorCode(parser.get())),
                    static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())),
                    path.c_str());
       break;
@@ -138,8 +136,8 @@ int ExpatAnalysis::ClassifyElement(const char* name) {
   static const struct {
     const char* local_name;
     int kind;
-  } kKinds[] = {{"title", kTitle},   {"creator", kCreator},     {"identifier", kIdentifier},
-                {"item", kItem},     {"itemref", kItemRef},     {"reference", kReference},
+  } kKinds[] = {{"title", kTitle},      {"creator", kCreator}, {"identifier", kIdentifier},
+                {"item", kItem},        {"itemref", kItemRef}, {"reference", kReference},
                 {"rootfile", kRootFile}};
   if (name == nullptr) return kNone;
   const char* local_name = LocalName(name);
@@ -156,9 +154,7 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* user_data, const XML_Char* name
   switch (ClassifyElement(name)) {
     case kTitle:
     case kCreator:
-    case kIdentifier:
-      reader->current_kind_ = ClassifyElement(name);
-      break;
+    case kIdentifier: reader->current_kind_ = ClassifyElement(name); break;
     case kItem:
       package.manifest.push_back({Attribute(attributes, "id"), Attribute(attributes, "href"),
                                   Attribute(attributes, "media-type")});
@@ -176,15 +172,13 @@ void XMLCALL ExpatAnalysis::OnStartElement(void* user_data, const XML_Char* name
       if (full_path != nullptr) package.base_path = full_path;
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
 void XMLCALL ExpatAnalysis::OnEntityDeclaration(void* user_data, const XML_Char*, int,
                                                 const XML_Char*, int, const XML_Char*,
-                                                const XML_Char*, const XML_Char*,
-                                                const XML_Char*) {
+                                                const XML_Char*, const XML_Char*, const XML_Char*) {
   auto* reader = static_cast<ExpatAnalysis*>(user_data);
   reader->refused_ = true;
   XML_StopParser(reader->parser_, XML_FALSE);

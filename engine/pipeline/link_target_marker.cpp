@@ -24,20 +24,19 @@ constexpr char kMarkStyle[] =
     "background:none!important";
 
 // Elements whose content never shows as text of the page.
-const char* const kHidden[] = {"head",   "script", "style", "template", "title",
-                               "noscript", "datalist", "map", "param", "source",
-                               "track",  "base",   "link",  "meta",     "area"};
+const char* const kHidden[] = {"head",     "script",   "style", "template", "title",
+                               "noscript", "datalist", "map",   "param",    "source",
+                               "track",    "base",     "link",  "meta",     "area"};
 // Elements that show as a whole (pictures, rules, controls): the mark goes before them.
-const char* const kPictures[] = {"img",    "video",    "audio",  "canvas", "object",
-                                 "embed",  "iframe",   "input",  "textarea", "select",
-                                 "hr",     "meter",    "progress"};
+const char* const kPictures[] = {"img",   "video",  "audio",   "canvas",   "object",
+                                 "embed", "iframe", "input",   "textarea", "select",
+                                 "hr",    "meter",  "progress"};
 // Elements that cannot hold a mark of their own: void ones, and those that take only
 // certain children.
-const char* const kNoMarkInside[] = {"html",  "head",  "table", "thead",    "tbody",
-                                     "tfoot", "tr",    "colgroup", "col",   "select",
-                                     "optgroup", "datalist", "br", "wbr",   "hr",
-                                     "img",   "input", "embed", "area",     "base",
-                                     "link",  "meta",  "param", "source",   "track"};
+const char* const kNoMarkInside[] = {
+    "html",   "head",     "table",    "thead", "tbody", "tfoot",  "tr",   "colgroup", "col",
+    "select", "optgroup", "datalist", "br",    "wbr",   "hr",     "img",  "input",    "embed",
+    "area",   "base",     "link",     "meta",  "param", "source", "track"};
 
 bool IsHtml(xmlNodePtr node) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&

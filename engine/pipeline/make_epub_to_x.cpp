@@ -151,7 +151,8 @@ int MakeEpubToX::BuildPageLists(const std::string& unzip_folder, OpfPackage* pac
   pages_.insert(pages_.begin(), covers.rbegin(), covers.rend());
   for (const OpfManifestItem& item : package->manifest) {
     if (item.media_type != "text/css") continue;
-    if (ResolveBookPath(unzip_folder, package_folder, item.href, path)) stylesheets_.push_back(path);
+    if (ResolveBookPath(unzip_folder, package_folder, item.href, path))
+      stylesheets_.push_back(path);
   }
   return QBX_STATUS_CONVERTED;
 }

@@ -39,8 +39,8 @@ class MakeEpubToX {
 
   // work_folder ends with "/". Returns a QBX_STATUS_* code.
   int Convert(const std::string& epub_path, const std::string& pdf_path,
-              const std::string& work_folder, const char* const* title,
-              const PdfSettings* settings, void* context, ProgressCallback progress);
+              const std::string& work_folder, const char* const* title, const PdfSettings* settings,
+              void* context, ProgressCallback progress);
 
   int Unzip(const std::string& epub_path, const std::string& unzip_folder);
   int BuildPageLists(const std::string& unzip_folder, OpfPackage* package);

@@ -70,8 +70,9 @@ void DeclareNamespaces(xmlNodePtr element, bool is_root) {
     if (is_default || std::strncmp(name, "xmlns:", 6) == 0) {
       const xmlChar* prefix = is_default ? nullptr : BAD_CAST(name + 6);
       xmlChar* uri = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attribute));
-      const bool declares = uri != nullptr && *uri != '\0' && !(is_root && is_default) &&
-                            (is_default || (IsNcName(prefix) && xmlStrcmp(prefix, BAD_CAST "xmlns") != 0));
+      const bool declares =
+          uri != nullptr && *uri != '\0' && !(is_root && is_default) &&
+          (is_default || (IsNcName(prefix) && xmlStrcmp(prefix, BAD_CAST "xmlns") != 0));
       // A prefix declared twice keeps its first declaration (xmlNewNs refuses the second).
       if (declares) xmlNewNs(element, uri, prefix);
       xmlFree(uri);
@@ -154,10 +155,9 @@ xmlDocPtr ReadPageAsHtml(const std::string& path) {
   if (handler != nullptr) xmlCharEncCloseFunc(handler);
   // The HTML reader loads no DTD or external entity; no network, no messages, no doctype
   // of its own.
-  xmlDocPtr document =
-      htmlReadFd(fd, nullptr, encoding.empty() ? nullptr : encoding.c_str(),
-                 HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
-                     HTML_PARSE_NOWARNING | HTML_PARSE_NODEFDTD);
+  xmlDocPtr document = htmlReadFd(fd, nullptr, encoding.empty() ? nullptr : encoding.c_str(),
+                                  HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                                      HTML_PARSE_NOWARNING | HTML_PARSE_NODEFDTD);
   close(fd);
   if (document == nullptr) return nullptr;
   if (xmlDocGetRootElement(document) == nullptr) {

@@ -20,8 +20,8 @@ const char kWordStyle[] =
 const char kStretchStyle[] = "direction: rtl !important; unicode-bidi: embed !important";
 
 // Elements whose text is no printed body text, or where a span may not stand.
-const char* const kLeftAlone[] = {"head", "script", "style", "textarea", "title",
-                                  "select", "option", "svg", "math"};
+const char* const kLeftAlone[] = {"head",   "script", "style", "textarea", "title",
+                                  "select", "option", "svg",   "math"};
 
 bool IsLeftAlone(xmlNodePtr element) {
   for (const char* name : kLeftAlone) {

@@ -47,7 +47,7 @@ size_t PageQueue::Take() {
   // Stops counting at the end: a queue asked again and again never wraps around.
   std::uint32_t taken = __atomic_load_n(&header_->taken, __ATOMIC_ACQUIRE);
   while (taken < pages_ && !__atomic_compare_exchange_n(&header_->taken, &taken, taken + 1, false,
-                                                          __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
+                                                        __ATOMIC_ACQ_REL, __ATOMIC_ACQUIRE)) {
   }
   return taken;
 }

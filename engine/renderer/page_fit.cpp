@@ -107,8 +107,7 @@ constexpr char kScript[] = R"((function (width) {
 constexpr double kRoundingRoom = 2.0;
 
 std::string Base64(const std::string& bytes) {
-  static const char kDigits[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  static const char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;
   size_t i = 0;
   for (; i + 2 < bytes.size(); i += 3) {
@@ -146,9 +145,8 @@ PageFit::PageFit(const std::vector<RenderJob::Setting>& settings) {
   const std::optional<double> printable = PrintableWidth(settings);
   if (!printable) return;
   char width[32];
-  const std::to_chars_result end = std::to_chars(width, width + sizeof width,
-                                                 LayoutWidth(*printable),
-                                                 std::chars_format::fixed, 1);
+  const std::to_chars_result end = std::to_chars(
+      width, width + sizeof width, LayoutWidth(*printable), std::chars_format::fixed, 1);
   script_ = std::string(kScript) + "(" + std::string(width, end.ptr) + ");";
 }
 

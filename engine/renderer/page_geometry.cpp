@@ -1,8 +1,8 @@
 #include <engine/renderer/page_geometry.h>
 
+#include <strings.h>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <strings.h>
 
 #include <charconv>
 #include <cmath>
@@ -15,13 +15,21 @@ struct Unit {
 };
 constexpr double kPointsPerMm = 72.0 / 25.4;
 constexpr Unit kUnits[] = {
-    {"", kPointsPerMm},         {"mm", kPointsPerMm},        {"millimeter", kPointsPerMm},
-    {"cm", 10 * kPointsPerMm},  {"centimeter", 10 * kPointsPerMm},
-    {"m", 1000 * kPointsPerMm}, {"meter", 1000 * kPointsPerMm},
-    {"in", 72.0},               {"inch", 72.0},
-    {"pt", 1.0},                {"point", 1.0},
-    {"pc", 12.0},               {"pica", 12.0},
-    {"didot", 1.065826771},     {"cicero", 12.789921252},
+    {"", kPointsPerMm},
+    {"mm", kPointsPerMm},
+    {"millimeter", kPointsPerMm},
+    {"cm", 10 * kPointsPerMm},
+    {"centimeter", 10 * kPointsPerMm},
+    {"m", 1000 * kPointsPerMm},
+    {"meter", 1000 * kPointsPerMm},
+    {"in", 72.0},
+    {"inch", 72.0},
+    {"pt", 1.0},
+    {"point", 1.0},
+    {"pc", 12.0},
+    {"pica", 12.0},
+    {"didot", 1.065826771},
+    {"cicero", 12.789921252},
 };
 
 const char* const kMargins[] = {"margin.top", "margin.bottom", "margin.left", "margin.right"};
@@ -99,9 +107,9 @@ void PageGeometry::PlaceOnSheet(QPDFObjectHandle page) const {
       QPDFPageObjectHelper(page).getMediaBox().getArrayAsRectangle();
   const double left = printed.llx - left_;
   const double top = printed.ury + top_;
-  page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
-                                     left, top - std::round(height_),
-                                     left + std::round(width_), top)));
+  page.replaceKey("/MediaBox",
+                  QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                      left, top - std::round(height_), left + std::round(width_), top)));
   // The other boxes default to the media box: none of them may keep the printable area.
   for (const char* box : {"/CropBox", "/BleedBox", "/TrimBox", "/ArtBox"}) page.removeKey(box);
 }

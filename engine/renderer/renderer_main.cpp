@@ -9,10 +9,10 @@
 // script holds the rendering thread), so the process starts itself over at that page,
 // which then prints without scripts; the pages it finished before are already written.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -50,7 +50,8 @@ bool MoveTo(int fd, int target) {
 bool KeepJob(const std::string& fields) {
   const int fd = memfd_create("qbx-render-job", MFD_CLOEXEC);
   if (fd < 0) return false;
-  const bool written = write(fd, fields.data(), fields.size()) == static_cast<ssize_t>(fields.size());
+  const bool written =
+      write(fd, fields.data(), fields.size()) == static_cast<ssize_t>(fields.size());
   return MoveTo(fd, render_protocol::kJobFd) && written;
 }
 

@@ -13,8 +13,8 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
-#include <platform/atomic_file.h>
 #include <common/string_util.h>
+#include <platform/atomic_file.h>
 
 namespace {
 

@@ -29,8 +29,7 @@ class FileUtil {
   static wxString FormatSize(uint64_t bytes);
   // Appends folder + "/" + name of every plain, visible file whose lower-cased
   // extension equals the wildcard's (the part after its last ".").
-  static void ListFilesByExt(const wxString& folder, wxArrayString& list,
-                             const wxString& wildcard);
+  static void ListFilesByExt(const wxString& folder, wxArrayString& list, const wxString& wildcard);
 
   // User folder/Log/YYYYMMDD.log for today; creates the log folder when missing.
   static wxString GetLogFilePath();

@@ -27,16 +27,11 @@ wxString EscapeControls(const wxString& text) {
   escaped.reserve(text.length());
   for (const wxUniChar c : body) {
     const wxUint32 code = c.GetValue();
-    if (code >= 0x20 && code != 0x7F)
-      escaped += c;
-    else if (code == '\n')
-      escaped += "\\n";
-    else if (code == '\r')
-      escaped += "\\r";
-    else if (code == '\t')
-      escaped += "\\t";
-    else
-      escaped += wxString::Format("\\x%02x", code);
+    if (code >= 0x20 && code != 0x7F) escaped += c;
+    else if (code == '\n') escaped += "\\n";
+    else if (code == '\r') escaped += "\\r";
+    else if (code == '\t') escaped += "\\t";
+    else escaped += wxString::Format("\\x%02x", code);
   }
   if (ends_line) escaped += "\n";
   return escaped;
@@ -54,10 +49,8 @@ wxString FileUtil::GetLogFilePath() {
 void FileUtil::WriteLog(const wxString& text) {
   const wxString path = GetLogFilePath();
   wxString record = "# ";
-  if (text.empty())
-    record += wxString('.', 45) + "\n";
-  else
-    record += wxDateTime::Now().Format("%H:%M:%S") + " " + EscapeControls(text);
+  if (text.empty()) record += wxString('.', 45) + "\n";
+  else record += wxDateTime::Now().Format("%H:%M:%S") + " " + EscapeControls(text);
   const wxScopedCharBuffer utf8 = record.utf8_str();
   // Appended in one write; a record that cannot be written is dropped.
   std::unique_ptr<FILE, FileCloser> file(std::fopen(path.fn_str(), "ae"));

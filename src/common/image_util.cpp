@@ -53,8 +53,7 @@ wxBitmap* ImageUtil::LoadThemeBitmapAlphaCut(const wxString& entry, int threshol
   wxImage image = LoadThemeImage(entry, type);
   if (!image.IsOk()) return nullptr;
   if (image.HasAlpha()) {
-    const unsigned char r = image.GetMaskRed(), g = image.GetMaskGreen(),
-                        b = image.GetMaskBlue();
+    const unsigned char r = image.GetMaskRed(), g = image.GetMaskGreen(), b = image.GetMaskBlue();
     for (int y = 0; y < image.GetHeight(); ++y) {
       for (int x = 0; x < image.GetWidth(); ++x) {
         const int alpha = image.GetAlpha(x, y);
@@ -89,8 +88,7 @@ wxBitmap ImageUtil::CropBitmap(const wxBitmap& source, int x, int y, int width, 
   return wxBitmap(piece, wxBITMAP_SCREEN_DEPTH);
 }
 
-wxBitmap* ImageUtil::NewCroppedBitmap(const wxBitmap& source, int x, int y, int width,
-                                      int height) {
+wxBitmap* ImageUtil::NewCroppedBitmap(const wxBitmap& source, int x, int y, int width, int height) {
   wxBitmap crop = CropBitmap(source, x, y, width, height);
   return crop.IsOk() ? new wxBitmap(crop) : nullptr;
 }

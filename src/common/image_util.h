@@ -18,15 +18,13 @@ class ImageUtil {
   // The same by value; the null bitmap when the entry cannot be opened or decoded.
   static wxBitmap GetThemeBitmap(const wxString& entry, wxBitmapType type);
   // Like LoadThemeBitmap, but pixels fainter than `threshold` become fully transparent.
-  static wxBitmap* LoadThemeBitmapAlphaCut(const wxString& entry, int threshold,
-                                           wxBitmapType type);
+  static wxBitmap* LoadThemeBitmapAlphaCut(const wxString& entry, int threshold, wxBitmapType type);
 
   // A new bitmap of width x height holding the source's rectangle at (x, y); transparency
   // and mask are kept. Parts of the rectangle outside the source are transparent (black
   // for a source without alpha).
   static wxBitmap CropBitmap(const wxBitmap& source, int x, int y, int width, int height);
-  static wxBitmap* NewCroppedBitmap(const wxBitmap& source, int x, int y, int width,
-                                    int height);
+  static wxBitmap* NewCroppedBitmap(const wxBitmap& source, int x, int y, int width, int height);
 
   // The platform's radio-button mark, checked when `checked` is non-zero, on a transparent
   // bitmap of the native check-box size.

@@ -28,9 +28,9 @@ wxString GetDefaultOutputDir();  // Documents/Kestrova/Kestrova Quillbox
 // user folder/qbx_temp_dir: the engine's work folder, under the folder the conversion
 // hands the engine (GetUserDir).
 wxString GetWorkDir();
-wxString GetLanguageFilePath();  // user folder/language.txt
-wxString GetSettingsFilePath();  // user folder/QUILLBOX.cfg
-wxString GetProductOptionPath(); // root/option.cfg
+wxString GetLanguageFilePath();   // user folder/language.txt
+wxString GetSettingsFilePath();   // user folder/QUILLBOX.cfg
+wxString GetProductOptionPath();  // root/option.cfg
 // true: the user's copy of page.xml; false: the installation's default.
 wxString GetPageFilePath(bool user_copy);
 wxString GetSkinLayoutFilePath();  // root/Themes/face.xml

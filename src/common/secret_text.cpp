@@ -9,9 +9,9 @@
 
 #include <wx/utils.h>
 
-#include <platform/atomic_file.h>
 #include <common/file_util.h>
 #include <common/product_info.h>
+#include <platform/atomic_file.h>
 #include <platform/path_util.h>
 
 namespace {
@@ -104,9 +104,9 @@ wxString SecretText::Reveal(const wxString& stored) {
   if (!LoadKey(false, key)) return wxString();
   const size_t plain_size = box_size - crypto_secretbox_NONCEBYTES - crypto_secretbox_MACBYTES;
   std::vector<unsigned char> plain(plain_size + 1);
-  const int opened = crypto_secretbox_open_easy(
-      plain.data(), box.data() + crypto_secretbox_NONCEBYTES,
-      box_size - crypto_secretbox_NONCEBYTES, box.data(), key);
+  const int opened =
+      crypto_secretbox_open_easy(plain.data(), box.data() + crypto_secretbox_NONCEBYTES,
+                                 box_size - crypto_secretbox_NONCEBYTES, box.data(), key);
   sodium_memzero(key, sizeof key);
   if (opened != 0) return wxString();
   return wxString::FromUTF8(reinterpret_cast<const char*>(plain.data()), plain_size);

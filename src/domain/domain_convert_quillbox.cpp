@@ -64,17 +64,14 @@ int DomainConvertQUILLBOX::Convert(void* row_map) {
     const int row = entry.first;
     const int status_column = wxAtoi(TheValueTable.Get(VALUE_STATUS_COLUMN));
     const int status = ConvertBook(row, status_column, *entry.second, claims);
-    if (status != QBX_STATUS_CONVERTED)
-      PostRowStatus(row, status_column, RENDER_FAILED);
-    else
-      ++count;
+    if (status != QBX_STATUS_CONVERTED) PostRowStatus(row, status_column, RENDER_FAILED);
+    else ++count;
     if (TheConvertState.load() == CONVERT_STOP_REQUESTED) {
       // The book ran to its end unreported. One whose PDF was published is finished
       // and shows so; "Stop" marks only a book that left no PDF.
       if (status == QBX_STATUS_CONVERTED)
         PostProgress(kFinishedPercent, kFinishedPercent, row, status_column);
-      else
-        PostRowStatus(row, status_column, RENDER_STOPPED);
+      else PostRowStatus(row, status_column, RENDER_STOPPED);
       break;
     }
   }
@@ -115,9 +112,9 @@ int DomainConvertQUILLBOX::ConvertBook(int row, int status_column, const wxArray
   const std::string epub_path = ToUtf8(source);
   const std::string pdf_path = ToUtf8(output);
   const std::string work_folder = ToUtf8(GetUserDir());
-  const int status = engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(),
-                                   nullptr, &settings, &context,
-                                   &DomainConvertQUILLBOX::OnEngineProgress);
+  const int status =
+      engine.Convert(epub_path.c_str(), pdf_path.c_str(), work_folder.c_str(), nullptr, &settings,
+                     &context, &DomainConvertQUILLBOX::OnEngineProgress);
   if (status == QboxEngineLoader::kNoService) {
     Log(source, "the engine gave no service", kBookNotStarted);
     return kBookNotStarted;
@@ -141,8 +138,7 @@ wxString DomainConvertQUILLBOX::CheckOutput(const wxString& source, const wxStri
 
 wxString DomainConvertQUILLBOX::GetOutputFolder(const wxArrayString& cells) const {
   // "\" is an ordinary file-name character here, so the folder is used as it is.
-  if (wxAtoi(TheValueTable.Get(VALUE_SAVE_IN_SOURCE_DIR)) != 0)
-    return Cell(cells, CELL_SOURCE_DIR);
+  if (wxAtoi(TheValueTable.Get(VALUE_SAVE_IN_SOURCE_DIR)) != 0) return Cell(cells, CELL_SOURCE_DIR);
   return TheValueTable.Get(VALUE_OUTPUT_DIR);
 }
 

@@ -26,7 +26,7 @@ struct FileRowColumn {
   const char* label;  // English; translated where it is shown
   int width;          // in pixels while shown
   ColumnKind kind;
-  bool hidden;        // width 0
+  bool hidden;  // width 0
 };
 
 constexpr FileRowColumn kFileRowColumns[FILE_ROW_CELL_COUNT] = {

@@ -122,16 +122,15 @@ bool ApplyProxyOptions(CURL* handle, const HttpRequestOptions& options) {
   long port = 0;
   if (options.proxy_address_.empty() || !ParsePort(options.proxy_port_, &port)) return false;
   const std::string host = ProxyHost(options.proxy_address_);
-  bool ok = curl_easy_setopt(handle, CURLOPT_PROXY, host.c_str()) == CURLE_OK &&
-            curl_easy_setopt(handle, CURLOPT_PROXYPORT, port) == CURLE_OK &&
-            curl_easy_setopt(handle, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK &&
-            curl_easy_setopt(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) ==
-                CURLE_OK &&
-            // The saved proxy is meant for every host, whatever no_proxy says.
-            curl_easy_setopt(handle, CURLOPT_NOPROXY, "") == CURLE_OK;
+  bool ok =
+      curl_easy_setopt(handle, CURLOPT_PROXY, host.c_str()) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_PROXYPORT, port) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_HTTPPROXYTUNNEL, 1L) == CURLE_OK &&
+      curl_easy_setopt(handle, CURLOPT_PROXYTYPE, static_cast<long>(CURLPROXY_HTTP)) == CURLE_OK &&
+      // The saved proxy is meant for every host, whatever no_proxy says.
+      curl_easy_setopt(handle, CURLOPT_NOPROXY, "") == CURLE_OK;
   if (ok && !options.proxy_user_.empty()) {
-    ok = curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, options.proxy_user_.c_str()) ==
-             CURLE_OK &&
+    ok = curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, options.proxy_user_.c_str()) == CURLE_OK &&
          curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, options.proxy_password_.c_str()) ==
              CURLE_OK;
   }

@@ -28,20 +28,13 @@ void WriteLanguageSetting(int language) {
 
 wxLanguage LanguageNumberToWx(int language) {
   switch (language) {
-    case kLanguageChineseSimplified:
-      return wxLANGUAGE_CHINESE_SIMPLIFIED;
-    case kLanguageChineseTraditional:
-      return wxLANGUAGE_CHINESE_TRADITIONAL;
-    case kLanguageFrench:
-      return wxLANGUAGE_FRENCH;
-    case kLanguageGerman:
-      return wxLANGUAGE_GERMAN;
-    case kLanguageItalian:
-      return wxLANGUAGE_ITALIAN;
-    case kLanguageJapanese:
-      return wxLANGUAGE_JAPANESE;
-    default:
-      return wxLANGUAGE_ENGLISH;
+    case kLanguageChineseSimplified: return wxLANGUAGE_CHINESE_SIMPLIFIED;
+    case kLanguageChineseTraditional: return wxLANGUAGE_CHINESE_TRADITIONAL;
+    case kLanguageFrench: return wxLANGUAGE_FRENCH;
+    case kLanguageGerman: return wxLANGUAGE_GERMAN;
+    case kLanguageItalian: return wxLANGUAGE_ITALIAN;
+    case kLanguageJapanese: return wxLANGUAGE_JAPANESE;
+    default: return wxLANGUAGE_ENGLISH;
   }
 }
 

@@ -20,10 +20,8 @@ bool Stat(const wxString& path, struct stat* info) {
 std::string SwapCase(const std::string& name) {
   std::string swapped = name;
   for (char& c : swapped) {
-    if (c >= 'a' && c <= 'z')
-      c = static_cast<char>(c - 'a' + 'A');
-    else if (c >= 'A' && c <= 'Z')
-      c = static_cast<char>(c - 'A' + 'a');
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    else if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   }
   return swapped;
 }

@@ -21,8 +21,8 @@ bool FitsFileNameLimit(const wxString& name) {
 }  // namespace
 
 bool OutputName::IsUsable(const wxString& name) {
-  return !name.empty() && name != "." && name != ".." && !name.Contains("/") &&
-         !HasControl(name) && FitsFileNameLimit(name);
+  return !name.empty() && name != "." && name != ".." && !name.Contains("/") && !HasControl(name) &&
+         FitsFileNameLimit(name);
 }
 
 const wxString& OutputName::RefusedTypedChars() {

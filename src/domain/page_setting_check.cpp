@@ -49,17 +49,17 @@ PageSettingCheck::Verdict PageSettingCheck::Check(const Texts& texts) {
   }
   const int printable_height = n[PAGE_HEIGHT] - kMinPrintable;
   if (n[PAGE_TOP] + n[PAGE_BOTTOM] > printable_height) {
-    return Refuse(wxString::Format(
-                      wxGetTranslation("Top value add Bottom value can not bigger than %d."),
-                      printable_height),
-                  true);
+    return Refuse(
+        wxString::Format(wxGetTranslation("Top value add Bottom value can not bigger than %d."),
+                         printable_height),
+        true);
   }
   const int printable_width = n[PAGE_WIDTH] - kMinPrintable;
   if (n[PAGE_LEFT] + n[PAGE_RIGHT] > printable_width) {
-    return Refuse(wxString::Format(
-                      wxGetTranslation("Left value add Right value can not bigger than %d."),
-                      printable_width),
-                  true);
+    return Refuse(
+        wxString::Format(wxGetTranslation("Left value add Right value can not bigger than %d."),
+                         printable_width),
+        true);
   }
   if (texts.passwords_enabled && !texts.user_password.empty()) {
     if (texts.owner_password.empty()) {

@@ -33,8 +33,8 @@ class PageSettingCheck {
 
   struct Verdict {
     bool accepted = false;
-    wxString message;             // translated; empty when accepted
-    bool product_caption = true;  // false: the toolkit's default message caption
+    wxString message;                    // translated; empty when accepted
+    bool product_caption = true;         // false: the toolkit's default message caption
     int numbers[PAGE_FIELD_COUNT] = {};  // the whole numbers, once accepted
   };
 

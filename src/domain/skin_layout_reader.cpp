@@ -43,8 +43,7 @@ int SkinLayoutReader::Load(const wxString& path) {
     if (ferror(file.get())) break;
     if (XML_Parse(parser.get(), buffer.get(), static_cast<int>(read), 0) == XML_STATUS_ERROR) {
       fprintf(stderr, "%s at line %lu ->%s\n", XML_ErrorString(XML_GetErrorCode(parser.get())),
-              static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())),
-              utf8_path.data());
+              static_cast<unsigned long>(XML_GetCurrentLineNumber(parser.get())), utf8_path.data());
       break;
     }
   }
@@ -53,8 +52,7 @@ int SkinLayoutReader::Load(const wxString& path) {
   return 0;
 }
 
-void SkinLayoutReader::OnStartElement(void* user_data, const char* name,
-                                      const char** attributes) {
+void SkinLayoutReader::OnStartElement(void* user_data, const char* name, const char** attributes) {
   SkinLayoutNode*& current = *static_cast<SkinLayoutNode**>(user_data);
   SkinLayoutNode* node = new SkinLayoutNode;
   if (current) {
@@ -67,14 +65,10 @@ void SkinLayoutReader::OnStartElement(void* user_data, const char* name,
   std::unique_ptr<wxRect> rect(new wxRect(0, 0, 0, 0));
   for (const char** attribute = attributes; attribute[0]; attribute += 2) {
     const int value = std::atoi(attribute[1]);
-    if (std::strcmp(attribute[0], "x") == 0)
-      rect->x = value;
-    else if (std::strcmp(attribute[0], "y") == 0)
-      rect->y = value;
-    else if (std::strcmp(attribute[0], "width") == 0)
-      rect->width = value;
-    else
-      rect->height = value;
+    if (std::strcmp(attribute[0], "x") == 0) rect->x = value;
+    else if (std::strcmp(attribute[0], "y") == 0) rect->y = value;
+    else if (std::strcmp(attribute[0], "width") == 0) rect->width = value;
+    else rect->height = value;
   }
   (*TheSkinLayout)[node->path_] = std::move(rect);
 }

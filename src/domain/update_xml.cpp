@@ -54,8 +54,7 @@ void OnUpdateElementStart(void* user_data, const char* name, const char** attrib
   }
 }
 
-wxString ParseUpdateXml(const std::string& body, const wxString& product_name,
-                        std::string* fault) {
+wxString ParseUpdateXml(const std::string& body, const wxString& product_name, std::string* fault) {
   std::unique_ptr<XML_ParserStruct, ParserFree> parser(XML_ParserCreate(nullptr));
   if (!parser) return Fail(fault, "no XML parser could be made");
   if (body.size() > static_cast<size_t>(INT_MAX)) return Fail(fault, "the reply is too large");

@@ -16,8 +16,8 @@ class AboutDialog : public wxDialog {
 
   // Takes over the background in every case. False, and no window, when the background
   // is missing or empty or the toolkit refuses the dialog.
-  virtual bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
-                      const wxString& title, const wxPoint& pos = wxDefaultPosition);
+  virtual bool Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxString& title,
+                      const wxPoint& pos = wxDefaultPosition);
 
   // The box as the Help menu opens it: the theme's background, the title "About".
   bool CreateFromTheme(wxWindow* parent);

@@ -43,12 +43,9 @@ DnDFile::Drop DnDFile::SortOut(const wxArrayString& names) const {
   DomainConvert* converter = owner_->GetConverter();
   if (converter == nullptr) return drop;
   for (const wxString& name : names) {
-    if (wxDirExists(name))
-      converter->CollectFiles(converter->GetWildcards(), name, drop.paths);
-    else if (owner_->IsAcceptedBook(name))
-      drop.paths += name + "|";
-    else
-      drop.refused.Add(name);
+    if (wxDirExists(name)) converter->CollectFiles(converter->GetWildcards(), name, drop.paths);
+    else if (owner_->IsAcceptedBook(name)) drop.paths += name + "|";
+    else drop.refused.Add(name);
   }
   return drop;
 }
@@ -62,8 +59,8 @@ void DnDFile::Deliver(Owner* owner, const Drop& drop) {
     owner->StartAddTask(drop.paths);
   } else if (drop.refused.empty() && owner->GetConverter() != nullptr) {
     // Refused files were reported one by one; only a drop of nothing at all says so.
-    wxMessageBox(wxGetTranslation("No ") + owner->GetConverter()->GetFilterDescription() +
-                     " Files Added !",
-                 GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
+    wxMessageBox(
+        wxGetTranslation("No ") + owner->GetConverter()->GetFilterDescription() + " Files Added !",
+        GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
   }
 }

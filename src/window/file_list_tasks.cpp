@@ -48,10 +48,8 @@ bool FileListTasks::IsAcceptedBook(const wxString& path) const {
 void FileListTasks::SortOutChosenFiles(const wxArrayString& paths, wxString* accepted,
                                        wxString* refused) const {
   for (const wxString& path : paths) {
-    if (IsAcceptedBook(path))
-      *accepted += path + "|";
-    else
-      *refused += FileUtil::GetFullName(path) + "\n";
+    if (IsAcceptedBook(path)) *accepted += path + "|";
+    else *refused += FileUtil::GetFullName(path) + "\n";
   }
 }
 
@@ -64,10 +62,8 @@ wxString FileListTasks::LastConvertDir() {
 
 void FileListTasks::RecordLastConvertDir(const wxString& dir) {
   if (dir.empty()) return;
-  if (TheDomainConfig != nullptr)
-    TheDomainConfig->SetLastConvertDir(dir);
-  else
-    TheValueTable[VALUE_LAST_CONVERT_DIR] = dir;
+  if (TheDomainConfig != nullptr) TheDomainConfig->SetLastConvertDir(dir);
+  else TheValueTable[VALUE_LAST_CONVERT_DIR] = dir;
 }
 
 wxString FileListTasks::FolderDialogStart() {

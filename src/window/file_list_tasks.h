@@ -37,8 +37,7 @@ class FileListTasks {
   bool IsAcceptedBook(const wxString& path) const;
   // Sorts out the paths a file dialog returned: the books, each followed by "|", into
   // accepted; the file names of the others, each followed by "\n", into refused.
-  void SortOutChosenFiles(const wxArrayString& paths, wxString* accepted,
-                          wxString* refused) const;
+  void SortOutChosenFiles(const wxArrayString& paths, wxString* accepted, wxString* refused) const;
 
   // --- Folders ---
   // The folder the books were last added from.

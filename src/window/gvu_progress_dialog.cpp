@@ -56,15 +56,14 @@ GvuProgressDialog::~GvuProgressDialog() { pulse_timer_.Stop(); }
 
 bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title,
                                const wxPoint& position, const wxSize& size) {
-  if (!wxDialog::Create(parent, id, title, position, size,
-                        wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
+  if (!wxDialog::Create(parent, id, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
-  auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                            wxTAB_TRAVERSAL | wxNO_BORDER);
+  auto* panel =
+      new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
   message_text_ = new wxStaticText(panel, wxID_ANY, wxGetTranslation("Connecting server"),
                                    wxDefaultPosition, wxDefaultSize, 0, "message");
-  detail_text_ = new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                                  0, "detail");
+  detail_text_ =
+      new wxStaticText(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "detail");
   detail_text_->Hide();
   gauge_ = new wxGauge(panel, wxID_ANY, 100, wxDefaultPosition, kGaugeSize, wxGA_HORIZONTAL);
   gauge_->Pulse();
@@ -147,9 +146,9 @@ void GvuProgressDialog::PlaceOnParent() {
 }
 
 void GvuProgressDialog::StartUpdateCheck() {
-  auto* thread = new TaskThread(MakeUpdateCheckContext(GetEventHandler(), cancel_),
-                                UpdateCheckThreadRun, nullptr, nullptr,
-                                UpdateCheckThreadStartFailed);
+  auto* thread =
+      new TaskThread(MakeUpdateCheckContext(GetEventHandler(), cancel_), UpdateCheckThreadRun,
+                     nullptr, nullptr, UpdateCheckThreadStartFailed);
   thread->Start();
 }
 
@@ -179,18 +178,16 @@ void GvuProgressDialog::ShowAnswer(const wxString& answer) {
     message_text_->SetLabel(
         wxGetTranslation("Update failed! Please check if the network is available."));
   } else if (VersionUtil::Compare(GetVersion(), answer) < 0) {
-    message_text_->SetLabel(
-        wxString::Format(wxGetTranslation("A new version of %s (%s) is available."),
-                         GetProductName(), answer));
+    message_text_->SetLabel(wxString::Format(
+        wxGetTranslation("A new version of %s (%s) is available."), GetProductName(), answer));
     detail_text_->SetLabel(wxGetTranslation("Click Ok to open download page."));
     ok_button_->Show();
     // Enter takes the offer: Ok becomes the default button and holds the focus.
     ok_button_->SetDefault();
     ok_button_->SetFocus();
   } else {
-    message_text_->SetLabel(
-        wxString::Format(wxGetTranslation("This version of %s (%s)"), GetProductName(),
-                         GetVersion()));
+    message_text_->SetLabel(wxString::Format(wxGetTranslation("This version of %s (%s)"),
+                                             GetProductName(), GetVersion()));
     detail_text_->SetLabel(wxGetTranslation("is the latest version."));
   }
   gauge_->SetValue(0);

@@ -77,7 +77,7 @@ class GvuProgressDialog : public wxDialog {
   wxButton* cancel_button_ = nullptr;
   bool finished_ = false;
   bool started_ = false;
-  wxSize frame_size_;      // the size Create was given, frame included
+  wxSize frame_size_;     // the size Create was given, frame included
   bool placing_ = false;  // shown, not yet placed with its final size
   // Shared with the worker, which may still read it after the dialog is gone.
   std::shared_ptr<std::atomic<bool>> cancel_;

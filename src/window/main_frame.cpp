@@ -53,8 +53,7 @@ void MainFrame::MakeShape(int width, int height, double radius) {
 }
 
 void MainFrame::LoadIcon() {
-  const wxBitmap logo =
-      ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
+  const wxBitmap logo = ImageUtil::GetThemeBitmap(ThemePicture::kLogo, wxBITMAP_TYPE_PNG);
   if (!logo.IsOk()) {
     FileUtil::WriteLog(wxString("Main window: ") + ThemePicture::kLogo + " is missing; no icon\n");
     return;

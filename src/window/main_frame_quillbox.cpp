@@ -91,9 +91,9 @@ wxBitmap* MainFrameQUILLBOX::CutPiece(const wxString& key, const wxRect& area) c
   wxRect inside = area;
   inside.Intersect(wxRect(screen.GetSize()));
   if (inside != area || inside.IsEmpty()) {
-    FileUtil::WriteLog(wxString::Format(
-        "Main window: the area of %s (%d, %d, %d x %d) does not lie inside %s\n", key, area.x,
-        area.y, area.width, area.height, ThemePicture::kScreen));
+    FileUtil::WriteLog(
+        wxString::Format("Main window: the area of %s (%d, %d, %d x %d) does not lie inside %s\n",
+                         key, area.x, area.y, area.width, area.height, ThemePicture::kScreen));
   }
   if (inside.IsEmpty()) inside = wxRect(0, 0, 1, 1);
   return ImageUtil::NewCroppedBitmap(screen, inside.x, inside.y, inside.width, inside.height);
@@ -219,10 +219,10 @@ void MainFrameQUILLBOX::LoadGuideIcons() {
       ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kNormal);
   const wxBitmap button = ImageUtil::GetThemeBitmap(picture, wxBITMAP_TYPE_PNG);
   if (button.IsOk() && right > kAddFileIconLeft && right <= button.GetWidth()) {
-    add_file_icon_ = GuideIcon(button.GetSubBitmap(wxRect(kAddFileIconLeft, 0,
-                                                          right - kAddFileIconLeft,
-                                                          button.GetHeight()))
-                                   .ConvertToImage());
+    add_file_icon_ = GuideIcon(
+        button
+            .GetSubBitmap(wxRect(kAddFileIconLeft, 0, right - kAddFileIconLeft, button.GetHeight()))
+            .ConvertToImage());
   } else {
     FileUtil::WriteLog("Main window: " + picture +
                        " is missing or narrower than its left cap; the guide shows no Add File "

@@ -8,8 +8,8 @@
 #include <wx/msgdlg.h>
 
 #include <common/app_util.h>
-#include <common/image_util.h>
 #include <common/file_util.h>
+#include <common/image_util.h>
 #include <common/product_info.h>
 #include <common/theme_names.h>
 #include <domain/convert_state.h>
@@ -59,8 +59,8 @@ OutputWindow::OutputWindow(wxBitmap* background, wxWindow* parent, wxWindowID id
 
 OutputWindow::~OutputWindow() { delete radio_group_; }
 
-bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
-                          const wxPoint& pos, const wxSize& size) {
+bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                          const wxSize& size) {
   if (!TmPieceWindow::Create(parent, background, id, pos, size, wxTAB_TRAVERSAL | wxBORDER_NONE,
                              wxPanelNameStr))
     return false;
@@ -84,19 +84,19 @@ bool OutputWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   radio_group_->Add(source_radio_)->Add(custom_radio_);
   radio_group_->SyncSelection();
 
-  folder_text_ = new wxTextCtrl(this, ID_FOLDER_TEXT, wxString(), wxDefaultPosition,
-                                wxDefaultSize, wxTE_READONLY);
+  folder_text_ = new wxTextCtrl(this, ID_FOLDER_TEXT, wxString(), wxDefaultPosition, wxDefaultSize,
+                                wxTE_READONLY);
   folder_text_->SetBackgroundColour(*wxWHITE);
   ShowFolder(TheValueTable[VALUE_OUTPUT_DIR]);
-  CreateButtonPair(ThemePicture::kSmallButton, ThemeLayout::kSmallButtonSlices, ID_BROWSE, &browse_button_, ID_OPEN, &open_button_);
+  CreateButtonPair(ThemePicture::kSmallButton, ThemeLayout::kSmallButtonSlices, ID_BROWSE,
+                   &browse_button_, ID_OPEN, &open_button_);
   CreateStartStop();
   SetLabels();
   return true;
 }
 
 void OutputWindow::CreateButtonPair(const char* pictures, const char* slices_path,
-                                    wxWindowID first_id,
-                                    PnWordButton** first, wxWindowID second_id,
+                                    wxWindowID first_id, PnWordButton** first, wxWindowID second_id,
                                     PnWordButton** second) {
   // The panel cannot do without its buttons: the start-up's theme check makes sure of
   // their pictures, which the control library requires.
@@ -109,7 +109,8 @@ void OutputWindow::CreateButtonPair(const char* pictures, const char* slices_pat
 }
 
 void OutputWindow::CreateStartStop() {
-  CreateButtonPair(ThemePicture::kBigButton, ThemeLayout::kBigButtonSlices, ID_START, &start_button_, ID_STOP, &stop_button_);
+  CreateButtonPair(ThemePicture::kBigButton, ThemeLayout::kBigButtonSlices, ID_START,
+                   &start_button_, ID_STOP, &stop_button_);
   stop_button_->Hide();
 }
 
@@ -180,31 +181,20 @@ void OutputWindow::DrawBackground(wxDC& dc) {
 
 void OutputWindow::Update(GvuSubject* subject, void*) {
   switch (subject->GetCode()) {
-    case NOTIFY_SHOW_START_BUTTON:
-      stop_shown_ = false;
-      break;
+    case NOTIFY_SHOW_START_BUTTON: stop_shown_ = false; break;
     case NOTIFY_SHOW_STOP_BUTTON:
       stop_shown_ = true;
       stop_pressed_ = false;
       break;
-    case NOTIFY_CONVERT_BEGIN:
-      converting_ = true;
-      break;
-    case NOTIFY_CONVERT_END:
-      converting_ = false;
-      break;
-    case NOTIFY_ADD_BEGIN:
-      adding_ = true;
-      break;
-    case NOTIFY_ADD_END:
-      adding_ = false;
-      break;
+    case NOTIFY_CONVERT_BEGIN: converting_ = true; break;
+    case NOTIFY_CONVERT_END: converting_ = false; break;
+    case NOTIFY_ADD_BEGIN: adding_ = true; break;
+    case NOTIFY_ADD_END: adding_ = false; break;
     case NOTIFY_USE_CUSTOM_FOLDER:
       custom_radio_->SetChecked(true);
       UseCustomFolder();
       break;
-    default:
-      return;
+    default: return;
   }
   ApplyTaskState();
 }
@@ -253,7 +243,8 @@ void OutputWindow::ChooseOutputFolder(const wxString& folder) {
   // of its clean-up.
   if (FileUtil::IsSameOrInside(folder, GetWorkDir())) {
     wxMessageBox(
-        wxGetTranslation("This folder is for the program's temporary files, please choose another one!"),
+        wxGetTranslation(
+            "This folder is for the program's temporary files, please choose another one!"),
         GetProductName(), wxOK | wxICON_INFORMATION, nullptr);
     return;
   }
@@ -266,10 +257,8 @@ void OutputWindow::ShowFolder(const wxString& folder) {
   // The cursor at the end keeps the end in view: a path wider than the field (the field
   // narrows with longer labels) shows the folder's own name. The tooltip holds it all.
   folder_text_->SetInsertionPointEnd();
-  if (folder.empty())
-    folder_text_->UnsetToolTip();
-  else
-    folder_text_->SetToolTip(folder);
+  if (folder.empty()) folder_text_->UnsetToolTip();
+  else folder_text_->SetToolTip(folder);
 }
 
 void OutputWindow::OnOpen(wxCommandEvent&) {

@@ -8,8 +8,7 @@ PnGridCellChoiceEditor::PnGridCellChoiceEditor(const PnGridCellChoiceEditor& oth
 
 PnGridCellChoiceEditor::~PnGridCellChoiceEditor() {}
 
-bool PnGridCellChoiceEditor::EndEdit(int, int, const wxGrid*, const wxString&,
-                                     wxString* newval) {
+bool PnGridCellChoiceEditor::EndEdit(int, int, const wxGrid*, const wxString&, wxString* newval) {
   const wxString value = GetValue();
   if (value == m_value) return false;
   m_value = value;
@@ -22,9 +21,7 @@ void PnGridCellChoiceEditor::Reset() {
   if (!m_choices.empty()) Combo()->SetSelection(index >= 0 ? index : 0);
 }
 
-wxString PnGridCellChoiceEditor::GetValue() const {
-  return wxString::Format("%d", GetSelection());
-}
+wxString PnGridCellChoiceEditor::GetValue() const { return wxString::Format("%d", GetSelection()); }
 
 wxGridCellEditor* PnGridCellChoiceEditor::Clone() const {
   return new PnGridCellChoiceEditor(*this);

@@ -34,20 +34,19 @@ void PnGridCellChoiceRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
   wxRendererNative::Get().DrawChoice(&grid, dc, box, flags);
 
   // The label stays clear of the drop-down's arrow, which takes about a square.
-  const wxRect label(box.x + kTextIndent, box.y, box.width - kTextIndent - box.height,
-                     box.height);
+  const wxRect label(box.x + kTextIndent, box.y, box.width - kTextIndent - box.height, box.height);
   if (label.width <= 0) return;
   wxDCClipper clip(dc, label);
   dc.SetFont(attr.GetFont());
-  dc.SetTextForeground(wxSystemSettings::GetColour(
-      flags != 0 ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_WINDOWTEXT));
+  dc.SetTextForeground(
+      wxSystemSettings::GetColour(flags != 0 ? wxSYS_COLOUR_GRAYTEXT : wxSYS_COLOUR_WINDOWTEXT));
   dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
   dc.DrawLabel(GetChoiceText(grid.GetCellValue(row, col)), label,
                wxALIGN_LEFT | wxALIGN_CENTER_VERTICAL);
 }
 
-wxSize PnGridCellChoiceRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc,
-                                             int row, int col) {
+wxSize PnGridCellChoiceRenderer::GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row,
+                                             int col) {
   dc.SetFont(attr.GetFont());
   const wxSize text = dc.GetTextExtent(GetChoiceText(grid.GetCellValue(row, col)));
   const int height = text.y + 4 * kMargin;

@@ -13,8 +13,8 @@ wxIMPLEMENT_DYNAMIC_CLASS(PreferenceDialog, wxDialog);
 
 bool PreferenceDialog::Create(wxWindow* parent, wxWindowID id, const wxString& title,
                               const wxPoint& pos, const wxSize& size) {
-  const long style = wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX |
-                     wxRESIZE_BORDER;
+  const long style =
+      wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxMINIMIZE_BOX | wxMAXIMIZE_BOX | wxRESIZE_BORDER;
   if (!wxDialog::Create(parent, id, title, pos, size, style)) return false;
   auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                             wxTAB_TRAVERSAL | wxBORDER_NONE);

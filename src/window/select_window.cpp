@@ -53,8 +53,8 @@ SelectWindow::SelectWindow() {}
 
 SelectWindow::~SelectWindow() {}
 
-bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
-                          const wxPoint& pos, const wxSize& size, long style) {
+bool SelectWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                          const wxSize& size, long style) {
   if (!TmPieceWindow::Create(parent, background, id, pos, size, style, wxPanelNameStr))
     return false;
   SetDropTarget(new DnDFile(this));
@@ -188,9 +188,7 @@ void SelectWindow::FillRow(int row, const wxArrayString& cells) {
         grid_->SetCellValue(row, col, " ");
         break;
       }
-      default:
-        grid_->SetCellValue(row, col, cells[i]);
-        break;
+      default: grid_->SetCellValue(row, col, cells[i]); break;
     }
   }
 }
@@ -229,7 +227,8 @@ void SelectWindow::AddRows(FileRowInfoArray& rows) {
     wxGridUpdateLocker batch(grid_);
     const int first = grid_->GetNumberRows();
     grid_->AppendRows(static_cast<int>(taken.size()), false);
-    for (size_t i = 0; i < taken.size(); ++i) FillRow(first + static_cast<int>(i), taken[i]->cells_);
+    for (size_t i = 0; i < taken.size(); ++i)
+      FillRow(first + static_cast<int>(i), taken[i]->cells_);
     FitRowLabels();
   }
   grid_->Refresh();
@@ -257,7 +256,8 @@ void SelectWindow::DeleteSelected() {
                  wxOK | wxICON_INFORMATION, this);
     return;
   }
-  if (!Confirm(wxGetTranslation("Are you sure you want to remove the selected items from the list?")))
+  if (!Confirm(
+          wxGetTranslation("Are you sure you want to remove the selected items from the list?")))
     return;
   {
     // Each run of neighbouring rows goes in one call, the last run first so the row
@@ -305,10 +305,8 @@ void SelectWindow::SelectInvert() {
   if (grid_->IsSelection()) {
     wxGridUpdateLocker batch(grid_);
     for (int row = 0; row < grid_->GetNumberRows(); ++row) {
-      if (grid_->IsInSelection(row, 0))
-        grid_->DeselectRow(row);
-      else
-        grid_->SelectRow(row, true);
+      if (grid_->IsInSelection(row, 0)) grid_->DeselectRow(row);
+      else grid_->SelectRow(row, true);
     }
   } else {
     grid_->SelectAll();
@@ -329,32 +327,15 @@ void SelectWindow::ResetChoiceEditors() {
 
 void SelectWindow::Update(GvuSubject* subject, void*) {
   switch (subject->GetCode()) {
-    case NOTIFY_OPEN_SOURCE_FOLDER:
-      OpenSourceFolder();
-      break;
-    case NOTIFY_CONVERT_ALL:
-      ConvertAll();
-      break;
-    case NOTIFY_ADD_FILES:
-      AddFiles();
-      break;
-    case NOTIFY_ADD_FOLDER:
-      AddFolder();
-      break;
-    case NOTIFY_DELETE_SELECTED:
-      DeleteSelected();
-      break;
-    case NOTIFY_CLEAR_ALL:
-      ClearAll();
-      break;
-    case NOTIFY_SELECT_ALL:
-      SelectAll();
-      break;
-    case NOTIFY_SELECT_INVERT:
-      SelectInvert();
-      break;
-    default:
-      break;
+    case NOTIFY_OPEN_SOURCE_FOLDER: OpenSourceFolder(); break;
+    case NOTIFY_CONVERT_ALL: ConvertAll(); break;
+    case NOTIFY_ADD_FILES: AddFiles(); break;
+    case NOTIFY_ADD_FOLDER: AddFolder(); break;
+    case NOTIFY_DELETE_SELECTED: DeleteSelected(); break;
+    case NOTIFY_CLEAR_ALL: ClearAll(); break;
+    case NOTIFY_SELECT_ALL: SelectAll(); break;
+    case NOTIFY_SELECT_INVERT: SelectInvert(); break;
+    default: break;
   }
 }
 

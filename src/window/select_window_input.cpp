@@ -35,10 +35,8 @@ void SelectWindow::DisconnectGridInput() {
 void SelectWindow::OnGridKeyDown(wxKeyEvent& event) {
   // Never passed on: no key moves the cursor or starts an edit.
   const int key = event.GetKeyCode();
-  if (event.ControlDown() && key == 'A')
-    SelectAll();
-  else if (key == WXK_DELETE || key == WXK_BACK)
-    DeleteSelected();
+  if (event.ControlDown() && key == 'A') SelectAll();
+  else if (key == WXK_DELETE || key == WXK_BACK) DeleteSelected();
 }
 
 void SelectWindow::OnCellChanging(wxGridEvent& event) {
@@ -73,10 +71,8 @@ void SelectWindow::OnCellChanging(wxGridEvent& event) {
 }
 
 void SelectWindow::OnEditorShown(wxGridEvent& event) {
-  if (tasks_.IsInBatch(event.GetRow()))
-    event.Veto();
-  else
-    event.Skip();
+  if (tasks_.IsInBatch(event.GetRow())) event.Veto();
+  else event.Skip();
 }
 
 void SelectWindow::OnGridCellLeftClick(wxGridEvent& event) {

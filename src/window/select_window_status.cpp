@@ -12,8 +12,7 @@ void SelectWindow::OnCellRenderEvent(PnGridCellRenderCommandEvent& event) {
   const int col = event.GetCol();
   // Rows may have changed since the conversion numbered them; the toolkit answers a
   // missing cell with its default renderer, which must never be written to.
-  if (row < 0 || col < 0 || row >= grid_->GetNumberRows() || col >= grid_->GetNumberCols())
-    return;
+  if (row < 0 || col < 0 || row >= grid_->GetNumberRows() || col >= grid_->GetNumberCols()) return;
   auto* renderer = dynamic_cast<TmGridCellRenderer*>(grid_->GetCellRendererNoRef(row, col));
   if (renderer == nullptr) return;
 
@@ -34,11 +33,8 @@ void SelectWindow::OnCellRenderEvent(PnGridCellRenderCommandEvent& event) {
       colour = kBarOrange;
       text = wxGetTranslation("Stop");
       break;
-    case RENDER_FAILED:
-      text = wxGetTranslation("Failed");
-      break;
-    default:
-      return;
+    case RENDER_FAILED: text = wxGetTranslation("Failed"); break;
+    default: return;
   }
   if (colour == renderer->GetColour() && percent == renderer->percent_ &&
       text == renderer->GetText())

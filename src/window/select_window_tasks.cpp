@@ -172,9 +172,8 @@ bool SelectWindow::MergeNamePrompt() {
 
 void SelectWindow::OnMergeNameOk(wxCommandEvent& event) {
   auto* button = dynamic_cast<wxWindow*>(event.GetEventObject());
-  auto* dialog = button != nullptr
-                     ? dynamic_cast<wxTextEntryDialog*>(wxGetTopLevelParent(button))
-                     : nullptr;
+  auto* dialog =
+      button != nullptr ? dynamic_cast<wxTextEntryDialog*>(wxGetTopLevelParent(button)) : nullptr;
   if (dialog == nullptr) {
     event.Skip();
     return;

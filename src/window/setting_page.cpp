@@ -57,8 +57,8 @@ bool SettingPage::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 }
 
 void SettingPage::CreateControls(const PageSetting& setting) {
-  const float stored[PAGE_FIELD_COUNT] = {setting.width_, setting.height_, setting.top_,
-                                          setting.bottom_, setting.left_, setting.right_};
+  const float stored[PAGE_FIELD_COUNT] = {setting.width_,  setting.height_, setting.top_,
+                                          setting.bottom_, setting.left_,   setting.right_};
   for (int i = 0; i < PAGE_FIELD_COUNT; ++i) {
     const PageField field = static_cast<PageField>(i);
     spins_[i] = new TypedSpinCtrl(this, wxID_ANY, PageSettingCheck::GetMinimum(field),

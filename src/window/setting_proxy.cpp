@@ -24,8 +24,8 @@ bool SettingProxy::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, c
   port_ = new wxTextCtrl(this, wxID_ANY, saved.port_);
   // Credentials are never shown again once saved.
   user_ = new wxTextCtrl(this, wxID_ANY);
-  password_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                             wxTE_PASSWORD);
+  password_ =
+      new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PASSWORD);
   LayOut();
   return true;
 }
@@ -40,8 +40,8 @@ void SettingProxy::LayOut() {
                                 wxTRANSLATE("Password:")};
   wxWindow* const controls[] = {type_, address_, port_, user_, password_};
   for (int row = 0; row < 5; ++row) {
-    grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(labels[row])),
-              wxGBPosition(row, 0), wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
+    grid->Add(new wxStaticText(this, wxID_ANY, wxGetTranslation(labels[row])), wxGBPosition(row, 0),
+              wxGBSpan(1, 1), wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 10);
     grid->Add(controls[row], wxGBPosition(row, 1), wxGBSpan(1, 3), wxEXPAND | wxLEFT | wxRIGHT, 10);
   }
   grid->AddGrowableCol(1);

@@ -29,9 +29,10 @@ Config ConfigWithFallback(const std::string& family) {
   if (!config) return nullptr;
   gchar* escaped = g_markup_escape_text(family.c_str(), -1);
   const std::string rule =
-      std::string("<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
-                  "<fontconfig><match target=\"pattern\">"
-                  "<edit name=\"family\" mode=\"append_last\" binding=\"weak\"><string>") +
+      std::string(
+          "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">"
+          "<fontconfig><match target=\"pattern\">"
+          "<edit name=\"family\" mode=\"append_last\" binding=\"weak\"><string>") +
       escaped + "</string></edit></match></fontconfig>";
   g_free(escaped);
   if (!FcConfigParseAndLoadFromMemory(config.get(), reinterpret_cast<const FcChar8*>(rule.c_str()),
@@ -45,14 +46,10 @@ Config ConfigWithFallback(const std::string& family) {
 
 std::string TextLanguage::FontLanguage(int language) {
   switch (language) {
-    case kLanguageChineseSimplified:
-      return "zh-cn";
-    case kLanguageChineseTraditional:
-      return "zh-tw";
-    case kLanguageJapanese:
-      return "ja";
-    default:
-      return std::string();
+    case kLanguageChineseSimplified: return "zh-cn";
+    case kLanguageChineseTraditional: return "zh-tw";
+    case kLanguageJapanese: return "ja";
+    default: return std::string();
   }
 }
 

@@ -44,7 +44,8 @@ const SlicedButton kSlicedButtons[] = {
 wxString FindSliceFault(const ThemeCheck::LayoutLookup& layout) {
   for (const SlicedButton& button : kSlicedButtons) {
     const wxRect slices = layout(button.slices).value_or(wxRect());
-    for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent, ThemePicture::kPressed}) {
+    for (const char* state :
+         {ThemePicture::kNormal, ThemePicture::kCurrent, ThemePicture::kPressed}) {
       const wxString entry = ThemePicture::FaceOf(button.pictures, state);
       std::unique_ptr<wxBitmap> picture(ImageUtil::LoadThemeBitmap(entry, wxBITMAP_TYPE_PNG));
       if (picture && ButtonPictures::SlicesFit(picture->GetWidth(), slices)) continue;

@@ -33,13 +33,13 @@ wxBEGIN_EVENT_TABLE(TitleWindow, TmPieceWindow)
   EVT_MOTION(TitleWindow::OnMotion)
 wxEND_EVENT_TABLE()
 
-TitleWindow::TitleWindow(wxBitmap* background, wxWindow* parent, wxWindowID id,
-                         const wxPoint& pos, const wxSize& size, long style) {
+TitleWindow::TitleWindow(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                         const wxSize& size, long style) {
   Create(background, parent, id, pos, size, style);
 }
 
-bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
-                         const wxPoint& pos, const wxSize& size, long style) {
+bool TitleWindow::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, const wxPoint& pos,
+                         const wxSize& size, long style) {
   if (!TmPieceWindow::Create(parent, background, id, pos, size, style, wxPanelNameStr)) {
     return false;
   }
@@ -63,13 +63,12 @@ wxBitmap TitleWindow::LoadLogo() {
   }
   if (logo.GetWidth() == kLogoSize && logo.GetHeight() == kLogoSize) return logo;
   // Nearest-pixel scaling of the large logo looks jagged at this size.
-  const wxImage scaled =
-      logo.ConvertToImage().Scale(kLogoSize, kLogoSize, wxIMAGE_QUALITY_HIGH);
+  const wxImage scaled = logo.ConvertToImage().Scale(kLogoSize, kLogoSize, wxIMAGE_QUALITY_HIGH);
   return wxBitmap(scaled, wxBITMAP_SCREEN_DEPTH);
 }
 
-PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix,
-                                        const wxString& name, int right_edge) {
+PnBitmapButton* TitleWindow::MakeButton(wxWindowID id, const wxString& prefix, const wxString& name,
+                                        int right_edge) {
   const ButtonPictures pictures = ButtonPictures::Load(prefix, kLogOwner);
   if (!pictures.IsOk()) {
     pictures.LogLeftOut(name);
@@ -115,9 +114,7 @@ void TitleWindow::OnLeftDown(wxMouseEvent& event) {
   }
 }
 
-void TitleWindow::OnLeftUp(wxMouseEvent&) {
-  PnWindowMove::EndDrag(wxTheApp->GetTopWindow(), this);
-}
+void TitleWindow::OnLeftUp(wxMouseEvent&) { PnWindowMove::EndDrag(wxTheApp->GetTopWindow(), this); }
 
 void TitleWindow::OnMotion(wxMouseEvent& event) {
   if (wxWindow* top = wxTheApp->GetTopWindow()) {

@@ -42,9 +42,10 @@ void OpenWebPage(const wxString& url, const char* what) {
     Launcher::OpenUrl(url);
     return;
   }
-  FileUtil::WriteLog(wxString::Format("Menu: the %s address \"%s\" is no http or https address; "
-                                      "nothing is opened\n",
-                                      what, url));
+  FileUtil::WriteLog(
+      wxString::Format("Menu: the %s address \"%s\" is no http or https address; "
+                       "nothing is opened\n",
+                       what, url));
 }
 
 const MenuItem kFileItems[] = {
@@ -78,7 +79,7 @@ const MenuItem kHelpItems[] = {
 };
 
 // The commands that are disabled while a task runs.
-const int kTaskCommands[] = {ID_ADD_FILES, ID_ADD_FOLDER, ID_DELETE,        ID_CLEAR_ALL,
+const int kTaskCommands[] = {ID_ADD_FILES,  ID_ADD_FOLDER,    ID_DELETE,    ID_CLEAR_ALL,
                              ID_SELECT_ALL, ID_SELECT_INVERT, ID_PREFERENCE};
 
 template <size_t N>
@@ -220,15 +221,10 @@ void TmMenuBar::EnableMenus(bool enable) {
 void TmMenuBar::Update(GvuSubject* subject, void*) {
   switch (subject->GetCode()) {
     case NOTIFY_CONVERT_BEGIN:
-    case NOTIFY_ADD_BEGIN:
-      EnableMenus(false);
-      break;
+    case NOTIFY_ADD_BEGIN: EnableMenus(false); break;
     case NOTIFY_CONVERT_END:
-    case NOTIFY_ADD_END:
-      EnableMenus(true);
-      break;
-    default:
-      break;
+    case NOTIFY_ADD_END: EnableMenus(true); break;
+    default: break;
   }
 }
 

@@ -63,8 +63,7 @@ PnWordButton* TmToolBar::MakeButton(size_t index) {
     pictures.LogLeftOut(spec.label);
     return nullptr;
   }
-  return pictures.MakeTextButton(this, spec.id,
-                                 GetBackground() ? *GetBackground() : wxNullBitmap,
+  return pictures.MakeTextButton(this, spec.id, GetBackground() ? *GetBackground() : wxNullBitmap,
                                  GetSkinColour(ThemeLayout::TextColourOf(spec.layout_key)),
                                  kLabelY);
 }
@@ -115,8 +114,7 @@ void TmToolBar::Update(GvuSubject* subject, void*) {
         if (button) button->Enable(true);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

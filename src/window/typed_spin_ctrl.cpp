@@ -4,8 +4,7 @@
 
 #include <common/string_util.h>
 
-TypedSpinCtrl::TypedSpinCtrl(wxWindow* parent, wxWindowID id, int minimum, int maximum,
-                             int initial)
+TypedSpinCtrl::TypedSpinCtrl(wxWindow* parent, wxWindowID id, int minimum, int maximum, int initial)
     : wxSpinCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, wxSP_ARROW_KEYS,
                  minimum, maximum, initial) {}
 

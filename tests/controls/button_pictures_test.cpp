@@ -82,11 +82,16 @@ TEST_F(ButtonPicturesTest, SlicesFitOnlyInsideTheirPicture) {
     wxRect slices;
     bool fits;
   } cases[] = {
-      {wxRect(1, 0, 1, 0), true},        {wxRect(2, 9, 5, 4), true},
-      {wxRect(0, 0, 3, 4), false},       {wxRect(-1, 0, 3, 4), false},
-      {wxRect(2, 0, 0, 4), false},       {wxRect(2, 0, -3, 4), false},
-      {wxRect(2, 0, 6, 4), false},       {wxRect(8, 0, 1, 4), false},
-      {wxRect(INT_MAX, 0, INT_MAX, 4), false}, {wxRect(2, 0, INT_MAX, 4), false},
+      {wxRect(1, 0, 1, 0), true},
+      {wxRect(2, 9, 5, 4), true},
+      {wxRect(0, 0, 3, 4), false},
+      {wxRect(-1, 0, 3, 4), false},
+      {wxRect(2, 0, 0, 4), false},
+      {wxRect(2, 0, -3, 4), false},
+      {wxRect(2, 0, 6, 4), false},
+      {wxRect(8, 0, 1, 4), false},
+      {wxRect(INT_MAX, 0, INT_MAX, 4), false},
+      {wxRect(2, 0, INT_MAX, 4), false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ButtonPictures::SlicesFit(8, c.slices), c.fits)
@@ -110,15 +115,39 @@ TEST_F(ButtonPicturesTest, OneRuleForAPictureThatCannotServe) {
   } cases[] = {
       {"whole", {}, 20, nullptr, true, kCurrent, kPressed, ""},
       {"whole, with slices", {}, 20, &fits, true, kCurrent, kPressed, ""},
-      {"pointer-over missing", {ThemePicture::kCurrent}, 20, nullptr, true, kNormal, kPressed,
+      {"pointer-over missing",
+       {ThemePicture::kCurrent},
+       20,
+       nullptr,
+       true,
+       kNormal,
+       kPressed,
        "Test owner: image/test/button-current.png is missing; the normal picture stands in"},
-      {"pressed too narrow for the slices", {}, 12, &fits, true, kCurrent, kNormal,
+      {"pressed too narrow for the slices",
+       {},
+       12,
+       &fits,
+       true,
+       kCurrent,
+       kNormal,
        "Test owner: image/test/button-pressed.png does not hold its slices (left cap 4, "
        "centre 8, in 12 pixels); the normal picture stands in"},
       {"pressed narrow, no slices asked", {}, 12, nullptr, true, kCurrent, kPressed, ""},
-      {"normal missing", {ThemePicture::kNormal}, 20, nullptr, false, {}, {},
+      {"normal missing",
+       {ThemePicture::kNormal},
+       20,
+       nullptr,
+       false,
+       {},
+       {},
        "Test owner: image/test/button-normal.png is missing\n"},
-      {"no left cap", {}, 20, &no_left_cap, false, {}, {},
+      {"no left cap",
+       {},
+       20,
+       &no_left_cap,
+       false,
+       {},
+       {},
        "Test owner: image/test/button-normal.png does not hold its slices (left cap 0, "
        "centre 8, in 20 pixels)\n"},
   };
@@ -176,8 +205,8 @@ TEST_F(ButtonPicturesTest, ButtonsShowThePicturesOverTheirPieceOfBackground) {
   EXPECT_EQ(text_button->GetId(), 8);
   EXPECT_EQ(text_button->GetForegroundColour(), *wxWHITE);
   EXPECT_EQ(text_button->GetSize().y, 10);
-  const wxBitmap face = PaintInto(text_button->GetSize(), *wxBLACK,
-                                  [&](wxDC& dc) { text_button->Render(dc); });
+  const wxBitmap face =
+      PaintInto(text_button->GetSize(), *wxBLACK, [&](wxDC& dc) { text_button->Render(dc); });
   EXPECT_EQ(PixelAt(face, 1, 1), kNormal);  // the left cap
 }
 

@@ -86,7 +86,8 @@ class RadioTest : public testing::Test {
   // Every EVT_PN_RADIO_CLICKED reaching the frame; accept decides whether it is processed.
   void Listen(bool accept) {
     frame_->Bind(EVT_PN_RADIO_CLICKED, [this, accept](wxCommandEvent& event) {
-      auto* radio = static_cast<PnRadioButton*>(wxWindow::FindWindowById(event.GetId(), frame_.get()));
+      auto* radio =
+          static_cast<PnRadioButton*>(wxWindow::FindWindowById(event.GetId(), frame_.get()));
       events_.push_back({event.GetId(), event.GetInt(), radio->IsChecked()});
       if (!accept) event.Skip();
     });
@@ -251,12 +252,17 @@ TEST_F(CheckBoxTest, ClicksToggleAndSendTheNewValue) {
       {"click", {{wxEVT_LEFT_DOWN, true}, {wxEVT_LEFT_UP, true}}, true, {1}},
       {"released outside", {{wxEVT_LEFT_DOWN, true}, {wxEVT_LEFT_UP, false}}, false, {}},
       {"released outside, then a stray release",
-       {{wxEVT_LEFT_DOWN, true}, {wxEVT_LEFT_UP, false}, {wxEVT_LEFT_UP, true}}, false, {}},
+       {{wxEVT_LEFT_DOWN, true}, {wxEVT_LEFT_UP, false}, {wxEVT_LEFT_UP, true}},
+       false,
+       {}},
       {"release without press", {{wxEVT_LEFT_UP, true}}, false, {}},
       {"double click",
-       {{wxEVT_LEFT_DOWN, true}, {wxEVT_LEFT_UP, true}, {wxEVT_LEFT_DCLICK, true},
+       {{wxEVT_LEFT_DOWN, true},
+        {wxEVT_LEFT_UP, true},
+        {wxEVT_LEFT_DCLICK, true},
         {wxEVT_LEFT_UP, true}},
-       false, {1, 0}},
+       false,
+       {1, 0}},
   };
   const wxSize size = box_->GetSize();
   for (const Case& c : cases) {
@@ -314,9 +320,11 @@ TEST_F(CheckBoxTest, ValueAndEnabledStateShowInTheBoxAndTheLabel) {
 
 TEST_F(CheckBoxTest, BackgroundPieceFollowsTheControl) {
   box_->SetLabel("x");
-  EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0), wxColour(20 + box_->GetSize().x - 1, 30, 0));
+  EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0),
+            wxColour(20 + box_->GetSize().x - 1, 30, 0));
   box_->Move(60, 70);
-  EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0), wxColour(60 + box_->GetSize().x - 1, 70, 0));
+  EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0),
+            wxColour(60 + box_->GetSize().x - 1, 70, 0));
   box_->SetBackground(PositionBitmap(300, 200), 1);
   box_->Move(61, 70);
   EXPECT_EQ(PixelAt(Shown(), box_->GetSize().x - 1, 0), kFill) << "no background";
@@ -326,9 +334,7 @@ TEST_F(CheckBoxTest, BackgroundThatIsNotValidGivesNoPiece) {
   auto* fresh = new PnCheckBox(frame_.get(), wxID_ANY, wxPoint(20, 30));
   fresh->SetLabel("x");
   const wxSize size = fresh->GetSize();
-  auto shown = [&] {
-    return PaintInto(size, kFill, [&](wxDC& dc) { fresh->Render(dc); });
-  };
+  auto shown = [&] { return PaintInto(size, kFill, [&](wxDC& dc) { fresh->Render(dc); }); };
   EXPECT_EQ(PixelAt(shown(), size.x - 1, 0), kFill) << "painted before SetBackground";
   fresh->SetBackground(wxBitmap(), 0);
   fresh->Move(25, 30);

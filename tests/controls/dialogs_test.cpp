@@ -48,9 +48,7 @@ void AnswerWhenShown(wxDialog* dialog, Answer answer, int ok_id, int cancel_id) 
         dialog->GetEventHandler()->ProcessEvent(key);
         break;
       }
-      case Answer::CloseBox:
-        dialog->Close();
-        break;
+      case Answer::CloseBox: dialog->Close(); break;
     }
   });
 }
@@ -154,7 +152,8 @@ TEST_F(TmDialogTest, ReturnValues) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     auto dialog = Make("Image Mode", Modes());
-    if (c.tick) wxDynamicCast(dialog->FindWindow(TmDialog::ID_DONT_SHOW), wxCheckBox)->SetValue(true);
+    if (c.tick)
+      wxDynamicCast(dialog->FindWindow(TmDialog::ID_DONT_SHOW), wxCheckBox)->SetValue(true);
     AnswerWhenShown(dialog.get(), c.answer, TmDialog::ID_OK, wxID_CANCEL);
     EXPECT_EQ(dialog->ShowModal(), c.result);
     EXPECT_EQ(dialog->IsDontShowAgain(), c.tick);
@@ -195,7 +194,8 @@ TEST_F(WbMessageDialogTest, PictureIsTheGivenOneElseTheThemesElseNone) {
 
   auto themed = Make();
   ASSERT_NE(themed->GetIcon(), nullptr);
-  const wxBitmap expected = ImageUtil::GetThemeBitmap("image/base/information.png", wxBITMAP_TYPE_PNG);
+  const wxBitmap expected =
+      ImageUtil::GetThemeBitmap("image/base/information.png", wxBITMAP_TYPE_PNG);
   ASSERT_TRUE(expected.IsOk());
   ASSERT_NE(Picture(themed.get()), nullptr);
   EXPECT_EQ(Picture(themed.get())->GetBitmap().GetSize(), expected.GetSize());

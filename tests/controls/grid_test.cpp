@@ -88,19 +88,22 @@ TEST_F(WbGridTest, AllSelectedRowsListsEachRowOnce) {
   };
   const std::vector<Case> cases = {
       {"nothing", wxGrid::wxGridSelectRows, [](WbGrid*) {}, {}},
-      {"whole rows", wxGrid::wxGridSelectRows,
+      {"whole rows",
+       wxGrid::wxGridSelectRows,
        [](WbGrid* g) {
          g->SelectRow(3);
          g->SelectRow(1, true);
        },
        {1, 3}},
-      {"rows and a block of cells", wxGrid::wxGridSelectCells,
+      {"rows and a block of cells",
+       wxGrid::wxGridSelectCells,
        [](WbGrid* g) {
          g->SelectRow(4);
          g->SelectBlock(1, 0, 2, 1, true);
        },
        {4, 1, 2}},
-      {"a row also inside a block", wxGrid::wxGridSelectCells,
+      {"a row also inside a block",
+       wxGrid::wxGridSelectCells,
        [](WbGrid* g) {
          g->SelectRow(2);
          g->SelectBlock(1, 0, 3, 1, true);

@@ -84,8 +84,8 @@ class MenuBarTest : public testing::Test {
 
 TEST_F(MenuBarTest, TitlesStandAtRunningWidths) {
   int x = 0, height = 0;
-  for (const auto& [id, label] : std::vector<std::pair<int, wxString>>{
-           {kFile, "File"}, {kEdit, "Edit"}, {kHelp, "Help"}}) {
+  for (const auto& [id, label] :
+       std::vector<std::pair<int, wxString>>{{kFile, "File"}, {kEdit, "Edit"}, {kHelp, "Help"}}) {
     SCOPED_TRACE(label.ToStdString());
     const wxSize text = LabelExtent(label);
     RkMenuButton* title = bar_->FindTitle(id);
@@ -168,18 +168,29 @@ TEST_F(MenuBarTest, TitlePaintsByLightAndEnabledState) {
        &normal},
       {"lit", [&] { help->ShowCurrent(); }, &current},
       {"disabled without a disabled image", [&] { help->Enable(false); }, &normal},
-      {"pointer enters while disabled", [&] { SendMouse(help, wxEVT_ENTER_WINDOW, 2, 2); }, &normal},
+      {"pointer enters while disabled", [&] { SendMouse(help, wxEVT_ENTER_WINDOW, 2, 2); },
+       &normal},
       {"disabled with one", [&] { help->SetBitmap(RkMenuButton::BITMAP_DISABLED, grey); }, &grey},
       // GTK tells a disabled window nothing when the pointer leaves.
       {"enabled: disabling took the light", [&] { help->Enable(true); }, &normal},
-      {"lit while its menu is open", [&] { help->SetHoverTracking(false); help->ShowCurrent(); }, &current},
+      {"lit while its menu is open",
+       [&] {
+         help->SetHoverTracking(false);
+         help->ShowCurrent();
+       },
+       &current},
       {"disabled and enabled, menu still open",
        [&] {
          help->Enable(false);
          help->Enable(true);
        },
        &current},
-      {"menu closed", [&] { help->SetHoverTracking(true); help->ShowNormal(); }, &normal},
+      {"menu closed",
+       [&] {
+         help->SetHoverTracking(true);
+         help->ShowNormal();
+       },
+       &normal},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -328,9 +339,7 @@ class MenuTrackingTest : public MenuBarTest {
   }
 
   // Puts the pointer below the bar, over no title and no menu.
-  void Park(XInput& input) {
-    input.MoveTo(centres_[kHelp].x + 200, centres_[kHelp].y + 250);
-  }
+  void Park(XInput& input) { input.MoveTo(centres_[kHelp].x + 200, centres_[kHelp].y + 250); }
 
   // Clicks the title and waits for its menu.
   void Open(XInput& input, int id) {

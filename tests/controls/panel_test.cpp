@@ -118,9 +118,8 @@ TEST_F(TmPieceWindowTest, DrawsItsBackgroundAtTheTopLeftHonouringTheMask) {
   EXPECT_EQ(panel->GetBackground(), face);
   EXPECT_EQ(panel->GetBackgroundStyle(), wxBG_STYLE_PAINT);
 
-  const wxBitmap shown = PaintInto(wxSize(30, 15), *wxGREEN, [&](wxDC& dc) {
-    panel->DrawBackground(dc);
-  });
+  const wxBitmap shown =
+      PaintInto(wxSize(30, 15), *wxGREEN, [&](wxDC& dc) { panel->DrawBackground(dc); });
   EXPECT_EQ(PixelAt(shown, 2, 2), *wxGREEN);  // masked
   EXPECT_EQ(PixelAt(shown, 10, 5), *wxRED);
   EXPECT_EQ(PixelAt(shown, 25, 5), *wxGREEN);  // beyond the bitmap
@@ -131,9 +130,8 @@ TEST_F(TmPieceWindowTest, PanelWithoutBackgroundPaintsWithoutFailing) {
   auto* panel = new TmPieceWindow(frame_.get(), nullptr, wxID_ANY, wxPoint(0, 0), wxSize(30, 15));
   panel->Refresh();
   panel->Update();  // the window's own repaint, beside the observer Update
-  const wxBitmap shown = PaintInto(wxSize(30, 15), *wxBLUE, [&](wxDC& dc) {
-    panel->DrawBackground(dc);
-  });
+  const wxBitmap shown =
+      PaintInto(wxSize(30, 15), *wxBLUE, [&](wxDC& dc) { panel->DrawBackground(dc); });
   EXPECT_EQ(PixelAt(shown, 5, 5), *wxBLUE);
 }
 

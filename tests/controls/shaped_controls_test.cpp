@@ -47,8 +47,20 @@ wxBitmap* NewPicture(const wxColour& colour, Outline outline = Outline::Alpha) {
   return new wxBitmap(Picture(colour, outline));
 }
 
-enum class Step { Enter, EnterOutside, MoveOutside, MoveInside, Leave, Down, DownOutside,
-                  DClick, Up, UpOutside, Disable, Enable };
+enum class Step {
+  Enter,
+  EnterOutside,
+  MoveOutside,
+  MoveInside,
+  Leave,
+  Down,
+  DownOutside,
+  DClick,
+  Up,
+  UpOutside,
+  Disable,
+  Enable
+};
 
 // Mouse events as the toolkit delivers them; "inside" is (3, 5), on the opaque half,
 // "outside" (15, 5), on the transparent half but inside the window.
@@ -118,12 +130,18 @@ TEST_F(ShapedControlsTest, RkButtonFacesAndClicksByState) {
       {"pointer gone", {Step::Enter, Step::Leave}, kNormal, 0},
       {"pressed", {Step::Enter, Step::Down}, kPressed, 0},
       {"click", {Step::Enter, Step::Down, Step::Up}, kCurrent, 1},
-      {"press on a transparent pixel", {Step::Enter, Step::MoveOutside, Step::DownOutside,
-                                        Step::UpOutside}, kNormal, 0},
+      {"press on a transparent pixel",
+       {Step::Enter, Step::MoveOutside, Step::DownOutside, Step::UpOutside},
+       kNormal,
+       0},
       {"dragged out before the release",
-       {Step::Enter, Step::Down, Step::Leave, Step::UpOutside}, kNormal, 0},
+       {Step::Enter, Step::Down, Step::Leave, Step::UpOutside},
+       kNormal,
+       0},
       {"dragged onto the transparent part",
-       {Step::Enter, Step::Down, Step::MoveOutside, Step::UpOutside}, kNormal, 0},
+       {Step::Enter, Step::Down, Step::MoveOutside, Step::UpOutside},
+       kNormal,
+       0},
       {"double click", {Step::Enter, Step::Down, Step::Up, Step::DClick, Step::Up}, kCurrent, 2},
       {"release without press", {Step::Enter, Step::Up}, kCurrent, 0},
       {"disabled", {Step::Disable}, kDisabled, 0},
@@ -209,10 +227,14 @@ TEST_F(ShapedControlsTest, RKDecorationButtonFacesAndClicksByState) {
       {"pressed", {Step::Enter, Step::Down}, kPressed, 0},
       // After a click the normal face until the pointer leaves and enters again.
       {"click", {Step::Enter, Step::Down, Step::Up}, kNormal, 1},
-      {"click, then out and in", {Step::Enter, Step::Down, Step::Up, Step::Leave, Step::Enter},
-       kCurrent, 1},
-      {"press on a transparent pixel", {Step::EnterOutside, Step::DownOutside, Step::UpOutside},
-       kNormal, 0},
+      {"click, then out and in",
+       {Step::Enter, Step::Down, Step::Up, Step::Leave, Step::Enter},
+       kCurrent,
+       1},
+      {"press on a transparent pixel",
+       {Step::EnterOutside, Step::DownOutside, Step::UpOutside},
+       kNormal,
+       0},
       {"dragged out", {Step::Enter, Step::Down, Step::Leave, Step::UpOutside}, kNormal, 0},
       {"double click", {Step::Enter, Step::Down, Step::Up, Step::DClick, Step::Up}, kNormal, 2},
       {"release without press", {Step::Enter, Step::Up}, kCurrent, 0},
@@ -255,8 +277,8 @@ TEST_F(ShapedControlsTest, EachDistinctPictureIsDeletedOnce) {
   const std::vector<Case> cases = {
       {"RkButton: one picture for every state",
        [&](std::vector<wxBitmap*>& p) {
-         new RkButton(&parent_image_, p[0], p[0], p[0], frame_.get(), wxID_ANY, wxPoint(0, 0),
-                      p[0], p[0]);
+         new RkButton(&parent_image_, p[0], p[0], p[0], frame_.get(), wxID_ANY, wxPoint(0, 0), p[0],
+                      p[0]);
          delete p[1];
          delete p[2];
        }},
@@ -285,7 +307,8 @@ TEST_F(ShapedControlsTest, EachDistinctPictureIsDeletedOnce) {
     SCOPED_TRACE(c.name);
     std::vector<int> deleted(3, 0);
     std::vector<wxBitmap*> pictures;
-    for (int i = 0; i < 3; ++i) pictures.push_back(new CountedBitmap(Picture(kNormal), &deleted[i]));
+    for (int i = 0; i < 3; ++i)
+      pictures.push_back(new CountedBitmap(Picture(kNormal), &deleted[i]));
     c.build(pictures);
     frame_->DestroyChildren();
     EXPECT_EQ(deleted, std::vector<int>({1, 1, 1}));
@@ -335,15 +358,16 @@ TEST_F(ShapedControlsTest, PieceWindowTakesItsSizeAndOutlineFromItsBackground) {
 
 TEST_F(ShapedControlsTest, FocusedImageShowsAtRestWhileFocused) {
   RkButton* rk = MakeRkButton(frame_.get(), &parent_image_, true);
-  auto* decoration = new RKDecorationButton(NewPicture(kNormal), frame_.get(), wxID_ANY,
-                                            wxPoint(100, 30));
+  auto* decoration =
+      new RKDecorationButton(NewPicture(kNormal), frame_.get(), wxID_ANY, wxPoint(100, 30));
   decoration->SetBitmaps(NewPicture(kNormal), NewPicture(kCurrent), NewPicture(kPressed),
                          NewPicture(kFocused));
   for (wxControl* button : std::vector<wxControl*>{rk, decoration}) {
     SCOPED_TRACE(button == rk ? "RkButton" : "RKDecorationButton");
     auto face = [&] {
       const wxBitmap shown = PaintInto(button->GetSize(), kFill, [&](wxDC& dc) {
-        if (button == rk) rk->Render(dc); else decoration->Render(dc);
+        if (button == rk) rk->Render(dc);
+        else decoration->Render(dc);
       });
       return PixelAt(shown, 3, 5);
     };

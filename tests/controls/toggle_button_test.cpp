@@ -65,7 +65,7 @@ TEST_F(ToggleButtonTest, ClickOutcomes) {
     const char* name;
     int selected_before;  // index in the group, -1 for none
     Answer answer;
-    int clicked;          // index into buttons_
+    int clicked;  // index into buttons_
     std::vector<int> sent;
     int selected_after;
     std::vector<bool> flags;
@@ -128,15 +128,25 @@ TEST_F(ToggleButtonTest, GroupSelection) {
       {"select the selected one again", [&] { group_.Select(2); }, 2, {0, 0, 1, 0}},
       {"index past the end is ignored", [&] { group_.Select(3); }, 2, {0, 0, 1, 0}},
       {"negative index is ignored", [&] { group_.Select(-1); }, 2, {0, 0, 1, 0}},
-      {"SetSelected(true) selects through the group", [&] { buttons_[0]->SetSelected(true); },
-       0, {1, 0, 0, 0}},
+      {"SetSelected(true) selects through the group",
+       [&] { buttons_[0]->SetSelected(true); },
+       0,
+       {1, 0, 0, 0}},
       {"SetSelected(false) never selects a grouped button",
-       [&] { buttons_[1]->SetSelected(false); }, 0, {1, 0, 0, 0}},
-      {"SetSelected(false) on the selection keeps it", [&] { buttons_[0]->SetSelected(false); },
-       0, {1, 0, 0, 0}},
+       [&] { buttons_[1]->SetSelected(false); },
+       0,
+       {1, 0, 0, 0}},
+      {"SetSelected(false) on the selection keeps it",
+       [&] { buttons_[0]->SetSelected(false); },
+       0,
+       {1, 0, 0, 0}},
       {"a flag set by hand is not the group's choice",
-       [&] { buttons_[2]->SetSelectedFlag(true); }, 0, {1, 0, 1, 0}},
-      {"SetSelected(false) clears such a flag", [&] { buttons_[2]->SetSelected(false); }, 0,
+       [&] { buttons_[2]->SetSelectedFlag(true); },
+       0,
+       {1, 0, 1, 0}},
+      {"SetSelected(false) clears such a flag",
+       [&] { buttons_[2]->SetSelected(false); },
+       0,
        {1, 0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -178,7 +188,9 @@ TEST_F(ToggleButtonTest, GroupLookUpsAndSync) {
 
 TEST_F(ToggleButtonTest, PaintsItsImageOverTheBackgroundWhenItHasOne) {
   TmButton* button = buttons_[0];
-  auto shown = [&] { return PaintInto(wxSize(10, 10), kFill, [&](wxDC& dc) { button->Render(dc); }); };
+  auto shown = [&] {
+    return PaintInto(wxSize(10, 10), kFill, [&](wxDC& dc) { button->Render(dc); });
+  };
   wxBitmap face = shown();
   EXPECT_EQ(PixelAt(face, 2, 5), kNormal);
   EXPECT_EQ(PixelAt(face, 7, 5), kFill) << "no background: the transparent half is left alone";

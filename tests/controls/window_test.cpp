@@ -19,10 +19,10 @@ class DragTest : public testing::Test {
     grip->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent& e) {
       PnWindowMove::BeginDrag(frame_.get(), grip_, e, &offset_);
     });
-    grip->Bind(wxEVT_MOTION, [this](wxMouseEvent& e) {
-      PnWindowMove::Drag(frame_.get(), grip_, e, offset_);
-    });
-    grip->Bind(wxEVT_LEFT_UP, [this](wxMouseEvent&) { PnWindowMove::EndDrag(frame_.get(), grip_); });
+    grip->Bind(wxEVT_MOTION,
+               [this](wxMouseEvent& e) { PnWindowMove::Drag(frame_.get(), grip_, e, offset_); });
+    grip->Bind(wxEVT_LEFT_UP,
+               [this](wxMouseEvent&) { PnWindowMove::EndDrag(frame_.get(), grip_); });
   }
 
   // Sends an event with the pointer at a screen point, in the grip's coordinates as the
@@ -129,12 +129,14 @@ TEST_F(DragTest, OutlineDragMovesTheWindowOnlyAtTheEnd) {
   PnWindowMove::BeginOutlineDrag(frame_.get(), grip_, event_at(wxEVT_LEFT_DOWN, press, true),
                                  &offset_, &outline);
   EXPECT_EQ(outline.GetPosition(), start);
-  PnWindowMove::DragOutline(frame_.get(), grip_, event_at(wxEVT_MOTION, press + wxPoint(30, 10), true),
-                            offset_, &outline);
+  PnWindowMove::DragOutline(frame_.get(), grip_,
+                            event_at(wxEVT_MOTION, press + wxPoint(30, 10), true), offset_,
+                            &outline);
   EXPECT_EQ(outline.GetPosition(), start + wxPoint(30, 10));
   EXPECT_EQ(frame_->GetPosition(), start);
-  PnWindowMove::EndOutlineDrag(frame_.get(), grip_, event_at(wxEVT_LEFT_UP, press + wxPoint(30, 10), false),
-                               offset_, outline);
+  PnWindowMove::EndOutlineDrag(frame_.get(), grip_,
+                               event_at(wxEVT_LEFT_UP, press + wxPoint(30, 10), false), offset_,
+                               outline);
   EXPECT_EQ(frame_->GetPosition(), start + wxPoint(30, 10));
   EXPECT_FALSE(grip_->HasCapture());
 }
@@ -206,8 +208,8 @@ TEST_F(HyperlinkTest, PointerTurnsIntoAHandOverTheLink) {
 TEST_F(HyperlinkTest, BlueTextOverTheOwnersBitmap) {
   const wxColour paper(250, 240, 200);
   int deleted = 0;
-  link_->SetBitmap(new CountedBitmap(SolidBitmap(link_->GetSize().x, link_->GetSize().y, paper),
-                                     &deleted));
+  link_->SetBitmap(
+      new CountedBitmap(SolidBitmap(link_->GetSize().x, link_->GetSize().y, paper), &deleted));
   const wxBitmap shown =
       PaintInto(link_->GetSize(), *wxWHITE, [&](wxDC& dc) { link_->Render(dc); });
   const wxImage image = shown.ConvertToImage();

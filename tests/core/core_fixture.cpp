@@ -20,9 +20,7 @@ void CoreFixture::SetUp() {
   InstallDataFile("page.xml");
 }
 
-void CoreFixture::TearDown() {
-  AppUtil::SetExePathForTesting(wxString());
-}
+void CoreFixture::TearDown() { AppUtil::SetExePathForTesting(wxString()); }
 
 void CoreFixture::InstallDataFile(const wxString& name) const {
   const std::string bytes = ReadFile(wxString(QBX_DATA_ROOT) + "/" + name);

@@ -22,14 +22,8 @@ TEST(FileUtilSize, OneDecimalAndAUnit) {
     const char* text;
   };
   const Case cases[] = {
-      {0, "0.0B"},
-      {1023, "1023.0B"},
-      {1024, "1.0KB"},
-      {1536, "1.5KB"},
-      {1048575, "1024.0KB"},
-      {1048576, "1.0MB"},
-      {1ull << 30, "1.0GB"},
-      {1ull << 40, "1024.0GB"},
+      {0, "0.0B"},           {1023, "1023.0B"},  {1024, "1.0KB"},       {1536, "1.5KB"},
+      {1048575, "1024.0KB"}, {1048576, "1.0MB"}, {1ull << 30, "1.0GB"}, {1ull << 40, "1024.0GB"},
   };
   for (const Case& c : cases) EXPECT_EQ(FileUtil::FormatSize(c.bytes), c.text) << c.bytes;
 }
@@ -106,7 +100,9 @@ TEST_F(FileUtilFiles, LogRecordsHaveTheExactForm) {
   FileUtil::WriteLog("Finish [] [0]\n");
 
   const std::string log = ReadFile(FileUtil::GetLogFilePath());
-  const std::regex form("# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] no line end# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Finish \\[\\] \\[0\\]\n");
+  const std::regex form(
+      "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] no line end# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] Finish "
+      "\\[\\] \\[0\\]\n");
   EXPECT_TRUE(std::regex_match(log, form)) << log;
 }
 
@@ -115,7 +111,9 @@ TEST_F(FileUtilFiles, LogRecordsAppendInUtf8WithSeparator) {
   FileUtil::WriteLog("");
   const std::string log = ReadFile(FileUtil::GetLogFilePath());
   const std::regex form(
-      "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] /books/\xC3\x9Cn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9\\.epub "
+      "# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] /books/\xC3\x9Cn\xC3\xAF"
+      "c\xC3\xB8"
+      "d\xC3\xA9\\.epub "
       "\\[/out/x\\.pdf\\] \\[5\\]\n# \\.{45}\n");
   EXPECT_TRUE(std::regex_match(log, form)) << log;
 }
@@ -136,8 +134,10 @@ TEST_F(FileUtilFiles, LogRecordsEscapeControlCharacters) {
       {"two\n\n", "two\\n\n"},
       {"trailing tab\t", "trailing tab\\t"},
       {"\n", "\n"},
-      {"\xC3\x9C" "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n",
-       "\xC3\x9C" "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n"},
+      {"\xC3\x9C"
+       "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n",
+       "\xC3\x9C"
+       "n\xC3\xAF \xE6\x9B\xB8 \xF0\x9F\x93\x96 back\\slash ~\n"},
   };
   const std::regex time("# [0-2][0-9]:[0-5][0-9]:[0-5][0-9] ");
   for (const auto& c : cases) {

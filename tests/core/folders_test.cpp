@@ -131,7 +131,8 @@ TEST_F(Folders, DocumentsFolderFollowsTheXdgSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line ? c.line : "no file");
     if (wxFileExists(Temp("config/user-dirs.dirs"))) wxRemoveFile(Temp("config/user-dirs.dirs"));
-    if (c.line) WriteFile(Temp("config/user-dirs.dirs"), "# made by a test\n" + std::string(c.line) + "\n");
+    if (c.line)
+      WriteFile(Temp("config/user-dirs.dirs"), "# made by a test\n" + std::string(c.line) + "\n");
     LogCounter log;
     EXPECT_EQ(GetDocumentsDir(), c.expected);
     EXPECT_EQ(log.count, 0);  // a missing file is the usual case, not an error

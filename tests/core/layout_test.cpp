@@ -29,10 +29,11 @@ class SkinLayout : public CoreFixture {
 };
 
 TEST_F(SkinLayout, ElementsWithAttributesBecomeRectanglesByPath) {
-  EXPECT_EQ(LoadText("<face>\n  <titlebar y=\"0\" h=\"40\">text is ignored"
-                     "<logo x=\"8\" y=\"6\"/></titlebar>\n"
-                     "  <toolbar><font height=\"9\" x=\"1\" width=\"3\" y=\"2\"/></toolbar>\n</face>"),
-            "");
+  EXPECT_EQ(
+      LoadText("<face>\n  <titlebar y=\"0\" h=\"40\">text is ignored"
+               "<logo x=\"8\" y=\"6\"/></titlebar>\n"
+               "  <toolbar><font height=\"9\" x=\"1\" width=\"3\" y=\"2\"/></toolbar>\n</face>"),
+      "");
   EXPECT_FALSE(Has("/face"));
   EXPECT_FALSE(Has("/face/toolbar"));
   EXPECT_EQ(At("/face/titlebar"), wxRect(0, 0, 0, 40));

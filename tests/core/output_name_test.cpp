@@ -26,22 +26,38 @@ TEST(OutputName, UsableAndPortableNames) {
     bool usable;
     bool portable;
   } cases[] = {
-      {"book", true, true},       {"", false, false},          {".", false, false},
-      {"..", false, false},       {"a/b", false, false},       {"/abs", false, false},
-      {"...", true, true},        {".hidden", true, true},     {"Dune: Messiah", true, false},
-      {"a\\b", true, false},      {"what?", true, false},      {"x|y", true, false},
-      {"<a>", true, false},       {"\"q\"", true, false},      {"a*", true, false},
+      {"book", true, true},
+      {"", false, false},
+      {".", false, false},
+      {"..", false, false},
+      {"a/b", false, false},
+      {"/abs", false, false},
+      {"...", true, true},
+      {".hidden", true, true},
+      {"Dune: Messiah", true, false},
+      {"a\\b", true, false},
+      {"what?", true, false},
+      {"x|y", true, false},
+      {"<a>", true, false},
+      {"\"q\"", true, false},
+      {"a*", true, false},
       // Control characters, wherever they stand.
-      {"line\nbreak", false, false}, {"a\rb", false, false},   {"tab\there", false, false},
-      {"\x1b[31mred", false, false},  {"a\x01", false, false}, {"a\x1f", false, false},
-      {"del\x7f", false, false},      {std::string("a\0b", 3), false, false},
-      {"~ ok", true, true},           {"caf\xC3\xA9", true, true},
+      {"line\nbreak", false, false},
+      {"a\rb", false, false},
+      {"tab\there", false, false},
+      {"\x1b[31mred", false, false},
+      {"a\x01", false, false},
+      {"a\x1f", false, false},
+      {"del\x7f", false, false},
+      {std::string("a\0b", 3), false, false},
+      {"~ ok", true, true},
+      {"caf\xC3\xA9", true, true},
       // The length limit counts bytes, not characters.
       {std::string(251, 'a'), true, true},  // 251 + 4 = 255
       {std::string(252, 'a'), false, false},
       {repeat(cjk, 83) + "ab", true, true},  // 249 + 2 + 4 = 255
       {repeat(cjk, 83) + "abc", false, false},
-      {repeat(cjk, 84), false, false},  // 84 characters, 252 + 4 bytes
+      {repeat(cjk, 84), false, false},          // 84 characters, 252 + 4 bytes
       {repeat(emoji, 62) + "abc", true, true},  // 248 + 3 + 4 = 255
       {repeat(emoji, 63), false, false},
   };

@@ -74,7 +74,8 @@ TEST_F(PageFile, OptionValuesAreTakenByPosition) {
 
 TEST_F(PageFile, UnusableOptionFileKeepsEveryDefaultAndSkipsThePageFile) {
   WriteUserPage("<s width=\"100\"/>");
-  for (const char* option_text : {static_cast<const char*>(nullptr), "<option/>", "<option><web>"}) {
+  for (const char* option_text :
+       {static_cast<const char*>(nullptr), "<option/>", "<option><web>"}) {
     SCOPED_TRACE(option_text ? option_text : "no file");
     if (wxFileExists(root_ + "/option.cfg")) wxRemoveFile(root_ + "/option.cfg");
     if (option_text) WriteFile(root_ + "/option.cfg", option_text);
@@ -120,28 +121,29 @@ TEST_F(PageFile, UnprintableValuesFallBackToTheirElementsDefaults) {
     const char* margins;  // attributes of the margin element; missing ones read as 0
     int width, height, top, bottom, left, right;
   } cases[] = {
-      {"width=\"300\" height=\"abc\"", "up=\"10\" down=\"10\" left=\"10\" right=\"10\"",
-       595, 842, 10, 10, 10, 10},
+      {"width=\"300\" height=\"abc\"", "up=\"10\" down=\"10\" left=\"10\" right=\"10\"", 595, 842,
+       10, 10, 10, 10},
       {"width=\"300\"", "up=\"10\" down=\"10\" left=\"10\" right=\"10\"", 595, 842, 10, 10, 10, 10},
       {"width=\"5000\" height=\"400\"", "", 595, 842, 0, 0, 0, 0},
       {"width=\"99999999999\" height=\"400\"", "", 595, 842, 0, 0, 0, 0},
       {"width=\"-595\" height=\"842\"", "", 595, 842, 0, 0, 0, 0},
-      {"width=\"300\" height=\"400\"", "up=\"-7\" down=\"10\" left=\"10\" right=\"10\"",
-       300, 400, 40, 40, 40, 40},
-      {"width=\"300\" height=\"400\"", "up=\"900\" down=\"0\" left=\"0\" right=\"0\"",
-       300, 400, 40, 40, 40, 40},
+      {"width=\"300\" height=\"400\"", "up=\"-7\" down=\"10\" left=\"10\" right=\"10\"", 300, 400,
+       40, 40, 40, 40},
+      {"width=\"300\" height=\"400\"", "up=\"900\" down=\"0\" left=\"0\" right=\"0\"", 300, 400, 40,
+       40, 40, 40},
       // margins larger than the page
-      {"width=\"200\" height=\"200\"", "up=\"100\" down=\"100\" left=\"0\" right=\"0\"",
-       200, 200, 40, 40, 40, 40},
+      {"width=\"200\" height=\"200\"", "up=\"100\" down=\"100\" left=\"0\" right=\"0\"", 200, 200,
+       40, 40, 40, 40},
       // exactly 72 left on both axes is kept; one more is not
-      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"50\"",
-       172, 172, 50, 50, 50, 50},
-      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"51\"",
-       172, 172, 40, 40, 40, 40},
-      {"width=\"72\" height=\"72\"", "up=\"0\" down=\"0\" left=\"0\" right=\"0\"", 72, 72, 0, 0, 0, 0},
+      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"50\"", 172, 172,
+       50, 50, 50, 50},
+      {"width=\"172\" height=\"172\"", "up=\"50\" down=\"50\" left=\"50\" right=\"51\"", 172, 172,
+       40, 40, 40, 40},
+      {"width=\"72\" height=\"72\"", "up=\"0\" down=\"0\" left=\"0\" right=\"0\"", 72, 72, 0, 0, 0,
+       0},
       // too small even for the default margins: back to A4
-      {"width=\"100\" height=\"100\"", "up=\"30\" down=\"30\" left=\"0\" right=\"0\"",
-       595, 842, 40, 40, 40, 40},
+      {"width=\"100\" height=\"100\"", "up=\"30\" down=\"30\" left=\"0\" right=\"0\"", 595, 842, 40,
+       40, 40, 40},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.size) + " / " + c.margins);
@@ -172,9 +174,9 @@ TEST_F(PageFile, SettingsRoundTripWithProtectedNonAsciiPasswords) {
   ASSERT_TRUE(option->SavePageSetting());
 
   const std::string file = ReadFile(GetPageFilePath(true));
-  for (const char* expected : {"width=\"595.00\"", "height=\"841.00\"", "up=\"40.00\"",
-                            "left=\"36.00\"", "copy=\"0\"", "print=\"1\"", "edit=\"0\"",
-                            "owner=\"qbx-secret1:", "user=\"qbx-secret1:"})
+  for (const char* expected :
+       {"width=\"595.00\"", "height=\"841.00\"", "up=\"40.00\"", "left=\"36.00\"", "copy=\"0\"",
+        "print=\"1\"", "edit=\"0\"", "owner=\"qbx-secret1:", "user=\"qbx-secret1:"})
     EXPECT_NE(file.find(expected), std::string::npos) << expected << "\n" << file;
   for (const char* secret : {"Pässwörd", "P&#xE4;", "&lt;&amp;&gt;", "用户密码"})
     EXPECT_EQ(file.find(secret), std::string::npos) << secret << "\n" << file;

@@ -29,8 +29,8 @@ TEST(ProductChecks, FileNames) {
     const char* name;
     bool valid;
     const char* after;
-  } cases[] = {{"   ", false, ""},     {"a:b", false, "a:b"}, {"my book", true, "mybook"},
-               {"a\\b", false, "a\\b"}, {"q?", false, "q?"},   {"x\"y", false, "x\"y"},
+  } cases[] = {{"   ", false, ""},           {"a:b", false, "a:b"}, {"my book", true, "mybook"},
+               {"a\\b", false, "a\\b"},      {"q?", false, "q?"},   {"x\"y", false, "x\"y"},
                {"ok.pdf  ", true, "ok.pdf"}, {" . ", false, "."}};
   for (const auto& c : cases) {
     wxString name = c.name;
@@ -48,9 +48,8 @@ TEST(ProductChecks, PageRangesAndLists) {
     const char* list;
     int pages;
     bool valid;
-  } cases[] = {{"1-3,5", 10, true}, {"1-30", 10, false}, {"5-2", 10, false},
-               {"3,,4", 10, false}, {"11", 10, false},   {"10", 10, true},
-               {"2-4-6-8", 10, true}, {"3-", 10, false}};
+  } cases[] = {{"1-3,5", 10, true}, {"1-30", 10, false}, {"5-2", 10, false},    {"3,,4", 10, false},
+               {"11", 10, false},   {"10", 10, true},    {"2-4-6-8", 10, true}, {"3-", 10, false}};
   for (const auto& c : cases)
     EXPECT_EQ(DomainProduct::CheckPageList(c.list, c.pages), c.valid) << c.list;
   EXPECT_FALSE(DomainProduct::HasWordApplication());

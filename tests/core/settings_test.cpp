@@ -154,10 +154,14 @@ TEST(LanguageNumbers, MapToTheToolkitsLanguages) {
   const struct {
     int number;
     wxLanguage language;
-  } cases[] = {{46, wxLANGUAGE_CHINESE_SIMPLIFIED}, {47, wxLANGUAGE_CHINESE_TRADITIONAL},
-               {89, wxLANGUAGE_GERMAN},             {58, wxLANGUAGE_ENGLISH},
-               {80, wxLANGUAGE_FRENCH},             {110, wxLANGUAGE_ITALIAN},
-               {112, wxLANGUAGE_JAPANESE},          {0, wxLANGUAGE_ENGLISH},
+  } cases[] = {{46, wxLANGUAGE_CHINESE_SIMPLIFIED},
+               {47, wxLANGUAGE_CHINESE_TRADITIONAL},
+               {89, wxLANGUAGE_GERMAN},
+               {58, wxLANGUAGE_ENGLISH},
+               {80, wxLANGUAGE_FRENCH},
+               {110, wxLANGUAGE_ITALIAN},
+               {112, wxLANGUAGE_JAPANESE},
+               {0, wxLANGUAGE_ENGLISH},
                {59, wxLANGUAGE_ENGLISH}};
   for (const auto& c : cases) EXPECT_EQ(LanguageNumberToWx(c.number), c.language) << c.number;
 }

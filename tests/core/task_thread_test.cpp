@@ -178,7 +178,7 @@ TEST(CustomEvents, QueuedFromAWorkerArriveInOrderOnTheGuiThread) {
 }
 
 TEST(CustomEvents, TypesAreDistinctAndCopiesKeepTheRow) {
-  const wxEventType types[] = {EVT_FILES_ADDED,    EVT_CONVERT_ALL,    EVT_GRID_CELL_RENDER,
+  const wxEventType types[] = {EVT_FILES_ADDED,      EVT_CONVERT_ALL,    EVT_GRID_CELL_RENDER,
                                EVT_CONVERT_FINISHED, EVT_UPDATE_CHECKED, EVT_LANGUAGE_CHANGED};
   for (size_t i = 0; i < 6; ++i)
     for (size_t j = i + 1; j < 6; ++j) EXPECT_NE(types[i], types[j]);

@@ -174,8 +174,7 @@ TEST_F(UserFiles, ALinkTheUserMadeIsWrittenThrough) {
   EXPECT_TRUE(option->SavePageSetting());
 
   for (const wxString& link : {GetSettingsFilePath(), GetLanguageFilePath(), GetPageFilePath(true)})
-    EXPECT_TRUE(wxFileName(link).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW))
-        << link;
+    EXPECT_TRUE(wxFileName(link).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW)) << link;
   EXPECT_NE(ReadFile(kept + "/QUILLBOX.cfg").find("/books"), std::string::npos);
   EXPECT_EQ(ReadFile(kept + "/language.txt"), "112");
   EXPECT_NE(ReadFile(kept + "/page.xml").find("612.00"), std::string::npos);

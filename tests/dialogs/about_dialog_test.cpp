@@ -81,8 +81,8 @@ class AboutTest : public testing::Test {
   // A box on a plain background of the given size.
   static std::unique_ptr<AboutDialog> MakeBox(const wxSize& size = wxSize(401, 300)) {
     auto dialog = std::make_unique<AboutDialog>();
-    EXPECT_TRUE(dialog->Create(new wxBitmap(SolidBitmap(size.x, size.y, kFace)), nullptr,
-                               wxID_ANY, "About"));
+    EXPECT_TRUE(dialog->Create(new wxBitmap(SolidBitmap(size.x, size.y, kFace)), nullptr, wxID_ANY,
+                               "About"));
     return dialog;
   }
 
@@ -187,8 +187,8 @@ TEST_F(AboutTest, ShapeCutsTheCorners) {
   EXPECT_EQ(At(screen, 200, 0), kFace) << "top middle";
   EXPECT_EQ(At(screen, 0, 150), kFace) << "left middle";
   EXPECT_EQ(At(screen, 10, 10), kFace);
-  for (const wxPoint& corner : {wxPoint(0, 0), wxPoint(400, 0), wxPoint(0, 299), wxPoint(400, 299),
-                                wxPoint(1, 1)}) {
+  for (const wxPoint& corner :
+       {wxPoint(0, 0), wxPoint(400, 0), wxPoint(0, 299), wxPoint(400, 299), wxPoint(1, 1)}) {
     EXPECT_NE(At(screen, corner.x, corner.y), kFace) << corner.x << "," << corner.y;
   }
 }
@@ -196,9 +196,9 @@ TEST_F(AboutTest, ShapeCutsTheCorners) {
 // The shipped theme's box, shown as a user sees it; the screenshot stays beside the test.
 TEST_F(AboutTest, ShippedBoxShowsEverythingInsideItsFace) {
   AboutDialog dialog;
-  ASSERT_TRUE(dialog.Create(ImageUtil::LoadThemeBitmap("image/base/background.png",
-                                                       wxBITMAP_TYPE_PNG),
-                            nullptr, wxID_ANY, wxGetTranslation("About")));
+  ASSERT_TRUE(
+      dialog.Create(ImageUtil::LoadThemeBitmap("image/base/background.png", wxBITMAP_TYPE_PNG),
+                    nullptr, wxID_ANY, wxGetTranslation("About")));
   const wxRect face(dialog.GetSize());
   for (wxWindow* child : dialog.GetChildren()) {
     EXPECT_TRUE(face.Contains(child->GetRect())) << child->GetClassInfo()->GetClassName();
@@ -307,11 +307,9 @@ TEST_F(AboutTest, NoticeCarriesTheBuildYear) {
   const std::string build_date = __DATE__;
   const wxString year = build_date.substr(build_date.rfind(' ') + 1);
   const wxString notice = AboutDialog::GetNoticeText();
-  EXPECT_EQ(notice, wxString::FromUTF8("Copyright © ") + year +
-                        " Kestrova. All rights reserved.");
-  TestCatalogue german(wxGetHomeDir() + "/catalogue",
-                       {{"Copyright %s. All rights reserved.",
-                         "Copyright %s. Alle Rechte vorbehalten."}});
+  EXPECT_EQ(notice, wxString::FromUTF8("Copyright © ") + year + " Kestrova. All rights reserved.");
+  TestCatalogue german(wxGetHomeDir() + "/catalogue", {{"Copyright %s. All rights reserved.",
+                                                        "Copyright %s. Alle Rechte vorbehalten."}});
   ASSERT_TRUE(german.IsActive());
   EXPECT_EQ(AboutDialog::GetNoticeText(),
             wxString::FromUTF8("Copyright © ") + year + " Kestrova. Alle Rechte vorbehalten.");

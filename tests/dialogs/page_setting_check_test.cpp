@@ -36,11 +36,14 @@ TEST(PageSettingCheckTest, TheFirstFailingCheckGivesItsMessage) {
       {"A4 as shipped", Typed("595", "842", "40", "40", "40", "40"), "", true},
       // One inch must stay printable on both axes: equal is fine, one more is not.
       {"height keeps 72", Typed("595", "172", "50", "50", "40", "40"), "", true},
-      {"height keeps 71", Typed("595", "172", "51", "50", "40", "40"), Format(kTopBottom, 100), true},
+      {"height keeps 71", Typed("595", "172", "51", "50", "40", "40"), Format(kTopBottom, 100),
+       true},
       {"width keeps 72", Typed("172", "842", "40", "40", "50", "50"), "", true},
-      {"width keeps 71", Typed("172", "842", "40", "40", "50", "51"), Format(kLeftRight, 100), true},
+      {"width keeps 71", Typed("172", "842", "40", "40", "50", "51"), Format(kLeftRight, 100),
+       true},
       {"smallest page", Typed("72", "72", "0", "0", "0", "0"), "", true},
-      {"smallest page, one margin", Typed("72", "72", "1", "0", "0", "0"), Format(kTopBottom, 0), true},
+      {"smallest page, one margin", Typed("72", "72", "1", "0", "0", "0"), Format(kTopBottom, 0),
+       true},
       {"both pairs too large", Typed("200", "200", "100", "100", "100", "100"),
        Format(kTopBottom, 128), true},
       // Text that is not a whole number in the field's range is named with that range.
@@ -67,9 +70,12 @@ TEST(PageSettingCheckTest, TheFirstFailingCheckGivesItsMessage) {
        "Left margin must be a whole number from 0 to 595.", true},
       {"blanks around a number", Typed(" 595 ", "+842", "40", "40", "40", "40"), "", true},
       // The password tips, with the toolkit's caption.
-      {"user without owner", Typed("595", "842", "40", "40", "40", "40", "", "user"), kNoOwner, false},
-      {"same passwords", Typed("595", "842", "40", "40", "40", "40", "Secret", "Secret"), kSame, false},
-      {"letter case differs", Typed("595", "842", "40", "40", "40", "40", "Secret", "secret"), "", true},
+      {"user without owner", Typed("595", "842", "40", "40", "40", "40", "", "user"), kNoOwner,
+       false},
+      {"same passwords", Typed("595", "842", "40", "40", "40", "40", "Secret", "Secret"), kSame,
+       false},
+      {"letter case differs", Typed("595", "842", "40", "40", "40", "40", "Secret", "secret"), "",
+       true},
       {"owner only", Typed("595", "842", "40", "40", "40", "40", "owner", ""), "", true},
       {"margins before passwords", Typed("595", "100", "40", "40", "40", "40", "", "user"),
        Format(kTopBottom, 28), true},
@@ -111,12 +117,15 @@ TEST(ParseWholeNumberTest, OnlyWholeNumbersAsTyped) {
     bool parsed;
     int value;
   } cases[] = {
-      {"0", true, 0},        {"595", true, 595},     {" 42\t", true, 42},
-      {"+7", true, 7},       {"-7", true, -7},       {"007", true, 7},
-      {"", false, 0},        {"   ", false, 0},       {"-", false, 0},
-      {"+-7", false, 0},     {"4 2", false, 0},      {"42.0", false, 0},
-      {"1e3", false, 0},     {"0x10", false, 0},     {"abc", false, 0},
-      {"2147483647", true, 2147483647},              {"2147483648", false, 0},
+      {"0", true, 0},           {"595", true, 595},
+      {" 42\t", true, 42},      {"+7", true, 7},
+      {"-7", true, -7},         {"007", true, 7},
+      {"", false, 0},           {"   ", false, 0},
+      {"-", false, 0},          {"+-7", false, 0},
+      {"4 2", false, 0},        {"42.0", false, 0},
+      {"1e3", false, 0},        {"0x10", false, 0},
+      {"abc", false, 0},        {"2147483647", true, 2147483647},
+      {"2147483648", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);

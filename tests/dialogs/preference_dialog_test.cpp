@@ -323,9 +323,12 @@ TEST_F(PreferenceTest, SaveJudgesTheTypedTextNotWhatTheFieldMadeOfIt) {
       {{"71", "842"}, "Width must be a whole number from 72 to 2380."},
       {{"595", "842", "842"}, "Top margin must be a whole number from 0 to 841."},
       {{"595", "842", "40", "40", "-3"}, "Left margin must be a whole number from 0 to 595."},
-      {{"595", "172", "51", "50", "40", "40"}, "Top value add Bottom value can not bigger than 100."},
-      {{"172", "172", "51", "50", "51", "50"}, "Top value add Bottom value can not bigger than 100."},
-      {{"172", "842", "40", "40", "50", "51"}, "Left value add Right value can not bigger than 100."},
+      {{"595", "172", "51", "50", "40", "40"},
+       "Top value add Bottom value can not bigger than 100."},
+      {{"172", "172", "51", "50", "51", "50"},
+       "Top value add Bottom value can not bigger than 100."},
+      {{"172", "842", "40", "40", "50", "51"},
+       "Left value add Right value can not bigger than 100."},
   };
   OpenPreferences([&](SettingProxy*, SettingPage* page) {
     PageControls controls(page);

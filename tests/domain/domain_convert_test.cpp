@@ -44,8 +44,13 @@ class DomainConvertTest : public DomainFixture {
 
   Texts ExpectedCells(const wxString& name, const std::string& size) const {
     const wxString path = Temp("books/" + name);
-    return {std::string(name.utf8_str()), size, "PDF", std::string(name.BeforeLast('.').utf8_str()),
-            "Not Converted", std::string(path.utf8_str()), std::string(Temp("books").utf8_str())};
+    return {std::string(name.utf8_str()),
+            size,
+            "PDF",
+            std::string(name.BeforeLast('.').utf8_str()),
+            "Not Converted",
+            std::string(path.utf8_str()),
+            std::string(Temp("books").utf8_str())};
   }
 };
 
@@ -131,10 +136,9 @@ TEST_F(DomainConvertTest, CollectFilesCountsAndJoins) {
 // A folder's books come in the order a file manager shows them: by name, letter case
 // aside, numbers by their value.
 TEST_F(DomainConvertTest, CollectFilesListsAFolderByName) {
-  const std::vector<std::string> names = {"book11.epub", "book02.epub", "Zeta.epub",
-                                          "book1.epub",  "Book3.epub",  "book18.epub",
-                                          "apple.EPUB",  "book100.epub", "b.epub",
-                                          "B.epub"};
+  const std::vector<std::string> names = {
+      "book11.epub", "book02.epub", "Zeta.epub",    "book1.epub", "Book3.epub",
+      "book18.epub", "apple.EPUB",  "book100.epub", "b.epub",     "B.epub"};
   for (const std::string& name : names) WriteFile(Temp("sorted/" + name), "x");
   wxString joined;
   ASSERT_EQ(converter_.CollectFiles(converter_.GetWildcards(), Temp("sorted"), joined),
@@ -200,7 +204,8 @@ TEST_F(DomainConvertTest, TasksThatCannotStartStillReport) {
   convert->argument_ = map;
   ConvertThreadStartFailed(convert);
 
-  ASSERT_TRUE(WaitUntil([&] { return recorder_.added.size() == 1 && recorder_.finished.size() == 1; }));
+  ASSERT_TRUE(
+      WaitUntil([&] { return recorder_.added.size() == 1 && recorder_.finished.size() == 1; }));
   EXPECT_EQ(recorder_.added[0].first, 1);
   ASSERT_NE(recorder_.added[0].second, nullptr);
   EXPECT_TRUE(recorder_.added[0].second->empty());

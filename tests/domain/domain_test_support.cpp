@@ -31,9 +31,8 @@ void EventRecorder::OnRowEvent(PnGridCellRenderCommandEvent& event) {
 void EventRecorder::OnFinished(wxCommandEvent& event) { finished.push_back(event.GetInt()); }
 
 void EventRecorder::OnFilesAdded(wxCommandEvent& event) {
-  added.emplace_back(event.GetInt(),
-                     std::unique_ptr<FileRowInfoArray>(
-                         static_cast<FileRowInfoArray*>(event.GetClientData())));
+  added.emplace_back(event.GetInt(), std::unique_ptr<FileRowInfoArray>(
+                                         static_cast<FileRowInfoArray*>(event.GetClientData())));
 }
 
 std::vector<int> EventRecorder::Of(int row) const {
@@ -133,6 +132,7 @@ std::vector<std::string> DomainFixture::NewLogLines() const {
   std::istringstream text(NewLogText());
   std::string line;
   const size_t prefix = std::string("# HH:MM:SS ").size();
-  while (std::getline(text, line)) lines.push_back(line.size() >= prefix ? line.substr(prefix) : line);
+  while (std::getline(text, line))
+    lines.push_back(line.size() >= prefix ? line.substr(prefix) : line);
   return lines;
 }

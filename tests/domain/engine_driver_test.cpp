@@ -65,7 +65,8 @@ class EngineDriverTest : public DomainFixture {
     std::vector<std::string> written;
     for (const wxString& file : files) {
       const wxString relative = file.Mid(base_.size() + 1);
-      if (!relative.StartsWith("books/") && !relative.StartsWith("Documents/")) written.push_back(Utf8(relative));
+      if (!relative.StartsWith("books/") && !relative.StartsWith("Documents/"))
+        written.push_back(Utf8(relative));
     }
     std::sort(written.begin(), written.end());
     return written;
@@ -73,9 +74,8 @@ class EngineDriverTest : public DomainFixture {
 };
 
 TEST_F(EngineDriverTest, BatchWithAFailingBook) {
-  const int count = RunBatch({{0, Book("a", kGoodScript)},
-                              {1, Book("b", kFailingScript)},
-                              {2, Book("c", kGoodScript)}});
+  const int count = RunBatch(
+      {{0, Book("a", kGoodScript)}, {1, Book("b", kFailingScript)}, {2, Book("c", kGoodScript)}});
   EXPECT_EQ(count, 2);
   EXPECT_EQ(recorder_.Of(0), (Events{5, 10, 20, 90, 100}));
   EXPECT_EQ(recorder_.Of(1), (Events{5, -RENDER_FAILED}));
@@ -84,10 +84,9 @@ TEST_F(EngineDriverTest, BatchWithAFailingBook) {
   EXPECT_TRUE(Exists(Output("a")));
   EXPECT_FALSE(Exists(Output("b")));
   EXPECT_TRUE(Exists(Output("c")));
-  EXPECT_EQ(NewLogLines(),
-            (Lines{"Begin [] [0]", BookLine("a", QBX_STATUS_CONVERTED),
-                   BookLine("b", QBX_STATUS_CONVERT_FAILED), BookLine("c", QBX_STATUS_CONVERTED),
-                   "Finish [] [0]"}));
+  EXPECT_EQ(NewLogLines(), (Lines{"Begin [] [0]", BookLine("a", QBX_STATUS_CONVERTED),
+                                  BookLine("b", QBX_STATUS_CONVERT_FAILED),
+                                  BookLine("c", QBX_STATUS_CONVERTED), "Finish [] [0]"}));
 }
 
 TEST_F(EngineDriverTest, StopEndsTheBatchAfterTheBookInProgress) {
@@ -125,10 +124,10 @@ TEST_F(EngineDriverTest, RowsGoInTheMapsIterationOrder) {
   EXPECT_EQ(RunBatch({{150, Book("a", kGoodScript)}, {250, Book("b", kGoodScript)}}), 2);
   EXPECT_EQ(recorder_.RowOrder(), (std::vector<int>{250, 150}));
   recorder_.row_events.clear();
-  EXPECT_EQ(RunBatch({{2, Book("c", kGoodScript)},
-                      {0, Book("a", kGoodScript)},
-                      {1, Book("b", kGoodScript)}}),
-            3);
+  EXPECT_EQ(
+      RunBatch(
+          {{2, Book("c", kGoodScript)}, {0, Book("a", kGoodScript)}, {1, Book("b", kGoodScript)}}),
+      3);
   EXPECT_EQ(recorder_.RowOrder(), (std::vector<int>{0, 1, 2}));
 }
 
@@ -149,7 +148,7 @@ TEST_F(EngineDriverTest, SaveInSourceFolderWritesBesideTheBook) {
 // The output name is the user's text: only a plain file name inside the folder, refused
 // before the engine runs. A control character in it stays inside its one log line.
 TEST_F(EngineDriverTest, UnusableOutputNamesFailTheirBook) {
-  const std::string names[] = {"",         ".",    "..",         "a/b",
+  const std::string names[] = {"",          ".",    "..",         "a/b",
                                "../escape", "/abs", "two\nlines", std::string(252, 'n')};
   Rows rows;
   int row = 0;
@@ -189,8 +188,8 @@ TEST_F(EngineDriverTest, ABookMayNotReplaceAnotherBooksPdf) {
   EXPECT_EQ(ReadFile(Output("a")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0), 0u);
   const Lines lines = NewLogLines();
   ASSERT_EQ(lines.size(), 6u);
-  EXPECT_EQ(lines[2], Utf8(Temp("other/a.epub") + " [" + Output("a") +
-                           " is already written from " + Temp("books/a.epub") + "] [-1]"));
+  EXPECT_EQ(lines[2], Utf8(Temp("other/a.epub") + " [" + Output("a") + " is already written from " +
+                           Temp("books/a.epub") + "] [-1]"));
   EXPECT_EQ(lines[3].rfind(Utf8(Temp("books/b.epub")) + " [", 0), 0u) << lines[3];
   EXPECT_EQ(lines[4], BookLine("a", QBX_STATUS_CONVERTED));
 }
@@ -232,9 +231,10 @@ TEST_F(EngineDriverTest, NamesDifferingInLetterCaseAreOneFileOnACaseBlindDisk) {
   const wxArrayString failing = Book("Failing", kFailingScript);
   const wxArrayString after_failure = Book("failinG", kGoodScript);
   const wxArrayString other = Book("Book-2", kGoodScript);
-  EXPECT_EQ(RunBatch({{0, upper}, {1, lower}, {2, shouting}, {3, failing}, {4, after_failure},
-                      {5, other}}),
-            2);
+  EXPECT_EQ(
+      RunBatch(
+          {{0, upper}, {1, lower}, {2, shouting}, {3, failing}, {4, after_failure}, {5, other}}),
+      2);
   EXPECT_EQ(recorder_.Of(0).back(), 100);
   for (int row : {1, 2, 4}) EXPECT_EQ(recorder_.Of(row), Events{-RENDER_FAILED}) << row;
   EXPECT_EQ(recorder_.Of(5).back(), 100);
@@ -243,11 +243,12 @@ TEST_F(EngineDriverTest, NamesDifferingInLetterCaseAreOneFileOnACaseBlindDisk) {
   EXPECT_TRUE(OutputClaims::IsCaseBlind(stick));
   const Lines lines = NewLogLines();
   ASSERT_EQ(lines.size(), 8u);
-  EXPECT_EQ(lines[2], Utf8(Temp("books/book.epub") + " [" + stick + "/book.pdf is already written from " +
-                           Temp("books/Book.epub") + "] [-1]"));
-  EXPECT_EQ(lines[5], Utf8(Temp("books/failinG.epub") + " [" + stick +
-                           "/failinG.pdf is already written from " + Temp("books/Failing.epub") +
-                           "] [-1]"));
+  EXPECT_EQ(lines[2],
+            Utf8(Temp("books/book.epub") + " [" + stick + "/book.pdf is already written from " +
+                 Temp("books/Book.epub") + "] [-1]"));
+  EXPECT_EQ(lines[5],
+            Utf8(Temp("books/failinG.epub") + " [" + stick +
+                 "/failinG.pdf is already written from " + Temp("books/Failing.epub") + "] [-1]"));
 }
 
 // A folder where letter case counts is told from one where it does not by asking the
@@ -276,8 +277,8 @@ TEST_F(EngineDriverTest, AMissingOrReadOnlyOutputFolderFailsTheBookAtOnce) {
     EXPECT_EQ(recorder_.Of(0), Events{-RENDER_FAILED});
     const Lines lines = NewLogLines();
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[1], Utf8(Temp("books/a.epub") + " [output folder missing or not writable: " +
-                             folder + "] [-1]"));
+    EXPECT_EQ(lines[1], Utf8(Temp("books/a.epub") +
+                             " [output folder missing or not writable: " + folder + "] [-1]"));
   }
   wxFileName::Rmdir(locked);
 }
@@ -310,9 +311,9 @@ TEST_F(EngineDriverTest, AnEngineThatCannotBeUsedFailsEveryBook) {
 // With a German catalogue active: the page texts keep their decimal point, and the
 // task texts are the ones translated before the task started.
 TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
-  TestCatalogue german(Temp("Language"), {{"Begin", "Anfang"},
-                                           {"Finish", "Ende"},
-                                           {"Not Converted", "Nicht konvertiert"}});
+  TestCatalogue german(
+      Temp("Language"),
+      {{"Begin", "Anfang"}, {"Finish", "Ende"}, {"Not Converted", "Nicht konvertiert"}});
   ASSERT_TRUE(german.IsActive());
   ASSERT_TRUE(german.HasGermanNumbers());
   converter_.TranslateTexts();
@@ -327,8 +328,8 @@ TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
   EXPECT_EQ(NewLogLines(),
             (Lines{"Anfang [] [0]", BookLine("a", QBX_STATUS_CONVERTED), "Ende [] [0]",
                    "Anfang [] [0]", BookLine("b", QBX_STATUS_CONVERT_FAILED), "Ende [] [0]"}));
-  const std::string expected = "epub=" + Utf8(Temp("books/a.epub")) + "\nwork=" +
-                               Utf8(GetUserDir()) +
+  const std::string expected = "epub=" + Utf8(Temp("books/a.epub")) +
+                               "\nwork=" + Utf8(GetUserDir()) +
                                "\ntitle=(null)\n"
                                "top=1.41cm\nbottom=1.41cm\nleft=1.41cm\nright=1.41cm\n"
                                "width=21.00cm\nheight=29.71cm\npaper=(null)\nheader=(null)\n";

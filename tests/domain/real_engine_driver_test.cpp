@@ -85,14 +85,12 @@ TEST_F(RealEngineDriverTest, TwoBatchesOfSmallBooks) {
     return Utf8(Temp("books/" + name + ".epub") + " [" + Output(name) + "] [") +
            std::to_string(status) + "]";
   };
-  EXPECT_EQ(lines, (std::vector<std::string>{"Begin [] [0]",
-                                             book_line("one", QBX_STATUS_CONVERTED),
-                                             book_line("two", QBX_STATUS_CONVERTED),
-                                             book_line("broken", QBX_STATUS_UNPACK_FAILED),
-                                             book_line("three", QBX_STATUS_CONVERTED),
-                                             "Finish [] [0]", "Begin [] [0]",
-                                             book_line("again", QBX_STATUS_CONVERTED),
-                                             "Finish [] [0]"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "Begin [] [0]", book_line("one", QBX_STATUS_CONVERTED),
+                       book_line("two", QBX_STATUS_CONVERTED),
+                       book_line("broken", QBX_STATUS_UNPACK_FAILED),
+                       book_line("three", QBX_STATUS_CONVERTED), "Finish [] [0]", "Begin [] [0]",
+                       book_line("again", QBX_STATUS_CONVERTED), "Finish [] [0]"}));
 }
 
 TEST_F(RealEngineDriverTest, StopBeforeTheFirstReportEndsAfterThatBook) {

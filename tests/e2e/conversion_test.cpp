@@ -47,7 +47,8 @@ TEST_F(ConversionTest, BooksAddedThroughTheChoosersBecomePdfFilesInTheOutputFold
   const std::string english = LiveManual();
   ASSERT_FALSE(english.empty());
   const std::string small = BookDir("small books");
-  ASSERT_TRUE(EpubBuilder::SimpleBook({"Quillbox smoke page one"}, "One").Write(small + "/one.epub"));
+  ASSERT_TRUE(
+      EpubBuilder::SimpleBook({"Quillbox smoke page one"}, "One").Write(small + "/one.epub"));
   ASSERT_TRUE(EpubBuilder::SimpleBook({"Quillbox smoke page two", "and its second page"}, "Two")
                   .Write(small + "/two.epub"));
   const std::string manual = BookDir("manual") + "/live-manual.en.epub";
@@ -55,7 +56,8 @@ TEST_F(ConversionTest, BooksAddedThroughTheChoosersBecomePdfFilesInTheOutputFold
 
   ASSERT_FALSE(StartProgram().empty());
   ASSERT_TRUE(AddThroughChooser(kAddFileButton, manual)) << "the file chooser did not come and go";
-  ASSERT_TRUE(AddThroughChooser(kAddFolderButton, small)) << "the folder chooser did not come and go";
+  ASSERT_TRUE(AddThroughChooser(kAddFolderButton, small))
+      << "the folder chooser did not come and go";
   ProgramDriver::Screenshot("conversion-rows-added");
 
   driver_->Click(At(StartButtonPoint()));

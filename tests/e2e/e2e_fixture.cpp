@@ -22,9 +22,7 @@ std::string EndToEndTest::StartProgram() {
   return window_;
 }
 
-wxPoint EndToEndTest::At(int x, int y) const {
-  return window_rect_.GetPosition() + wxPoint(x, y);
-}
+wxPoint EndToEndTest::At(int x, int y) const { return window_rect_.GetPosition() + wxPoint(x, y); }
 
 wxColour EndToEndTest::PixelOf(const wxImage& image, const wxPoint& point) {
   return wxColour(image.GetRed(point.x, point.y), image.GetGreen(point.x, point.y),

@@ -28,7 +28,9 @@ constexpr int kSearch = 4;  // pixels the drawn text may stand off its expected 
 // How dark each pixel is, 0 (background) to 1 (text colour).
 using Ink = std::vector<double>;
 
-double Luminance(const wxColour& c) { return 0.2126 * c.Red() + 0.7152 * c.Green() + 0.0722 * c.Blue(); }
+double Luminance(const wxColour& c) {
+  return 0.2126 * c.Red() + 0.7152 * c.Green() + 0.0722 * c.Blue();
+}
 
 class LetterformsTest : public EndToEndTest {
  protected:

@@ -41,9 +41,7 @@ class MenuTest : public EndToEndTest {
     UseMenu(kHelpTitle, current_language, keys);
   }
 
-  std::string LanguageFile() const {
-    return ReadFile(driver_->UserDir() + "/language.txt");
-  }
+  std::string LanguageFile() const { return ReadFile(driver_->UserDir() + "/language.txt"); }
 
   bool WaitForLanguageFile(const std::string& number) {
     return ProgramDriver::WaitUntil([&] { return LanguageFile() == number; }, 10);

@@ -90,10 +90,10 @@ class ProgramDriver {
 
   // The program's per-user files.
   std::string Home() const { return home_; }
-  std::string UserDir() const;      // Documents/Kestrova files/Kestrova Quillbox
-  std::string OutputDir() const;    // Documents/Kestrova/Kestrova Quillbox
+  std::string UserDir() const;    // Documents/Kestrova files/Kestrova Quillbox
+  std::string OutputDir() const;  // Documents/Kestrova/Kestrova Quillbox
   std::string SettingsPath() const;
-  std::string LogText() const;      // every daily log file, in date order
+  std::string LogText() const;  // every daily log file, in date order
   // What the stub xdg-open was asked to open, one entry per call.
   std::vector<std::string> Opened() const;
   // The program's standard error so far.
@@ -104,7 +104,6 @@ class ProgramDriver {
   static void Pause(double seconds);
 
  private:
-
   TempFolder temp_{"qbx-e2e"};  // everything of this driver lives here
   std::string home_;
   std::string stub_dir_;

@@ -96,8 +96,8 @@ TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
 
 TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
   ASSERT_FALSE(StartProgram().empty());
-  const wxPoint grip = At(Picture("image/screen1.png").GetWidth() / 2,
-                          Layout(ThemeLayout::kTitleBar).height / 2);
+  const wxPoint grip =
+      At(Picture("image/screen1.png").GetWidth() / 2, Layout(ThemeLayout::kTitleBar).height / 2);
   driver_->Drag(grip, grip + wxPoint(-120, 70));
   const wxRect moved = ProgramDriver::Geometry(window_);
   EXPECT_EQ(moved.GetPosition(), window_rect_.GetPosition() + wxPoint(-120, 70));
@@ -108,7 +108,7 @@ TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
 
 struct ThemeDamage {
   const char* name;
-  std::vector<std::string> command;  // run in the copied root
+  std::vector<std::string> command;               // run in the copied root
   std::function<bool(std::string* layout)> edit;  // or an edit of face.xml
 };
 
@@ -129,9 +129,12 @@ std::function<bool(std::string*)> SetAttribute(const std::string& element,
 
 TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
   const ThemeDamage damages[] = {
-      {"picture-missing", {"zip", "-q", "-d", "Themes/default.zip", "image/toolbar/delete-pressed.png"}, {}},
+      {"picture-missing",
+       {"zip", "-q", "-d", "Themes/default.zip", "image/toolbar/delete-pressed.png"},
+       {}},
       {"archive-missing", {"rm", "Themes/default.zip"}, {}},
-      {"layout-entry-missing", {},
+      {"layout-entry-missing",
+       {},
        [](std::string* layout) {
          const size_t font = layout->find("<font ");
          if (font == std::string::npos) return false;

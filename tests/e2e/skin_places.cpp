@@ -1,5 +1,5 @@
-#include <common/theme_names.h>
 #include "skin_places.h"
+#include <common/theme_names.h>
 
 #include <memory>
 
@@ -62,8 +62,8 @@ wxPoint SkinPlaces::ToolButtonCentre(int index) {
   for (int i = 0;; ++i) {
     const wxImage face = Picture(FaceOf(kToolBarButtons[i].picture, ThemePicture::kNormal));
     // Left cap + label + right cap: the picture without its centre piece, plus the label.
-    const int width =
-        face.GetWidth() - Layout(kToolBarButtons[i].slices).width + dc.GetTextExtent(kToolBarButtons[i].label).x;
+    const int width = face.GetWidth() - Layout(kToolBarButtons[i].slices).width +
+                      dc.GetTextExtent(kToolBarButtons[i].label).x;
     if (i == index) {
       return wxPoint(x + width / 2, Layout(ThemeLayout::kToolBar).y + face.GetHeight() / 2);
     }
@@ -82,7 +82,8 @@ wxPoint SkinPlaces::MenuTitleCentre(int index, int language) {
   const wxRect bar = Layout(ThemeLayout::kMenuBar);
   int x = bar.x;
   for (int i = 0;; ++i) {
-    const wxString* translated = translations->GetTranslatedString(kTitles[i], LanguageUtil::kCatalogue);
+    const wxString* translated =
+        translations->GetTranslatedString(kTitles[i], LanguageUtil::kCatalogue);
     const wxSize text = dc.GetTextExtent(translated ? *translated : wxString(kTitles[i]));
     if (i == index) return wxPoint(x + text.x / 2, bar.y + text.y / 2);
     x += text.x + 16;  // each title is its label and 16 pixels of bar

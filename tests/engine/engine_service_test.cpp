@@ -77,19 +77,31 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     int status;
     Reports reports;
   } cases[] = {
-      {"encrypted book", WithEntry(three, "META-INF/encryption.xml", "<encryption/>"),
-       QBX_STATUS_ENCRYPTED, {5}},
+      {"encrypted book",
+       WithEntry(three, "META-INF/encryption.xml", "<encryption/>"),
+       QBX_STATUS_ENCRYPTED,
+       {5}},
       {"no container", no_container, QBX_STATUS_CONVERT_FAILED, {5}},
-      {"three pages", three, QBX_STATUS_CONVERTED,
+      {"three pages",
+       three,
+       QBX_STATUS_CONVERTED,
        {5, 10, 10, 13, 16, 20, 37, 54, 71, 88, 90, 100}},
-      {"parent entry", WithEntry(three, "../../../../escaped.txt", "x"),
-       QBX_STATUS_UNPACK_FAILED, {}},
-      {"absolute entry", WithEntry(three, root_ / "absolute.txt", "x"),
-       QBX_STATUS_UNPACK_FAILED, {}},
-      {"backslash entry", WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"),
-       QBX_STATUS_UNPACK_FAILED, {}},
-      {"symlink entry", EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()),
-       QBX_STATUS_UNPACK_FAILED, {}},
+      {"parent entry",
+       WithEntry(three, "../../../../escaped.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED,
+       {}},
+      {"absolute entry",
+       WithEntry(three, root_ / "absolute.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED,
+       {}},
+      {"backslash entry",
+       WithEntry(three, "..\\..\\..\\..\\backslash.txt", "x"),
+       QBX_STATUS_UNPACK_FAILED,
+       {}},
+      {"symlink entry",
+       EpubBuilder(three).AddSymlink("OEBPS/link", root_.path()),
+       QBX_STATUS_UNPACK_FAILED,
+       {}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(c.book.Write(epub_)) << c.what;
@@ -97,9 +109,8 @@ TEST_F(EngineServiceTest, StatusCodesAndReports) {
     EXPECT_EQ(log_.done, c.reports) << c.what;
     EXPECT_EQ(log_.bad_total, 0) << c.what;
     EXPECT_TRUE(TempDirEmpty()) << c.what;
-    const Tree outside = c.status == QBX_STATUS_CONVERTED
-                             ? Tree{"book.epub", "out", "out/book.pdf"}
-                             : Tree{"book.epub", "out"};
+    const Tree outside = c.status == QBX_STATUS_CONVERTED ? Tree{"book.epub", "out", "out/book.pdf"}
+                                                          : Tree{"book.epub", "out"};
     EXPECT_EQ(OutsideWork(), outside) << c.what;
     fs::remove(root_ / "out/book.pdf");
   }
@@ -156,7 +167,9 @@ TEST_F(EngineServiceTest, PackageDeclaringEntitiesFailsWithoutExpandingThem) {
   const std::string package =
       "<?xml version=\"1.0\"?>\n<!DOCTYPE package [\n<!ENTITY a \"" + std::string(1000, 'x') +
       "\">\n<!ENTITY b \"&a;&a;&a;&a;\">\n]>\n<package xmlns=\"http://www.idpf.org/2007/opf\" "
-      "version=\"2.0\"><manifest>" + items + "</manifest><spine><itemref idref=\"i0\"/>"
+      "version=\"2.0\"><manifest>" +
+      items +
+      "</manifest><spine><itemref idref=\"i0\"/>"
       "</spine></package>\n";
   ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Add("OEBPS/content.opf", package).Write(epub_));
   // The peak resident size starts again from the present one.

@@ -10,8 +10,8 @@
 
 namespace {
 
-using engine_test::fs::create_directories;
 using engine_test::ListTree;
+using engine_test::fs::create_directories;
 using Tree = std::vector<std::string>;
 
 class UnpackTest : public ::testing::Test {
@@ -43,9 +43,9 @@ TEST_F(UnpackTest, ExtractsEntriesUnderTheirRelativePaths) {
       .Add("OEBPS/\xc3\xa9t\xc3\xa9.png", std::string(200000, '\x01'));
   const std::string epub = Archive(book);
   ASSERT_EQ(KV_UnzipFileFromDir(epub.c_str(), dest_.c_str()), 0);
-  EXPECT_EQ(ListTree(dest_), (Tree{"META-INF", "META-INF/container.xml", "OEBPS",
-                                   "OEBPS/text", "OEBPS/text/deep", "OEBPS/text/deep/p 1.xhtml",
-                                   "OEBPS/x.css", "OEBPS/\xc3\xa9t\xc3\xa9.png", "mimetype"}));
+  EXPECT_EQ(ListTree(dest_), (Tree{"META-INF", "META-INF/container.xml", "OEBPS", "OEBPS/text",
+                                   "OEBPS/text/deep", "OEBPS/text/deep/p 1.xhtml", "OEBPS/x.css",
+                                   "OEBPS/\xc3\xa9t\xc3\xa9.png", "mimetype"}));
   EXPECT_EQ(ReadFile(dest_ + "OEBPS/text/deep/p 1.xhtml"), "page one");
   EXPECT_EQ(ReadFile(dest_ + "OEBPS/\xc3\xa9t\xc3\xa9.png"), std::string(200000, '\x01'));
 }

@@ -17,7 +17,8 @@ using Paths = std::vector<std::string>;
 std::string Container(const std::vector<std::string>& full_paths) {
   std::string rootfiles;
   for (const auto& path : full_paths)
-    rootfiles += "<rootfile full-path=\"" + path + "\" media-type=\"application/oebps-package+xml\"/>";
+    rootfiles +=
+        "<rootfile full-path=\"" + path + "\" media-type=\"application/oebps-package+xml\"/>";
   return "<?xml version=\"1.0\"?>\n<container version=\"1.0\" "
          "xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\"><rootfiles>" +
          rootfiles + "</rootfiles></container>\n";
@@ -25,7 +26,8 @@ std::string Container(const std::vector<std::string>& full_paths) {
 
 std::string Opf(const std::string& body) {
   return "<?xml version=\"1.0\"?>\n<package xmlns=\"http://www.idpf.org/2007/opf\" "
-         "version=\"2.0\">\n" + body + "\n</package>\n";
+         "version=\"2.0\">\n" +
+         body + "\n</package>\n";
 }
 
 std::string Item(const std::string& id, const std::string& href,
@@ -210,7 +212,7 @@ TEST_F(PackageReaderTest, BuildsPageAndStylesheetLists) {
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());
     WriteFile(root_ / "outside.opf", Opf("<manifest>" + Item("x", "x.xhtml") +
-                                                "</manifest><spine>" + Ref("x") + "</spine>"));
+                                         "</manifest><spine>" + Ref("x") + "</spine>"));
     MakeEpubToX pipeline;
     OpfPackage package;
     EXPECT_EQ(Read(c.files, pipeline, package), c.status) << c.what;
@@ -240,24 +242,32 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"OEB 1.0 package namespace",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
          package("<package xmlns=\"http://openebook.org/namespaces/oeb-package/1.0/\" "
                  "xmlns:dc=\"http://purl.org/dc/elements/1.0/\">")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"OPF namespace written with a trailing slash",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", package("<package xmlns=\"http://www.idpf.org/2007/opf/\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"container in another namespace",
        {{"META-INF/container.xml",
          "<container xmlns=\"urn:example:container\"><rootfiles><rootfile "
          "full-path=\"OEBPS/content.opf\"/></rootfiles></container>"},
         {"OEBPS/content.opf", package("<package xmlns:dc=\"http://purl.org/dc/elements/1.1/\">")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"attributes with a prefix the book never declares",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
@@ -266,7 +276,9 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
          "opf:href=\"p1.xhtml\"/><item id=\"s\" href=\"s.css\" media-type=\"text/css\"/>"
          "</manifest><spine toc=\"ncx\"><itemref idref=\"p1\"/></spine><guide><reference "
          "type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"elements with a declared prefix",
        {{"META-INF/container.xml",
          "<c:container xmlns:c=\"urn:oasis:names:tc:opendocument:xmlns:container\"><c:rootfiles>"
@@ -274,15 +286,22 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
         {"OEBPS/content.opf", package("<opf:package xmlns:opf=\"http://www.idpf.org/2007/opf\" "
                                       "xmlns:dc=\"http://purl.org/dc/elements/1.1/\">",
                                       "opf")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"elements with a prefix the book never declares",
        {{"META-INF/container.xml", inside}, {"OEBPS/content.opf", package("<opf:package>", "opf")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"no namespace at all",
-       {{"META-INF/container.xml", "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
-                                   "</rootfiles></container>"},
+       {{"META-INF/container.xml",
+         "<container><rootfiles><rootfile full-path=\"OEBPS/content.opf\"/>"
+         "</rootfiles></container>"},
         {"OEBPS/content.opf", package("<package>")}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"an unprefixed attribute wins; a namespace declaration is no attribute",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf",
@@ -290,11 +309,15 @@ TEST_F(PackageReaderTest, ReadsPackageFilesWhateverTheirNamespaces) {
          "x:href=\"wrong.xhtml\" href=\"p1.xhtml\"/><item xmlns:id=\"urn:y\" id=\"s\" "
          "href=\"s.css\" media-type=\"text/css\"/></manifest><spine><itemref idref=\"p1\"/>"
          "</spine><guide><reference type=\"cover\" href=\"c.xhtml\"/></guide></package>"}},
-       QBX_STATUS_CONVERTED, pages, stylesheets},
+       QBX_STATUS_CONVERTED,
+       pages,
+       stylesheets},
       {"an entity declaration still ends the parse",
        {{"META-INF/container.xml", inside},
         {"OEBPS/content.opf", WithDoctype(package("<opf:package>", "opf"), "<!ENTITY e \"x\">")}},
-       QBX_STATUS_CONVERT_FAILED, {}, {}},
+       QBX_STATUS_CONVERT_FAILED,
+       {},
+       {}},
   };
   for (const Case& c : cases) {
     engine_test::fs::remove_all(unzip());
@@ -336,9 +359,8 @@ TEST_F(PackageReaderTest, MalformedPackageKeepsWhatWasReadAndPrintsOneLine) {
   const Files files = {
       {"META-INF/container.xml", Container({"OEBPS/content.opf"})},
       {"OEBPS/content.opf", "<package>\n<manifest>" + Item("p1", "p1.xhtml") +
-                                Item("css", "s.css", "text/css") +
-                                "</manifest>\n<spine>" + Ref("p1") + "\n</manifest>\n" +
-                                Ref("p1") + "</package>\n"}};
+                                Item("css", "s.css", "text/css") + "</manifest>\n<spine>" +
+                                Ref("p1") + "\n</manifest>\n" + Ref("p1") + "</package>\n"}};
   MakeEpubToX pipeline;
   OpfPackage package;
   testing::internal::CaptureStderr();

@@ -30,23 +30,21 @@ class ScriptedRenderer {
   explicit ScriptedRenderer(std::vector<std::vector<int>> phases, int result = 0,
                             bool write_output = true)
       : phases_(std::move(phases)), result_(result), write_output_(write_output) {
-    previous_ = SetPdfRenderFunction([this](HtmlToPdf& renderer,
-                                            const std::vector<std::string>& pages,
-                                            const std::string& output_path,
-                                            const char* const* title,
-                                            const PdfSettings* settings,
-                                            const std::string& allowed_folder) {
-      ++calls;
-      this->pages = pages;
-      this->allowed_folder = allowed_folder;
-      this->title = title;
-      this->settings = settings;
-      for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
-      for (const auto& phase : phases_)
-        for (int p : phase) renderer.OnProgressChanged(p);
-      if (write_output_) WriteFile(output_path, "%PDF-scripted");
-      return result_;
-    });
+    previous_ = SetPdfRenderFunction(
+        [this](HtmlToPdf& renderer, const std::vector<std::string>& pages,
+               const std::string& output_path, const char* const* title,
+               const PdfSettings* settings, const std::string& allowed_folder) {
+          ++calls;
+          this->pages = pages;
+          this->allowed_folder = allowed_folder;
+          this->title = title;
+          this->settings = settings;
+          for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
+          for (const auto& phase : phases_)
+            for (int p : phase) renderer.OnProgressChanged(p);
+          if (write_output_) WriteFile(output_path, "%PDF-scripted");
+          return result_;
+        });
   }
   ~ScriptedRenderer() { SetPdfRenderFunction(std::move(previous_)); }
 
@@ -64,8 +62,8 @@ class ScriptedRenderer {
   PdfRenderFunction previous_;
 };
 
-const std::vector<std::vector<int>> kFourPhases = {{0, 50, 100}, {0, 50, 100}, {0, 50, 100},
-                                                   {0, 50, 100}};
+const std::vector<std::vector<int>> kFourPhases = {
+    {0, 50, 100}, {0, 50, 100}, {0, 50, 100}, {0, 50, 100}};
 
 class PipelineTest : public ::testing::Test {
  protected:
@@ -99,11 +97,11 @@ TEST_F(PipelineTest, SuccessReportsTheWholeScheduleAndPublishesThePdf) {
   WriteFile(work_ + "qbx_temp_dir/20200101000000000/unzip/x", "left");
   WriteFile(out_ + "book.pdf", "an older PDF");
 
-  EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &book_title,
-                    &settings),
-            QBX_STATUS_CONVERTED);
-  EXPECT_EQ(log_.done, (Reports{5, 10, 10, 13, 16, 20, 20, 28, 37, 37, 45, 54, 54, 62, 71, 71, 79,
-                                88, 90, 100}));
+  EXPECT_EQ(
+      Convert(EpubBuilder::SimpleBook({"a", "b", "c"}), out_ + "book.pdf", &book_title, &settings),
+      QBX_STATUS_CONVERTED);
+  EXPECT_EQ(log_.done, (Reports{5,  10, 10, 13, 16, 20, 20, 28, 37, 37,
+                                45, 54, 54, 62, 71, 71, 79, 88, 90, 100}));
   EXPECT_EQ(log_.bad_total, 0);
   EXPECT_EQ(ReadFile(out_ + "book.pdf"), "%PDF-scripted");
   EXPECT_EQ(ListTree(out_), (std::vector<std::string>{"book.pdf"}));  // no partial file left
@@ -161,12 +159,17 @@ TEST_F(PipelineTest, ProgressFollowsPagesAndRendererPhases) {
     std::vector<std::vector<int>> phases;
     Reports expected;
   } cases[] = {
-      {"five phases pass 88 before 90", EpubBuilder::SimpleBook({"a"}),
+      {"five phases pass 88 before 90",
+       EpubBuilder::SimpleBook({"a"}),
        {{100}, {100}, {100}, {100}, {30, 100}},
        {5, 10, 10, 20, 37, 54, 71, 88, 93, 105, 90, 100}},
-      {"a missing page reports nothing but still counts", BookWithoutMiddlePage(), {},
+      {"a missing page reports nothing but still counts",
+       BookWithoutMiddlePage(),
+       {},
        {5, 10, 10, 16, 20, 90, 100}},
-      {"four pages", EpubBuilder::SimpleBook({"a", "b", "c", "d"}), {{100}},
+      {"four pages",
+       EpubBuilder::SimpleBook({"a", "b", "c", "d"}),
+       {{100}},
        {5, 10, 10, 12, 15, 17, 20, 37, 90, 100}},
   };
   for (const auto& c : cases) {
@@ -191,7 +194,10 @@ TEST_F(PipelineTest, FailuresLeaveAnEarlierPdfAlone) {
       {"renderer fails", 5, true, pdf, {5, 10, 10, 20, 20, 37}},
       {"renderer gives an unexpected code", 3, true, pdf, {5, 10, 10, 20, 20, 37}},
       {"no rendered file to copy", 0, false, pdf, {5, 10, 10, 20, 20, 37, 90}},
-      {"destination folder missing", 0, true, out_ + "missing/book.pdf",
+      {"destination folder missing",
+       0,
+       true,
+       out_ + "missing/book.pdf",
        {5, 10, 10, 20, 20, 37, 90}},
       {"destination is a folder", 0, true, out_ + "folder", {5, 10, 10, 20, 20, 37, 90}},
   };
@@ -224,9 +230,9 @@ TEST_F(PipelineTest, EmptyWorkFolderTouchesNothing) {
   ScriptedRenderer renderer(kFourPhases);
   ASSERT_TRUE(EpubBuilder::SimpleBook({"a"}).Write(epub_));
   MakeEpubToX pipeline;
-  EXPECT_EQ(pipeline.Convert(epub_, out_ + "b.pdf", "", nullptr, nullptr, &log_,
-                             &ProgressLog::Record),
-            QBX_STATUS_CONVERT_FAILED);
+  EXPECT_EQ(
+      pipeline.Convert(epub_, out_ + "b.pdf", "", nullptr, nullptr, &log_, &ProgressLog::Record),
+      QBX_STATUS_CONVERT_FAILED);
   EXPECT_TRUE(log_.done.empty());
   EXPECT_EQ(renderer.calls, 0);
   EXPECT_FALSE(fs::exists("qbx_temp_dir"));
@@ -237,8 +243,8 @@ TEST_F(PipelineTest, DebianLiveManualPrintsEachFileOnce) {
   ASSERT_FALSE(manual.empty());
   ScriptedRenderer renderer(kFourPhases);
   MakeEpubToX pipeline;
-  EXPECT_EQ(pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr, nullptr,
-                             &log_, &ProgressLog::Record),
+  EXPECT_EQ(pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr, nullptr, &log_,
+                             &ProgressLog::Record),
             QBX_STATUS_CONVERTED);
   ASSERT_GT(renderer.pages.size(), 10u);
   EXPECT_TRUE(renderer.all_pages_exist);
@@ -314,14 +320,14 @@ TEST_F(PipelineTest, CleanUpLeavesEverythingButRunFolders) {
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"b"}), base + "mine/second.pdf"),
             QBX_STATUS_CONVERTED);
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"c"}), base + "third.pdf"), QBX_STATUS_CONVERTED);
-  EXPECT_EQ(ListTree(base),
-            (std::vector<std::string>{
-                "2020010100000000", "2020010100000000/kept.txt", "20200101000000000-",
-                "20200101000000000-/kept.txt", "20200101000000000-01",
-                "20200101000000000-01/kept.txt", "202001010000000001",
-                "202001010000000001/kept.txt", "20200101000000001", "2020010100000000x",
-                "2020010100000000x/kept.txt", "first.pdf", "mine", "mine/kept.txt",
-                "mine/second.pdf", "notes.txt", "third.pdf"}));
+  EXPECT_EQ(
+      ListTree(base),
+      (std::vector<std::string>{
+          "2020010100000000", "2020010100000000/kept.txt", "20200101000000000-",
+          "20200101000000000-/kept.txt", "20200101000000000-01", "20200101000000000-01/kept.txt",
+          "202001010000000001", "202001010000000001/kept.txt", "20200101000000001",
+          "2020010100000000x", "2020010100000000x/kept.txt", "first.pdf", "mine", "mine/kept.txt",
+          "mine/second.pdf", "notes.txt", "third.pdf"}));
   EXPECT_EQ(ReadFile(base + "first.pdf"), "%PDF-scripted");
   EXPECT_EQ(ReadFile(base + "notes.txt"), "the user's");
 }
@@ -371,8 +377,8 @@ TEST_F(PipelineTest, PutsNothingOnTheHostsErrorStream) {
   ScriptedRenderer renderer(kFourPhases);
   MakeEpubToX pipeline;
   testing::internal::CaptureStderr();
-  const int status = pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr,
-                                      nullptr, &log_, &ProgressLog::Record);
+  const int status = pipeline.Convert(manual, out_ + "manual.pdf", work_, nullptr, nullptr, &log_,
+                                      &ProgressLog::Record);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
   EXPECT_EQ(status, QBX_STATUS_CONVERTED);
 }

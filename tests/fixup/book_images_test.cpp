@@ -31,9 +31,12 @@ std::string Package() {
 
 std::string PageWith(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-         "<head><title>Page</title><link rel=\"stylesheet\" type=\"text/css\" href=\"../style.css\"/>"
-         "</head><body>" + body + "</body></html>\n";
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+         "<head><title>Page</title><link rel=\"stylesheet\" type=\"text/css\" "
+         "href=\"../style.css\"/>"
+         "</head><body>" +
+         body + "</body></html>\n";
 }
 
 void Ignore(void*, double, double) {}
@@ -54,8 +57,9 @@ TEST(BookImages, JpegAndGifPicturesReachThePdf) {
       .Add("OEBPS/text/photo.xhtml",
            PageWith("<p>Photo</p><img src=\"../images/photo.jpg\" style=\"display: none\"/>"))
       .Add("OEBPS/text/drawing.xhtml",
-           PageWith("<p>Drawing</p><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 48\">"
-                    "<image xlink:href=\"../images/drawing.gif\" width=\"64\" height=\"48\"/></svg>"));
+           PageWith(
+               "<p>Drawing</p><svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 64 48\">"
+               "<image xlink:href=\"../images/drawing.gif\" width=\"64\" height=\"48\"/></svg>"));
   ASSERT_TRUE(book.Write(epub));
 
   const int status =

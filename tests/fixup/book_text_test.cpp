@@ -20,7 +20,9 @@ void Ignore(void*, double, double) {}
 std::string PackageOf(const std::string& page_href) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
-         "<item id=\"p\" href=\"" + page_href + "\" media-type=\"application/xhtml+xml\"/>"
+         "<item id=\"p\" href=\"" +
+         page_href +
+         "\" media-type=\"application/xhtml+xml\"/>"
          "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
          "</manifest><spine><itemref idref=\"p\"/></spine></package>\n";
 }
@@ -98,10 +100,13 @@ TEST(BookText, PagesNamedHtmlPrintWholeAfterTheFixUp) {
        "<body><p>Visible body text</p><div></div><p>Second paragraph</p></body></html>",
        {"Visible body text", "Second paragraph"}},
       {"ISO-8859-1 declared in the XML declaration and a meta element",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html "
+       "xmlns=\"http://www.w3.org/1999/xhtml\">"
        "<head><meta charset=\"ISO-8859-1\"/><title>Latin</title></head>"
-       "<body><p>Caf\xE9 cr\xE8me br\xFBl\xE9" "e</p></body></html>",
-       {"Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9" "e"}},
+       "<body><p>Caf\xE9 cr\xE8me br\xFBl\xE9"
+       "e</p></body></html>",
+       {"Caf\xC3\xA9 cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+        "e"}},
   };
   for (const auto& c : cases) {
     EpubBuilder book;
@@ -167,10 +172,12 @@ TEST(BookText, PagesThatAreNotWellFormedPrintWhole) {
           .Add(std::string("OEBPS/") + name, EpubBuilder::Page(c.body));
       const std::string text = ConvertedText(book);
       for (const std::string& shown : c.shown)
-        EXPECT_NE(text.find(shown), std::string::npos) << c.what << ", " << name << ": " << shown
-                                                       << "\n" << text;
+        EXPECT_NE(text.find(shown), std::string::npos)
+            << c.what << ", " << name << ": " << shown << "\n"
+            << text;
       EXPECT_EQ(text.find("This page contains the following errors"), std::string::npos)
-          << c.what << ", " << name << "\n" << text;
+          << c.what << ", " << name << "\n"
+          << text;
     }
   }
 }
@@ -181,7 +188,9 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
   const std::string arabic =
       "هذه فقرة عربية طويلة، تلتف على عدة أسطر (لكي نرى) كيف يطبعها المحرك في ملف PDF "
       "رقم 123 أو ١٢٣؟ ";
-  const std::string persian = "می‌خواهم این متن فارسی را با نیم‌فاصله آزمایش کنم. ";
+  const std::string persian =
+      "می‌خواهم این متن فارسی را با نیم‌فاصله آزمایش "
+      "کنم. ";
   const std::string hebrew = "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ. ";
   std::string arabic_paragraph, persian_paragraph, hebrew_paragraph;
   for (int i = 0; i < 6; ++i) {
@@ -215,9 +224,9 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
     const std::string epub = folder / "book.epub";
     const std::string pdf = folder / "book.pdf";
     ASSERT_TRUE(book.Write(epub));
-    ASSERT_EQ(ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr,
-                                    &Ignore),
-              QBX_STATUS_CONVERTED);
+    ASSERT_EQ(
+        ConvertThroughLibrary(QBX_ENGINE_PATH, epub, pdf, folder.path(), nullptr, nullptr, &Ignore),
+        QBX_STATUS_CONVERTED);
     EXPECT_EQ(Missing(c.text, PdfText(pdf)), "");
     const std::vector<WordBox> boxes = PdfWords(pdf);
     std::set<int> lines;

@@ -40,7 +40,8 @@ std::vector<ImageCase> GoodImages() {
 
 bool Near(const uint8_t* pixel, Rgb expected, int alpha) {
   const int tolerance = 6;  // JPEG is lossy even on flat colour
-  return std::abs(pixel[0] - expected.r) <= tolerance && std::abs(pixel[1] - expected.g) <= tolerance &&
+  return std::abs(pixel[0] - expected.r) <= tolerance &&
+         std::abs(pixel[1] - expected.g) <= tolerance &&
          std::abs(pixel[2] - expected.b) <= tolerance && pixel[3] == alpha;
 }
 
@@ -68,7 +69,8 @@ void ExpectRendition(const std::string& path, const ImageCase& image) {
 
 std::set<std::string> NamesIn(const std::string& folder) {
   std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 
@@ -196,7 +198,8 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
   ConvertImagesToPng(book / "");
 
   for (const ImageCase& image : good) ExpectRendition(images + image.name, image);
-  for (const auto& file : untouched) EXPECT_EQ(ReadFile(images + file.name), file.bytes) << file.name;
+  for (const auto& file : untouched)
+    EXPECT_EQ(ReadFile(images + file.name), file.bytes) << file.name;
   EXPECT_EQ(ReadPng(images + "pair.jpg").width, 12u);
   EXPECT_EQ(ReadPng(book / "top.gif").height, 2u);
 
@@ -257,8 +260,10 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
   // What the budget allows for one image alone.
   uint64_t pixels = 0;
   WriteFile(book / "one.gif", gif);
-  EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels), 0);
+  EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels),
+            0);
   EXPECT_FALSE(fs::exists(book / "one.png"));
-  EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels), 0);
+  EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels),
+            0);
   EXPECT_EQ(pixels, 1000000u);
 }

@@ -58,7 +58,8 @@ std::string BodyOutline(const std::string& path) {
   if (document == nullptr) return "<not well-formed>";
   std::string outline = "<no body>";
   for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next)
-    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0)
+      outline = Outline(n);
   xmlFreeDoc(document);
   return outline;
 }
@@ -77,12 +78,12 @@ TEST(LinkTargetMarker, MarksTheElementsLinksNameAtTheirFirstTextOrPicture) {
        "<div id=\"d\"><div><p>Deep</p></div></div>", "div(div(p(*d \"Deep\")))"},
       {"an empty named anchor", "page.xhtml#n", "<p><a name=\"n\"></a>Text</p>",
        "p(*n a \"Text\")"},
-      {"an element holding a link", "page.xhtml#l", "<p id=\"l\"><a href=\"x.xhtml\">Linked</a></p>",
-       "p(*l a(\"Linked\"))"},
+      {"an element holding a link", "page.xhtml#l",
+       "<p id=\"l\"><a href=\"x.xhtml\">Linked</a></p>", "p(*l a(\"Linked\"))"},
       {"a link itself", "page.xhtml#k", "<p><a id=\"k\" href=\"x.xhtml\">Linked</a></p>",
        "p(*k a(\"Linked\"))"},
-      {"a picture before the text", "page.xhtml#i", "<div id=\"i\"><img src=\"a.png\"/> caption</div>",
-       "div(*i img \" caption\")"},
+      {"a picture before the text", "page.xhtml#i",
+       "<div id=\"i\"><img src=\"a.png\"/> caption</div>", "div(*i img \" caption\")"},
       {"an SVG picture", "page.xhtml#v", "<div id=\"v\"><svg:svg width=\"9\" height=\"9\"/></div>",
        "div(*v svg)"},
       {"a table row", "page.xhtml#r", "<table><tr id=\"r\"><td>Cell</td></tr></table>",
@@ -90,15 +91,17 @@ TEST(LinkTargetMarker, MarksTheElementsLinksNameAtTheirFirstTextOrPicture) {
       {"an empty element", "page.xhtml#e", "<div id=\"e\"></div><p>After</p>",
        "div(*e) p(\"After\")"},
       {"a line break", "page.xhtml#b", "<p>One<br id=\"b\"/>Two</p>", "p(\"One\" *b br \"Two\")"},
-      {"a script's text is no text", "page.xhtml#s", "<div id=\"s\"><script>x()</script><p>Shown</p></div>",
+      {"a script's text is no text", "page.xhtml#s",
+       "<div id=\"s\"><script>x()</script><p>Shown</p></div>",
        "div(script(\"x()\") p(*s \"Shown\"))"},
-      {"the first of two with one id", "page.xhtml#dup", "<p id=\"dup\">One</p><p id=\"dup\">Two</p>",
-       "p(*dup \"One\") p(\"Two\")"},
+      {"the first of two with one id", "page.xhtml#dup",
+       "<p id=\"dup\">One</p><p id=\"dup\">Two</p>", "p(*dup \"One\") p(\"Two\")"},
       {"an id before a name", "page.xhtml#both", "<a name=\"both\"></a><p id=\"both\">Id</p>",
        "a p(*both \"Id\")"},
       {"a fragment percent-encoded", "page.xhtml#caf%C3%A9", "<p id=\"caf\xC3\xA9\">Cafe</p>",
        "p(*caf\xC3\xA9 \"Cafe\")"},
-      {"a fragment alone names the page itself", "#own", "<p id=\"own\">Own</p>", "p(*own \"Own\")"},
+      {"a fragment alone names the page itself", "#own", "<p id=\"own\">Own</p>",
+       "p(*own \"Own\")"},
       {"an id no link names", "page.xhtml#other", "<p id=\"x\">Plain</p>", "p(\"Plain\")"},
       {"a fragment of another scheme", "http://example.org/page.xhtml#w", "<p id=\"w\">Web</p>",
        "p(\"Web\")"},
@@ -110,7 +113,8 @@ TEST(LinkTargetMarker, MarksTheElementsLinksNameAtTheirFirstTextOrPicture) {
     const bool own = c.href[0] == '#';
     const std::string link = "<p><a href=\"" + std::string(c.href) + "\">Link</a></p>";
     const std::string contents = folder.Write("contents.xhtml", Page(own ? "" : link));
-    const std::string page = folder.Write("page.xhtml", Page(std::string(c.body) + (own ? link : "")));
+    const std::string page =
+        folder.Write("page.xhtml", Page(std::string(c.body) + (own ? link : "")));
     LinkTargetMarker::MarkPages({contents, page});
     EXPECT_EQ(BodyOutline(page), std::string(c.marked) + (own ? " p(a(\"Link\"))" : ""));
   }
@@ -127,8 +131,9 @@ TEST(LinkTargetMarker, MarksAreEmptyLinksOutOfTheFlowAndOtherPagesStayAsTheyWere
   LinkTargetMarker::MarkPages({contents, page});
   EXPECT_EQ(ReadFile(contents), unchanged);
   const std::string marked = ReadFile(page);
-  EXPECT_NE(marked.find("<a href=\"file:///qbx-link-target/a%20b\" style=\"position:absolute!important;"),
-            std::string::npos)
+  EXPECT_NE(
+      marked.find("<a href=\"file:///qbx-link-target/a%20b\" style=\"position:absolute!important;"),
+      std::string::npos)
       << marked;
   EXPECT_NE(marked.find("width:1px!important;height:1px!important;border:0!important;"),
             std::string::npos);

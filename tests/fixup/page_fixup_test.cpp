@@ -19,8 +19,10 @@ const char kXhtml[] = "http://www.w3.org/1999/xhtml";
 
 std::string Page(const std::string& body) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
-         "<head><title>t</title></head><body>" + body + "</body></html>\n";
+         "<html xmlns=\"http://www.w3.org/1999/xhtml\" "
+         "xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
+         "<head><title>t</title></head><body>" +
+         body + "</body></html>\n";
 }
 
 // Elements below node as "name[attr=value,...](children)"; elements outside the XHTML
@@ -35,8 +37,9 @@ std::string Outline(xmlNodePtr node) {
     std::string attributes;
     for (xmlAttrPtr a = child->properties; a != nullptr; a = a->next) {
       xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(a));
-      attributes += (attributes.empty() ? "" : ",") + std::string(reinterpret_cast<const char*>(a->name)) +
-                    "=" + reinterpret_cast<const char*>(value);
+      attributes += (attributes.empty() ? "" : ",") +
+                    std::string(reinterpret_cast<const char*>(a->name)) + "=" +
+                    reinterpret_cast<const char*>(value);
       xmlFree(value);
     }
     if (!attributes.empty()) out += "[" + attributes + "]";
@@ -52,7 +55,8 @@ std::string BodyOutline(const std::string& path) {
   if (document == nullptr) return "<not well-formed>";
   std::string outline = "<no body>";
   for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next)
-    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0)
+      outline = Outline(n);
   xmlFreeDoc(document);
   return outline;
 }
@@ -65,7 +69,8 @@ std::string HtmlBodyOutline(const std::string& path) {
   if (document == nullptr) return "<unreadable>";
   std::string outline = "<no body>";
   for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next)
-    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0) outline = Outline(n);
+    if (n->type == XML_ELEMENT_NODE && xmlStrcmp(n->name, BAD_CAST "body") == 0)
+      outline = Outline(n);
   xmlFreeDoc(document);
   std::string unmarked;
   for (char c : outline)
@@ -127,8 +132,8 @@ void CollectWords(xmlNodePtr node, std::string* words) {
 // for a page named ".html".
 std::string BodyWords(const std::string& path, bool html) {
   const int quiet = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-  xmlDocPtr document = html ? htmlReadFile(path.c_str(), nullptr, quiet)
-                            : xmlReadFile(path.c_str(), nullptr, quiet);
+  xmlDocPtr document =
+      html ? htmlReadFile(path.c_str(), nullptr, quiet) : xmlReadFile(path.c_str(), nullptr, quiet);
   if (document == nullptr) return "<unreadable>";
   std::string words = "<no body>";
   for (xmlNodePtr n = xmlDocGetRootElement(document)->children; n != nullptr; n = n->next) {
@@ -148,10 +153,12 @@ struct PageCase {
 
 const PageCase kPageCases[] = {
     {"img style emptied, img without style keeps none",
-     "<p><img src=\"a.png\" style=\"width: 50%\"/><img src=\"b.png\"/><img src=\"c.png\" style=\"\"/></p>",
+     "<p><img src=\"a.png\" style=\"width: 50%\"/><img src=\"b.png\"/><img src=\"c.png\" "
+     "style=\"\"/></p>",
      "p(img[src=a.png,style=] img[src=b.png] img[src=c.png,style=])"},
     {"svg images follow the parent's last child",
-     "<div><p>1</p><svg><image href=\"a.png\" width=\"10\"/><image href=\"b.png\"/></svg><p>2</p></div>",
+     "<div><p>1</p><svg><image href=\"a.png\" width=\"10\"/><image "
+     "href=\"b.png\"/></svg><p>2</p></div>",
      "div(p p img[src=a.png,width=10] img[src=b.png])"},
     {"svg first, then a styled img",
      "<div><svg><image href=\"a.png\"/></svg><img src=\"b.png\" style=\"float: left\"/></div>",
@@ -165,7 +172,8 @@ const PageCase kPageCases[] = {
     {"image with both href and xlink:href gives one src",
      "<svg><image href=\"a.png\" xlink:href=\"b.png\"/></svg>", "img[src=a.png]"},
     {"deep svg, walk goes on after it",
-     "<div><p><span><svg><image href=\"a.png\"/></svg></span></p><p><img src=\"b.png\" style=\"s\"/></p></div>"
+     "<div><p><span><svg><image href=\"a.png\"/></svg></span></p><p><img src=\"b.png\" "
+     "style=\"s\"/></p></div>"
      "<svg><image href=\"c.png\"/></svg><svg><image href=\"d.png\"/></svg>",
      "div(p(span(img[src=a.png])) p(img[src=b.png,style=])) img[src=c.png] img[src=d.png]"},
 };
@@ -215,12 +223,15 @@ TEST(RewriteXhtmlFile, KeepsTheDeclaredEncodingWithoutReadingOutsideEntities) {
   TempFolder folder;
   WriteFile(folder / "secret.txt", "SECRET-TEXT");
   const std::string path = folder / "page.xhtml";
-  WriteFile(path, "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
-                   "<!DOCTYPE html [<!ENTITY leak SYSTEM \"" + (folder / "secret.txt") + "\">"
-                   "<!ENTITY me \"<b>me</b>\">]>\n"
-                   "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/></head>"
-                   "<body><p>caf\xE9 &leak; &me;</p>"
-                   "<svg><image href=\"a.png\"/></svg></body></html>");
+  WriteFile(path,
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+            "<!DOCTYPE html [<!ENTITY leak SYSTEM \"" +
+                (folder / "secret.txt") +
+                "\">"
+                "<!ENTITY me \"<b>me</b>\">]>\n"
+                "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title/></head>"
+                "<body><p>caf\xE9 &leak; &me;</p>"
+                "<svg><image href=\"a.png\"/></svg></body></html>");
   EXPECT_EQ(RewriteXhtmlFile(path), 0);
   EXPECT_EQ(BodyOutline(path), "p img[src=a.png]");
   const std::string saved = ReadFile(path);
@@ -244,28 +255,41 @@ TEST(RewriteXhtmlFile, SavesPagesThatAnHtmlReaderReadsTheSame) {
        "<head><title></title><script type=\"text/javascript\" src=\"s.js\"></script>"
        "<style type=\"text/css\"/></head><body><div/><p>After<br/>empty <span/>elements</p>"
        "<img src=\"a.png\" style=\"x\"/><a id=\"x\"/><p>Last</p></body></html>",
-       "div p(br span) img[src=a.png,style=] a[id=x] p", "Afterempty elementsLast",
+       "div p(br span) img[src=a.png,style=] a[id=x] p",
+       "Afterempty elementsLast",
        {"<title></title>", "<script type=\"text/javascript\" src=\"s.js\"></script>",
         "<style type=\"text/css\"></style>", "<div></div>", "<span></span>", "<br />",
         "<a id=\"x\"></a>"}},
       {"empty elements under an XHTML 1.1 doctype",
-       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.1//EN\" "
-       "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML "
+       "1.1//EN\" "
+       "\"http://www.w3.org/TR/xhtml11/DTD/xhtml11.dtd\">\n<html "
+       "xmlns=\"http://www.w3.org/1999/xhtml\">"
        "<head><title/></head><body><p/><p>Text</p></body></html>",
-       "p p", "Text", {"<title></title>", "<p></p>"}},
+       "p p",
+       "Text",
+       {"<title></title>", "<p></p>"}},
       {"ISO-8859-1 with its meta element",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html "
+       "xmlns=\"http://www.w3.org/1999/xhtml\">"
        "<head><meta charset=\"ISO-8859-1\"/><title>Latin</title></head>"
        "<body><p>Caf\xE9 cr\xE8me</p></body></html>",
-       "p", "Caf\xC3\xA9 cr\xC3\xA8me", {"<meta charset=\"ISO-8859-1\" />", "Caf\xE9"}},
+       "p",
+       "Caf\xC3\xA9 cr\xC3\xA8me",
+       {"<meta charset=\"ISO-8859-1\" />", "Caf\xE9"}},
       {"ISO-8859-1 without a meta element",
-       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+       "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<html "
+       "xmlns=\"http://www.w3.org/1999/xhtml\">"
        "<head><title>Latin</title></head><body><p>\xC0 bient\xF4t</p></body></html>",
-       "p", "\xC3\x80 bient\xC3\xB4t", {"charset=ISO-8859-1", "\xC0 bient\xF4t"}},
+       "p",
+       "\xC3\x80 bient\xC3\xB4t",
+       {"charset=ISO-8859-1", "\xC0 bient\xF4t"}},
       {"UTF-8 without any declaration",
        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>U</title></head>"
        "<body><p>\xE6\x96\x87\xE7\xAB\xA0</p></body></html>",
-       "p", "\xE6\x96\x87\xE7\xAB\xA0", {"charset=UTF-8"}},
+       "p",
+       "\xE6\x96\x87\xE7\xAB\xA0",
+       {"charset=UTF-8"}},
   };
   for (const auto& test : cases) {
     const std::string path = folder / "page.html";
@@ -276,7 +300,8 @@ TEST(RewriteXhtmlFile, SavesPagesThatAnHtmlReaderReadsTheSame) {
     EXPECT_EQ(HtmlBodyText(path), test.text) << test.what << "\n" << ReadFile(path);
     const std::string saved = ReadFile(path);
     for (const std::string& piece : test.written)
-      EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n" << saved;
+      EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n"
+                                                      << saved;
   }
 }
 
@@ -297,29 +322,38 @@ TEST(RewriteXhtmlFile, SavesUnderTheLiteralFileName) {
 // all of it instead of an error box and the text before the first error.
 TEST(RewriteXhtmlFile, RecoversPagesThatAreNotWellFormed) {
   TempFolder folder;
-  const char* const k_open = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>";
+  const char* const k_open =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>T</title></head>";
   const SavedPageCase cases[] = {
       {"unclosed paragraph, images rewritten",
        std::string(k_open) + "<body><p>open<img src=\"a.png\" style=\"x\"/><p>next</p>"
-       "<svg><image href=\"b.png\"/></svg></body></html>",
-       "p(img[src=a.png,style=]) p img[src=b.png]", "open next", {}},
+                             "<svg><image href=\"b.png\"/></svg></body></html>",
+       "p(img[src=a.png,style=]) p img[src=b.png]",
+       "open next",
+       {}},
       {"stray ampersand and a mismatched end tag",
-       std::string(k_open) + "<body><p>Salt & pepper</p><p><b><i>bold</b></i> end</p></body></html>",
-       "p p(b(i))", "Salt & pepper bold end", {"Salt &amp; pepper"}},
+       std::string(k_open) +
+           "<body><p>Salt & pepper</p><p><b><i>bold</b></i> end</p></body></html>",
+       "p p(b(i))",
+       "Salt & pepper bold end",
+       {"Salt &amp; pepper"}},
       {"namespaces declared, used and left undeclared",
        "<html xmlns=\"http://www.w3.org/1999/xhtml\" xmlns:epub=\"http://www.idpf.org/2007/ops\">"
        "<body><section epub:type=\"chapter\" xml:lang=\"en\" odd:x=\"1\"><p>a & b</p>"
        "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect width=\"1\"/></svg>"
        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\">"
        "<image xlink:href=\"c.png\"/></svg></section></body></html>",
-       "section[type=chapter,lang=en,lang=en](p ~svg(~rect[width=1]) img[src=c.png])", "a & b",
+       "section[type=chapter,lang=en,lang=en](p ~svg(~rect[width=1]) img[src=c.png])",
+       "a & b",
        {"epub:type=\"chapter\"", "xml:lang=\"en\" lang=\"en\""}},
       {"ISO-8859-1 declared, doctype, comment and instruction XML cannot hold",
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n<!DOCTYPE html>\n"
        "<html xmlns=\"http://www.w3.org/1999/xhtml\"><body><!-- a -- b --><?xml bad?>"
        "<p>caf\xE9 & cr\xE8me<p>deux</body></html>",
-       "p p", "caf\xC3\xA9 & cr\xC3\xA8me deux", {"encoding=\"ISO-8859-1\"", "caf\xE9"}},
+       "p p",
+       "caf\xC3\xA9 & cr\xC3\xA8me deux",
+       {"encoding=\"ISO-8859-1\"", "caf\xE9"}},
       {"no markup at all", "just text", "p", "just text", {}},
       {"nothing closed", "<html><body>", "", "", {}},
   };
@@ -334,7 +368,8 @@ TEST(RewriteXhtmlFile, RecoversPagesThatAreNotWellFormed) {
       EXPECT_EQ(BodyWords(path, false), test.text) << test.what << "\n" << saved;
       EXPECT_EQ(BodyWords(path, true), test.text) << test.what << "\n" << saved;
       for (const std::string& piece : test.written)
-        EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n" << saved;
+        EXPECT_NE(saved.find(piece), std::string::npos) << test.what << ": " << piece << "\n"
+                                                        << saved;
     }
   }
 }
@@ -444,7 +479,8 @@ std::string MarkedText(xmlNodePtr node) {
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
     if (child->type == XML_TEXT_NODE) {
       const std::string content = reinterpret_cast<const char*>(child->content);
-      const bool indent = content[0] == '\n' && content.find_first_not_of("\n ") == std::string::npos;
+      const bool indent =
+          content[0] == '\n' && content.find_first_not_of("\n ") == std::string::npos;
       if (!indent) text += content;
       continue;
     }
@@ -520,9 +556,10 @@ TEST(RewriteXhtmlFile, SetsRightToLeftWordsApart) {
   }
   // The head's title is no body text.
   const std::string path = folder / "titled.xhtml";
-  WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                  "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>عنوان الكتاب</title>"
-                  "</head><body><p>عنوان</p></body></html>\n");
+  WriteFile(path,
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>عنوان الكتاب</title>"
+            "</head><body><p>عنوان</p></body></html>\n");
   ASSERT_EQ(RewriteXhtmlFile(path), 0);
   EXPECT_EQ(SavedMarkedText(path, "head"), "<meta></meta><title>عنوان الكتاب</title>");
 }

@@ -30,11 +30,11 @@ const StripCase kStripCases[] = {
      "body {  margin: 0 }\nh1 { color: blue; }\nh2 {  }\n"},
     {"value closed by the brace", "p{font-family:serif}em{x:y}", "p{}em{x:y}"},
     {"several in one rule", "a{font-family:x;color:red;font-family:'y'}", "a{color:red;}"},
-    {"separators inside quotes", "p { font-family: \"A;B}\", 'C;}D', serif; x: y }",
-     "p {  x: y }"},
+    {"separators inside quotes", "p { font-family: \"A;B}\", 'C;}D', serif; x: y }", "p {  x: y }"},
     {"escaped quote inside quotes", "p { font-family: \"A\\\";B\"; x: y }", "p {  x: y }"},
     {"no end: cut to the end", "p { color: red; font-family: serif", "p { color: red; "},
-    {"case matters", "p { FONT-FAMILY: x; Font-Family: y; }", "p { FONT-FAMILY: x; Font-Family: y; }"},
+    {"case matters", "p { FONT-FAMILY: x; Font-Family: y; }",
+     "p { FONT-FAMILY: x; Font-Family: y; }"},
     {"nothing to strip", "p { font-size: 12pt; }", "p { font-size: 12pt; }"},
     {"empty", "", ""},
     {"comments before the name and the colon, blanks before the colon",
@@ -50,10 +50,12 @@ const StripCase kStripCases[] = {
     {"a comment", "/* font-family */ p{color:red}", "/* font-family */ p{color:red}"},
     {"a comment holding a declaration", "p{/* ;font-family:x; */color:red}",
      "p{/* ;font-family:x; */color:red}"},
-    {"a longer property name", "p{font-family-x:1;-x-font-family:2}", "p{font-family-x:1;-x-font-family:2}"},
+    {"a longer property name", "p{font-family-x:1;-x-font-family:2}",
+     "p{font-family-x:1;-x-font-family:2}"},
     {"no colon after the name", "p{font-family}", "p{font-family}"},
     {"a name outside any rule", "font-family", "font-family"},
-    {"a value that is a selector's word", "p{font-family:x}.font-family{a:b}", "p{}.font-family{a:b}"},
+    {"a value that is a selector's word", "p{font-family:x}.font-family{a:b}",
+     "p{}.font-family{a:b}"},
 };
 
 std::string ReadZipEntry(const std::string& archive_path, const std::string& name) {
@@ -63,7 +65,8 @@ std::string ReadZipEntry(const std::string& archive_path, const std::string& nam
   std::string data;
   zip_stat_t stat;
   zip_file_t* file = nullptr;
-  if (zip_stat(archive, name.c_str(), 0, &stat) == 0 && (file = zip_fopen(archive, name.c_str(), 0))) {
+  if (zip_stat(archive, name.c_str(), 0, &stat) == 0 &&
+      (file = zip_fopen(archive, name.c_str(), 0))) {
     data.resize(stat.size);
     if (zip_fread(file, data.data(), stat.size) != zip_int64_t(stat.size)) data.clear();
     zip_fclose(file);

@@ -13,17 +13,17 @@ namespace {
 // One pixel of the colour in the JPEG's input colour space.
 std::vector<JSAMPLE> JpegPixel(JpegKind kind, Rgb c) {
   switch (kind) {
-    case JpegKind::kGrey:
-      return {static_cast<JSAMPLE>(c.r)};
+    case JpegKind::kGrey: return {static_cast<JSAMPLE>(c.r)};
     case JpegKind::kCmykPlain:
     case JpegKind::kCmykAdobe:
     case JpegKind::kYcck: {
       // Amounts of ink, with black taking the share all three channels have in common.
       const int top = std::max({c.r, c.g, c.b, 1});
-      std::vector<int> ink = {255 - c.r * 255 / top, 255 - c.g * 255 / top,
-                              255 - c.b * 255 / top, 255 - top};
+      std::vector<int> ink = {255 - c.r * 255 / top, 255 - c.g * 255 / top, 255 - c.b * 255 / top,
+                              255 - top};
       std::vector<JSAMPLE> pixel;
-      for (int v : ink) pixel.push_back(static_cast<JSAMPLE>(kind == JpegKind::kCmykPlain ? v : 255 - v));
+      for (int v : ink)
+        pixel.push_back(static_cast<JSAMPLE>(kind == JpegKind::kCmykPlain ? v : 255 - v));
       return pixel;
     }
     default:
@@ -76,11 +76,12 @@ std::string EncodeGif(int width, int height, Rgb colour, bool interlaced) {
   int error = 0;
   GifFileType* gif = EGifOpen(&bytes, AppendToString, &error);
   if (gif == nullptr) throw std::runtime_error("cannot start a GIF");
-  GifColorType colours[4] = {{0, 0, 0},
-                             {static_cast<GifByteType>(colour.r), static_cast<GifByteType>(colour.g),
-                              static_cast<GifByteType>(colour.b)},
-                             {255, 255, 255},
-                             {0, 255, 0}};
+  GifColorType colours[4] = {
+      {0, 0, 0},
+      {static_cast<GifByteType>(colour.r), static_cast<GifByteType>(colour.g),
+       static_cast<GifByteType>(colour.b)},
+      {255, 255, 255},
+      {0, 255, 0}};
   ColorMapObject* map = GifMakeMapObject(4, colours);
   EGifSetGifVersion(gif, true);
   EGifPutScreenDesc(gif, width, height, 8, 0, map);

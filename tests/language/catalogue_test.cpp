@@ -65,8 +65,11 @@ class CatalogueTest : public testing::Test {
     folder_ = new TempFolder("qbx-catalogue");
     template_ = *folder_ / "sources.pot";
     std::string output;
-    ASSERT_EQ(RunCommand(Quoted(kCatalogueDir + "/catalogues.sh") + " extract " + Quoted(kSourceDir) +
-                      " " + Quoted(template_), &output), 0) << output;
+    ASSERT_EQ(RunCommand(Quoted(kCatalogueDir + "/catalogues.sh") + " extract " +
+                             Quoted(kSourceDir) + " " + Quoted(template_),
+                         &output),
+              0)
+        << output;
     EXPECT_EQ(output, "") << "the sources hold a text the extraction cannot read";
   }
   static void TearDownTestSuite() {
@@ -125,9 +128,11 @@ TEST_F(CatalogueTest, EveryTemplateTextIsTranslatedInEveryCatalogue) {
 TEST_F(CatalogueTest, CataloguesCompileCleanly) {
   for (const std::string& code : Codes()) {
     std::string output;
-    EXPECT_EQ(RunCommand("msgfmt --check -o /dev/null " + Quoted(PoPath(code)), &output), 0) << code;
+    EXPECT_EQ(RunCommand("msgfmt --check -o /dev/null " + Quoted(PoPath(code)), &output), 0)
+        << code;
     EXPECT_EQ(output, "") << code;
-    EXPECT_TRUE(wxFileName::FileExists(kStageDir + "/Language/" + code + "/LC_MESSAGES/language.mo"))
+    EXPECT_TRUE(
+        wxFileName::FileExists(kStageDir + "/Language/" + code + "/LC_MESSAGES/language.mo"))
         << code;
   }
 }
@@ -171,13 +176,14 @@ TEST_F(CatalogueTest, StagedCataloguesAnswerInTheirLanguage) {
     const char* file;  // "File" in that language
   } cases[] = {
       {kLanguageChineseSimplified, "文件"}, {kLanguageChineseTraditional, "檔案"},
-      {kLanguageGerman, "Datei"},          {kLanguageFrench, "Fichier"},
-      {kLanguageItalian, "File"},          {kLanguageJapanese, "ファイル"},
+      {kLanguageGerman, "Datei"},           {kLanguageFrench, "Fichier"},
+      {kLanguageItalian, "File"},           {kLanguageJapanese, "ファイル"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.language);
     bool loaded = false;
-    std::unique_ptr<wxTranslations> translations(LanguageUtil::NewTranslations(c.language, &loaded));
+    std::unique_ptr<wxTranslations> translations(
+        LanguageUtil::NewTranslations(c.language, &loaded));
     ASSERT_TRUE(loaded);
     const wxString* file = translations->GetTranslatedString("File", LanguageUtil::kCatalogue);
     ASSERT_TRUE(file);

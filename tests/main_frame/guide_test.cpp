@@ -79,8 +79,8 @@ TEST_F(GuideTest, HeadingAndThreeLinesWithTheIconsInLinesOneAndThree) {
   const wxSize click1 = Extent("1.Click", content);
   const int line3 = line1 + 2 * (click1.y + 20);
   EXPECT_TRUE(Shows(drawn, frame_->GetAddFileIcon(), wxPoint(line_x + click1.x + 4, line1)));
-  EXPECT_TRUE(
-      Shows(drawn, frame_->GetStartIcon(), wxPoint(line_x + Extent("3.Click", content).x + 4, line3)));
+  EXPECT_TRUE(Shows(drawn, frame_->GetStartIcon(),
+                    wxPoint(line_x + Extent("3.Click", content).x + 4, line3)));
   // The panel's own face lies under the text: its corner is the face's corner.
   const wxBitmap face = *static_cast<TmPieceWindow*>(Panel(2006))->GetBackground();
   EXPECT_EQ(PixelAt(drawn, 0, 0), PixelAt(face, 0, 0));
@@ -124,8 +124,7 @@ TEST_F(GuideTest, FontHeightOfZeroKeepsTheDefaultSize) {
   ASSERT_TRUE(BuildFrame());
   const wxImage zero = DrawGuide().ConvertToImage();
   ASSERT_EQ(zero.GetSize(), explicit_size.GetSize());
-  EXPECT_EQ(memcmp(zero.GetData(), explicit_size.GetData(),
-                   3 * zero.GetWidth() * zero.GetHeight()),
+  EXPECT_EQ(memcmp(zero.GetData(), explicit_size.GetData(), 3 * zero.GetWidth() * zero.GetHeight()),
             0);
 }
 

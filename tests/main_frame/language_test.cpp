@@ -165,11 +165,13 @@ TEST_F(LanguageChangeTest, HanCharactersTakeTheLetterformsOfTheLanguageShown) {
     wxFont font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     font.SetPointSize(36);
     if (!face.empty()) font.SetFaceName(face);
-    return PaintInto(wxSize(64, 64), *wxWHITE, [&](wxDC& dc) {
-             dc.SetFont(font);
-             dc.SetTextForeground(*wxBLACK);
-             dc.DrawText(han, 4, 4);
-           }).ConvertToImage();
+    return PaintInto(wxSize(64, 64), *wxWHITE,
+                     [&](wxDC& dc) {
+                       dc.SetFont(font);
+                       dc.SetTextForeground(*wxBLACK);
+                       dc.DrawText(han, 4, 4);
+                     })
+        .ConvertToImage();
   };
   const auto same = [](const wxImage& a, const wxImage& b) {
     return a.GetSize() == b.GetSize() &&

@@ -45,9 +45,7 @@ void MainFrameTest::UseStageTheme() {
   ASSERT_EQ(SkinLayoutReader::Load(GetSkinLayoutFilePath()), 0);
 }
 
-void MainFrameTest::UseMadeTheme(ThemeFixture* theme) {
-  theme->Install();
-}
+void MainFrameTest::UseMadeTheme(ThemeFixture* theme) { theme->Install(); }
 
 MainFrameQUILLBOX* MainFrameTest::BuildFrame() {
   MainApp::LoadLanguage();

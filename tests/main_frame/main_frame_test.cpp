@@ -62,9 +62,9 @@ TEST_F(MainFrameBuildTest, ShapeCutsTheCornersAndKeepsTheEdges) {
                                 wxPoint(screen.x - 1, screen.y - 1), wxPoint(2, 2)}) {
     EXPECT_EQ(shape.Contains(corner), wxOutRegion) << corner.x << "," << corner.y;
   }
-  for (const wxPoint& edge : {wxPoint(screen.x / 2, 0), wxPoint(0, screen.y / 2),
-                              wxPoint(screen.x - 1, screen.y / 2), wxPoint(screen.x / 2, screen.y - 1),
-                              wxPoint(11, 11)}) {
+  for (const wxPoint& edge :
+       {wxPoint(screen.x / 2, 0), wxPoint(0, screen.y / 2), wxPoint(screen.x - 1, screen.y / 2),
+        wxPoint(screen.x / 2, screen.y - 1), wxPoint(11, 11)}) {
     EXPECT_EQ(shape.Contains(edge), wxInRegion) << edge.x << "," << edge.y;
   }
 }
@@ -117,8 +117,8 @@ TEST_F(MainFrameBuildTest, FileListGetsItsColumnsOutputTypeAndConverter) {
   const struct {
     const char* label;
     int width;
-  } columns[] = {{"File Name", 200}, {"Size", 100},       {"Output Type", 100}, {"Output Name", 150},
-                 {"Status", 170},    {"Source Path", 0},  {"Source Dir", 0}};
+  } columns[] = {{"File Name", 200}, {"Size", 100},      {"Output Type", 100}, {"Output Name", 150},
+                 {"Status", 170},    {"Source Path", 0}, {"Source Dir", 0}};
   ASSERT_EQ(grid->GetNumberCols(), 7);
   for (int col = 0; col < 7; ++col) {
     EXPECT_EQ(grid->GetColLabelValue(col), columns[col].label) << col;

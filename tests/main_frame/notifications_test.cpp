@@ -44,7 +44,8 @@ class NotificationsTest : public MainFrameTest {
   void AddRows(int count) {
     for (int i = 0; i < count; ++i) {
       wxArrayString cells;
-      for (const char* text : {"book.epub", "1.0KB", "0", "book", " ", "/books/book.epub", "/books"}) {
+      for (const char* text :
+           {"book.epub", "1.0KB", "0", "book", " ", "/books/book.epub", "/books"}) {
         cells.Add(text);
       }
       list_->AppendRow(cells);
@@ -74,7 +75,7 @@ TEST_F(NotificationsTest, ToolBarClicksReachTheFileListAndNothingElse) {
     int button;
     const char* dialog;  // what the file list opens
     int answer;
-    int rows_after;      // of three rows, the second selected
+    int rows_after;  // of three rows, the second selected
   } clicks[] = {
       {1, "wxFileDialog", wxID_CANCEL, 3},
       {2, "wxDirDialog", wxID_CANCEL, 3},

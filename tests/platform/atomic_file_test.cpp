@@ -100,8 +100,8 @@ TEST_F(AtomicFileTest, ReplacesALinkNotItsTarget) {
 
 TEST_F(AtomicFileTest, KeepsAnExistingFileWhenAskedTo) {
   WriteFile(folder_ / "secret.key", "first");
-  EXPECT_FALSE(AtomicFile::Write(folder_ / "secret.key", "second", 0600,
-                                 AtomicFile::Existing::kKeep));
+  EXPECT_FALSE(
+      AtomicFile::Write(folder_ / "secret.key", "second", 0600, AtomicFile::Existing::kKeep));
   EXPECT_TRUE(AtomicFile::Write(folder_ / "new.key", "only", 0600, AtomicFile::Existing::kKeep));
   EXPECT_EQ(ReadFile(folder_ / "secret.key"), "first");
   EXPECT_EQ(ReadFile(folder_ / "new.key"), "only");
@@ -134,8 +134,9 @@ TEST_F(AtomicFileTest, WritesThroughALinkWhenAskedTo) {
   EXPECT_FALSE(AtomicFile::Write(folder_ / "loop-a", "x", 0600, AtomicFile::Existing::kReplace,
                                  AtomicFile::Link::kWriteThrough));
   EXPECT_TRUE(fs::is_symlink(folder_ / "loop-a"));
-  EXPECT_EQ(Names(folder_.path()), (std::set<std::string>{"QUILLBOX.cfg", "dotfiles", "language.txt",
-                                                          "loop-a", "loop-b", "made-later.txt"}));
+  EXPECT_EQ(Names(folder_.path()),
+            (std::set<std::string>{"QUILLBOX.cfg", "dotfiles", "language.txt", "loop-a", "loop-b",
+                                   "made-later.txt"}));
 }
 
 // A process killed while it writes leaves the old file whole and nothing else: the new
@@ -170,7 +171,7 @@ TEST_F(AtomicFileTest, AKilledWriteLeavesNothingBehind) {
 // temporary files and held by no running write. A running write's file stays.
 TEST_F(AtomicFileTest, RemovesOnlyLeftoversNoWriteHolds) {
   const std::set<std::string> kept = {
-      "notes.txt", ".qbx-short.tmp", ".qbx-abcdefghi-.tmp", ".qbx-abcdefghijk.tmp",
+      "notes.txt",          ".qbx-short.tmp",      ".qbx-abcdefghi-.tmp", ".qbx-abcdefghijk.tmp",
       "qbx-abcdefghij.tmp", ".qbx-abcdefghij.pdf", ".qbx-heldbywrite.tmp"};
   for (const std::string& name : kept) WriteFile(folder_ / name, "x");
   const std::string held = ".qbx-HeldByRun0.tmp";

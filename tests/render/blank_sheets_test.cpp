@@ -31,16 +31,18 @@ const std::string kWhole = "0 0 766 1095";
 
 QPDFObjectHandle Resources(QPDF& pdf, const std::string& more) {
   return QPDFObjectHandle::parse(
-      &pdf, "<< /ColorSpace << /CSp /DeviceRGB /CSpg /DeviceGray /PCSp [/Pattern /DeviceRGB] >> "
-            "/ExtGState << /GSa << /Type /ExtGState /ca 1.0 /CA 1.0 /SMask /None >> "
-            "/GSz << /Type /ExtGState /ca 0 /CA 0 >> /GSh << /Type /ExtGState /ca 0.5 >> >> " +
-                more + " >>");
+      &pdf,
+      "<< /ColorSpace << /CSp /DeviceRGB /CSpg /DeviceGray /PCSp [/Pattern /DeviceRGB] >> "
+      "/ExtGState << /GSa << /Type /ExtGState /ca 1.0 /CA 1.0 /SMask /None >> "
+      "/GSz << /Type /ExtGState /ca 0 /CA 0 >> /GSh << /Type /ExtGState /ca 0.5 >> >> " +
+          more + " >>");
 }
 
 // One A4 sheet with the content stream and resources given.
-QPDFPageObjectHelper MakeSheet(QPDF& pdf, const std::string& content, const std::string& more = "") {
-  QPDFObjectHandle page = pdf.makeIndirectObject(
-      QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
+QPDFPageObjectHelper MakeSheet(QPDF& pdf, const std::string& content,
+                               const std::string& more = "") {
+  QPDFObjectHandle page =
+      pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 595 842] >>"));
   page.replaceKey("/Resources", Resources(pdf, more));
   page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
@@ -77,16 +79,16 @@ TEST(SheetPaint, ShowsNothingOnlyWhenNothingButTheBackgroundIsPainted) {
       {"a coloured box", kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + kEnd, "",
        false},
       {"a coloured box partly painted over",
-       kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + Fill(kWhite, "10 10 100 50") +
-           kEnd,
+       kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") +
+           Fill(kWhite, "10 10 100 50") + kEnd,
        "", false},
       {"a coloured box painted over by a translucent white",
        kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 100 100") + "/GSh gs " +
            Fill(kWhite, kWhole) + kEnd,
        "", false},
       {"a coloured band further down", kStart + Fill(kTint, "0 400 766 8") + kEnd, "", false},
-      {"a band at the top not across the whole width", kStart + Fill(kTint, "0 0 700 8") + kEnd,
-       "", false},
+      {"a band at the top not across the whole width", kStart + Fill(kTint, "0 0 700 8") + kEnd, "",
+       false},
       {"a white box on the background colour",
        kStart + Fill(kTint, kWhole) + Fill(kWhite, "10 10 100 100") + kEnd, "", false},
       {"a box of another colour on the background",
@@ -132,7 +134,8 @@ TEST(BlankSheets, KeepsAllButTheEmptySheetsAtTheStartAndEnd) {
     QPDF pdf;
     pdf.emptyPDF();
     for (char sheet : c.sheets)
-      MakeSheet(pdf, kStart + Fill(kWhite, kWhole) + (sheet == 'x' ? Fill("0 0 0", "1 1 9 9") : "") + kEnd);
+      MakeSheet(pdf, kStart + Fill(kWhite, kWhole) +
+                         (sheet == 'x' ? Fill("0 0 0", "1 1 9 9") : "") + kEnd);
     std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(pdf).getAllPages();
     EXPECT_EQ(BlankSheets::Kept(sheets), c.kept);
   }

@@ -23,8 +23,8 @@
 namespace {
 // Sheets of 13 x 18 cm without margins: 885 px of the page's CSS fill one from top to
 // bottom.
-const PdfSettings kSheet{"0.00cm", "0.00cm", "0.00cm", "0.00cm", "13.00cm", "18.00cm",
-                         nullptr,  nullptr};
+const PdfSettings kSheet{"0.00cm",  "0.00cm",  "0.00cm", "0.00cm",
+                         "13.00cm", "18.00cm", nullptr,  nullptr};
 const char kPackagingGuide[] =
     "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub";
 
@@ -149,15 +149,17 @@ TEST_F(BookSheetsTest, PrintsNoEmptySheetAtTheStartOrEndOfAPageFile) {
         {"b.xhtml", "<p>Two</p>"}},
        {"One last", "Two"}},
       {"breaks between elements",
-       {{"a.xhtml", "<p>One</p><p style=\"page-break-before: always\">Two</p>"
-                    "<p style=\"page-break-after: always\">Three</p><p>Four</p>"}},
+       {{"a.xhtml",
+         "<p>One</p><p style=\"page-break-before: always\">Two</p>"
+         "<p style=\"page-break-after: always\">Three</p><p>Four</p>"}},
        {"One", "Two Three", "Four"}},
       {"an empty sheet between sheets that show something",
        {{"a.xhtml", "<p>One</p><div style=\"height: 2000px\"></div><p>Two</p>"}},
        {"One", "", "Two"}},
       {"a sheet filled to its end (the body's margin runs on)",
-       {{"a.xhtml", "<div style=\"height: 840px\"></div>"
-                    "<p style=\"margin: 0; line-height: 37px\">Last line</p>"},
+       {{"a.xhtml",
+         "<div style=\"height: 840px\"></div>"
+         "<p style=\"margin: 0; line-height: 37px\">Last line</p>"},
         {"b.xhtml", "<p>Next</p>"}},
        {"Last line", "Next"}},
       {"a deliberate blank page",
@@ -188,8 +190,9 @@ TEST_F(BookSheetsTest, PrintsNoEmptySheetAtTheStartOrEndOfAPageFile) {
 // The sheet filled to its end really is: its last line is printed at the sheet's foot.
 TEST_F(BookSheetsTest, TheFilledSheetEndsWithItsLastLine) {
   const std::string pdf = scratch_ / "filled.pdf";
-  ASSERT_EQ(Convert(BookOf({{"a.xhtml", "<div style=\"height: 840px\"></div>"
-                                        "<p style=\"margin: 0; line-height: 37px\">Last line</p>"}}),
+  ASSERT_EQ(Convert(BookOf({{"a.xhtml",
+                             "<div style=\"height: 840px\"></div>"
+                             "<p style=\"margin: 0; line-height: 37px\">Last line</p>"}}),
                     pdf),
             QBX_STATUS_CONVERTED);
   const std::vector<WordBox> words = PdfWords(pdf);
@@ -212,9 +215,9 @@ std::vector<PageFile> LinkedBook(bool fragments) {
            link("chapter.xhtml#named", "ToName") + link("chapter.xhtml#top", "ToTop") +
            link("chapter.xhtml#pic", "ToPicture") + link("chapter.xhtml#row", "ToRow") +
            link("chapter.xhtml#deep", "ToDeep") + link("chapter.xhtml#lnk", "ToLink") +
-           link("chapter.xhtml#caf%C3%A9", "ToEncoded") + link("chapter.xhtml#nowhere", "ToMissing") +
-           link("#own", "ToOwn") + link("late.xhtml#late", "ToScriptless") + kPad +
-           "<p id=\"own\">OwnWord</p>"},
+           link("chapter.xhtml#caf%C3%A9", "ToEncoded") +
+           link("chapter.xhtml#nowhere", "ToMissing") + link("#own", "ToOwn") +
+           link("late.xhtml#late", "ToScriptless") + kPad + "<p id=\"own\">OwnWord</p>"},
       {"chapter.xhtml",
        "<h1 style=\"page-break-before: always\">ChapterTitle</h1><p>Intro</p>" + kPad +
            "<h2 id=\"sec\">HeadingWord here</h2><p>Text with <span id=\"word\">InlineWord</span> "
@@ -253,11 +256,11 @@ TEST_F(BookSheetsTest, LinksToASectionOpenTheSheetOfTheSection) {
     const char* word;  // printed at the top of the element the link names
     double reach;      // how far above the word the element may start, pt
   } cases[] = {
-      {"ToHeading", "HeadingWord", 20},   {"ToInline", "InlineWord", 20},
-      {"ToName", "NamedWord", 20},        {"ToTop", "ChapterTitle", 30},
-      {"ToPicture", "PictureWord", 100},  {"ToRow", "RowWord", 20},
-      {"ToDeep", "DeepWord", 20},         {"ToLink", "LinkWord", 20},
-      {"ToEncoded", "CafeWord", 20},      {"ToOwn", "OwnWord", 20},
+      {"ToHeading", "HeadingWord", 20},  {"ToInline", "InlineWord", 20},
+      {"ToName", "NamedWord", 20},       {"ToTop", "ChapterTitle", 30},
+      {"ToPicture", "PictureWord", 100}, {"ToRow", "RowWord", 20},
+      {"ToDeep", "DeepWord", 20},        {"ToLink", "LinkWord", 20},
+      {"ToEncoded", "CafeWord", 20},     {"ToOwn", "OwnWord", 20},
       {"ToScriptless", "LateWord", 20},
   };
   for (const auto& c : cases) {
@@ -301,8 +304,8 @@ TEST_F(BookSheetsTest, RealBooksHaveNoEmptySheetAndContentsThatOpenTheirHeadings
   const std::vector<std::string> books = {LiveManual("en"), LiveManual("ja"), kPackagingGuide};
   // The render benchmark's sheet: here the packaging guide met sheets that a page's
   // white covers again.
-  const PdfSettings small{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm",
-                          nullptr,  nullptr};
+  const PdfSettings small{"1.00cm",  "1.00cm",  "1.00cm", "1.00cm",
+                          "15.00cm", "20.00cm", nullptr,  nullptr};
   for (const std::string& epub : books) {
     SCOPED_TRACE(epub);
     ASSERT_TRUE(std::filesystem::exists(epub)) << "scripts/setup.sh installs it";

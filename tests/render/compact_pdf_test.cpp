@@ -17,8 +17,8 @@
 #include "test_files.h"
 
 namespace {
-const PdfSettings kSettings{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm",
-                            nullptr,  nullptr};
+const PdfSettings kSettings{"1.00cm",  "1.00cm",  "1.00cm", "1.00cm",
+                            "15.00cm", "20.00cm", nullptr,  nullptr};
 
 // What a reader meets in a PDF, and what it stores.
 struct Book {
@@ -64,8 +64,8 @@ class CompactPdfTest : public ::testing::Test {
     const std::string pdf = scratch_.path() + "/book.pdf";
     EXPECT_TRUE(book.Write(epub));
     MakeEpubToX pipeline;
-    EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &kSettings,
-                               nullptr, nullptr),
+    EXPECT_EQ(pipeline.Convert(epub, pdf, scratch_.path() + "/work/", nullptr, &kSettings, nullptr,
+                               nullptr),
               QBX_STATUS_CONVERTED);
     return {StoredStreamsOf(pdf), PicturesShown(pdf), Occurrences(PdfText(pdf), "Chaptermark"),
             InternalLinkCount(pdf)};
@@ -85,7 +85,8 @@ TEST_F(CompactPdfTest, WhatEveryChapterRepeatsIsStoredOnceAndEveryPageKeepsItsOw
     bool pictures;
   } cases[] = {
       {"the same text in every chapter", prose, "", false},
-      {"a picture in every chapter", prose + "<p><img src=\"picture.png\" alt=\"\"/></p>", "", true},
+      {"a picture in every chapter", prose + "<p><img src=\"picture.png\" alt=\"\"/></p>", "",
+       true},
       {"boxes with rounded corners and shadows",
        prose + "<div class=\"box\"><p>Boxed words.</p></div><div class=\"box\"><p>More.</p></div>",
        "div.box { border: 1px solid #888; border-radius: 8px; box-shadow: 3px 3px 6px #666; "

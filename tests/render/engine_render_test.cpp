@@ -100,7 +100,8 @@ void CollectText(xmlNode* node, std::string* text) {
 // Text that only this page holds, spaces removed: its last sizeable paragraph (else its
 // last heading), unlike titles that a table of contents repeats. A page that is not
 // well-formed prints whole too, read the way a browser reads HTML.
-void Blocks(xmlNode* node, std::vector<std::string>* paragraphs, std::vector<std::string>* headings) {
+void Blocks(xmlNode* node, std::vector<std::string>* paragraphs,
+            std::vector<std::string>* headings) {
   for (; node != nullptr; node = node->next) {
     if (node->type == XML_ELEMENT_NODE) {
       const std::string name = reinterpret_cast<const char*>(node->name);
@@ -190,8 +191,8 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
   const std::string epub = LiveManual("en");
   ASSERT_FALSE(epub.empty());
   const std::string pdf = scratch_ / "manual.pdf";
-  const PdfSettings settings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
-                             nullptr,  nullptr};
+  const PdfSettings settings{"1.00cm",  "1.00cm",  "2.00cm", "1.00cm",
+                             "15.00cm", "20.00cm", nullptr,  nullptr};
   Reports reports;
   ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), QBX_STATUS_CONVERTED);
   ExpectConversionShape(reports.values);
@@ -361,8 +362,8 @@ TEST_F(EngineRenderTest, ConversionsAtOnceInOneWorkFolderAllSucceed) {
     });
   }
   threads.emplace_back([&] {
-    tool_output = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work_,
-                          books[2], books[2] + ".pdf"});
+    tool_output = RunTool({QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work_, books[2],
+                           books[2] + ".pdf"});
   });
   for (std::thread& thread : threads) thread.join();
 
@@ -391,8 +392,8 @@ TEST_F(EngineRenderTest, KilledCallerTakesItsRenderersAlong) {
   const std::string work = scratch_ / "killed-work";
   std::filesystem::create_directories(work);
   std::vector<char*> argv;
-  const std::vector<std::string> args = {QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work",
-                                         work,  epub,     epub + ".pdf"};
+  const std::vector<std::string> args = {
+      QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH, "--work", work, epub, epub + ".pdf"};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   pid_t tool = -1;
@@ -490,8 +491,8 @@ TEST_F(EngineRenderTest, KeepsEveryPageInsideItsMarginsWhateverTheirSize) {
                                texts[3].c_str(), texts[4].c_str(), texts[5].c_str(),
                                nullptr,          nullptr};
     const std::string pdf = scratch_ / ("margins-" + std::to_string(++number) + ".pdf");
-    SCOPED_TRACE("page " + texts[4] + " x " + texts[5] + ", margins " + texts[0] + " " +
-                 texts[1] + " " + texts[2] + " " + texts[3]);
+    SCOPED_TRACE("page " + texts[4] + " x " + texts[5] + ", margins " + texts[0] + " " + texts[1] +
+                 " " + texts[2] + " " + texts[3]);
     Reports reports;
     ASSERT_EQ(ConvertOnce(epub, pdf, work_, &settings, &reports), QBX_STATUS_CONVERTED);
     const std::string size =
@@ -510,8 +511,8 @@ TEST_F(EngineRenderTest, KeepsEveryPageInsideItsMarginsWhateverTheirSize) {
     double right_edge = 0;
     double bottom_edge = 0;
     for (const WordBox& word : words) {
-      if (word.x_min < left - 0.5 || word.x_max > width - right + 1.0 ||
-          word.y_min < top - 0.5 || word.y_max > height - bottom + 1.0)
+      if (word.x_min < left - 0.5 || word.x_max > width - right + 1.0 || word.y_min < top - 0.5 ||
+          word.y_max > height - bottom + 1.0)
         ++outside;
       right_edge = std::max(right_edge, word.x_max);
       bottom_edge = std::max(bottom_edge, word.y_max);
@@ -548,8 +549,9 @@ TEST_F(EngineRenderTest, ReadsAPackageWrittenWithAPrefix) {
 TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
   EpubBuilder book = EpubBuilder::SimpleBook({"Damaged first", "Damaged second"});
   book.Add("OEBPS/folder/file.txt", "not a page");
-  std::string spine = "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>"
-                      "<itemref idref=\"folder\"/><itemref idref=\"package-folder\"/>";
+  std::string spine =
+      "<itemref idref=\"page1\"/><itemref idref=\"undefined\"/>"
+      "<itemref idref=\"folder\"/><itemref idref=\"package-folder\"/>";
   for (int i = 0; i < 200000; ++i) spine += "<itemref idref=\"page2\"/>";
   book.Add("OEBPS/content.opf",
            "<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" "
@@ -558,7 +560,8 @@ TEST_F(EngineRenderTest, PrintsEachPageOfADamagedSpineOnce) {
            "<item id=\"page2\" href=\"page2.xhtml\" media-type=\"application/xhtml+xml\"/>"
            "<item id=\"folder\" href=\"folder\" media-type=\"application/xhtml+xml\"/>"
            "<item id=\"package-folder\" href=\".\" media-type=\"application/xhtml+xml\"/>"
-           "</manifest><spine>" + spine + "</spine></package>");
+           "</manifest><spine>" +
+               spine + "</spine></package>");
   const std::string epub = Book("damaged.epub", book);
   Reports reports;
   ASSERT_EQ(ConvertOnce(epub, epub + ".pdf", work_, nullptr, &reports), QBX_STATUS_CONVERTED);
@@ -587,9 +590,9 @@ TEST_F(EngineRenderTest, ConvertsMorePagesThanTheOpenFileLimit) {
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
   ASSERT_EQ(status, QBX_STATUS_CONVERTED);
   ExpectConversionShape(reports.values);
-  EXPECT_EQ(reports.renderer_file_limits,
-            std::set<std::string>{std::to_string(saved.rlim_max) + " " +
-                                  std::to_string(saved.rlim_max)});
+  EXPECT_EQ(
+      reports.renderer_file_limits,
+      std::set<std::string>{std::to_string(saved.rlim_max) + " " + std::to_string(saved.rlim_max)});
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Pages"), "1100");
   const std::string text = PdfText(epub + ".pdf");
   const size_t first = text.find("Long page 0\n");

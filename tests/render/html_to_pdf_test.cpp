@@ -3,13 +3,13 @@
 #include <engine/host/html_to_pdf.h>
 
 #include <gtest/gtest.h>
-#include <qpdf/BufferInputSource.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFTokenizer.hh>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <qpdf/BufferInputSource.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
 #include <atomic>
@@ -55,8 +55,7 @@ class HtmlToPdfTest : public ::testing::Test {
     return status;
   }
 
-  std::string Page(const std::string& name, const std::string& body,
-                   const std::string& head = "") {
+  std::string Page(const std::string& name, const std::string& body, const std::string& head = "") {
     return scratch_.Write("book/" + name, XhtmlPage(body, head));
   }
 
@@ -171,8 +170,8 @@ TEST_F(HtmlToPdfTest, RendersPagesInOrderWithSizeTitleAndPictures) {
            " document.getElementById('t').textContent = 'Beta from script'; };</script>"),
       Page("three.xhtml", "<p>Gamma third</p>"),
   };
-  const PdfSettings settings{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
-                             nullptr, nullptr};
+  const PdfSettings settings{nullptr,   nullptr,   nullptr, nullptr,
+                             "15.00cm", "20.00cm", nullptr, nullptr};
   const char* title = "Quill \xC3\xA9 Title";
   ASSERT_EQ(Render(pages, &title, &settings), QBX_STATUS_CONVERTED);
   EXPECT_EQ(stderr_, "");
@@ -197,8 +196,8 @@ TEST_F(HtmlToPdfTest, RendersPagesInOrderWithSizeTitleAndPictures) {
 }
 
 TEST_F(HtmlToPdfTest, AppliesMargins) {
-  const std::string page = Page("m.xhtml", "<p>Margined</p>",
-                                "<style>body { margin: 0; padding: 0; }</style>");
+  const std::string page =
+      Page("m.xhtml", "<p>Margined</p>", "<style>body { margin: 0; padding: 0; }</style>");
   const struct {
     const char* top;
     const char* left;
@@ -206,8 +205,8 @@ TEST_F(HtmlToPdfTest, AppliesMargins) {
     double left_pt;
   } cases[] = {{"1.00cm", "1.00cm", 28.35, 28.35}, {"5.00cm", "4.00cm", 141.7, 113.4}};
   for (const auto& c : cases) {
-    const PdfSettings settings{c.top, "1.00cm", c.left, "1.00cm", "15.00cm", "20.00cm",
-                               nullptr, nullptr};
+    const PdfSettings settings{c.top,     "1.00cm",  c.left,  "1.00cm",
+                               "15.00cm", "20.00cm", nullptr, nullptr};
     ASSERT_EQ(Render({page}, nullptr, &settings), QBX_STATUS_CONVERTED);
     double x = 0;
     double y = 0;
@@ -221,9 +220,10 @@ TEST_F(HtmlToPdfTest, AppliesMargins) {
 
 TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
   const std::vector<std::string> samples = {
-      "Quillbox Latin", "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",  // Привет
-      "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",    // Καλημέρα
-      "\xE6\xB1\x89\xE5\xAD\x97\xE7\xAE\x80\xE4\xBD\x93",                    // 汉字简体
+      "Quillbox Latin",
+      "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82",                  // Привет
+      "\xCE\x9A\xCE\xB1\xCE\xBB\xCE\xB7\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1",  // Καλημέρα
+      "\xE6\xB1\x89\xE5\xAD\x97\xE7\xAE\x80\xE4\xBD\x93",                  // 汉字简体
       "\xE3\x81\xB2\xE3\x82\x89\xE3\x81\x8C\xE3\x81\xAA\xE3\x82\xAB\xE3\x82\xBF"
       "\xE3\x82\xAB\xE3\x83\x8A",  // ひらがなカタカナ
   };
@@ -231,14 +231,16 @@ TEST_F(HtmlToPdfTest, WritesEveryScriptWithRealGlyphs) {
   for (const std::string& sample : samples) body += "<p>" + sample + "</p>";
   ASSERT_EQ(Render({Page("scripts.xhtml", body)}), QBX_STATUS_CONVERTED);
   const std::string text = PdfText(pdf_);
-  for (const std::string& sample : samples) EXPECT_NE(text.find(sample), std::string::npos) << sample;
+  for (const std::string& sample : samples)
+    EXPECT_NE(text.find(sample), std::string::npos) << sample;
   // Every font is embedded: no glyph depends on the reader's machine.
   const std::string fonts = RunTool({"pdffonts", pdf_});
   std::istringstream rows(fonts);
   std::string row;
   int font_rows = 0;
   while (std::getline(rows, row)) {
-    if (row.find("Identity-H") == std::string::npos && row.find("Type") == std::string::npos) continue;
+    if (row.find("Identity-H") == std::string::npos && row.find("Type") == std::string::npos)
+      continue;
     ++font_rows;
     EXPECT_NE(row.find(" yes "), std::string::npos) << row;
   }
@@ -254,17 +256,20 @@ TEST_F(HtmlToPdfTest, GivesIdeographsAndBlanksInTheTextLayer) {
     const char* language;
     const char* text;
   } cases[] = {
-      {"ja", "\xE6\x96\x87\xE7\xAB\xA0 \xE6\x97\xA5\xE6\x9C\xAC \xE4\xB8\x80\xE4\xBA\xBA "
-             "\xE5\xA4\xA7\xE6\x9C\x88"},  // 文章 日本 一人 大月
-      {"zh-CN", "\xE6\x96\x87\xE7\xAB\xA0 \xE9\x97\xA8\xE8\xBD\xA6 \xE9\x95\xBF\xE8\xA7\x81 "
-                "\xE9\xA3\x8E\xE9\xA9\xAC"},  // 文章 门车 长见 风马
+      {"ja",
+       "\xE6\x96\x87\xE7\xAB\xA0 \xE6\x97\xA5\xE6\x9C\xAC \xE4\xB8\x80\xE4\xBA\xBA "
+       "\xE5\xA4\xA7\xE6\x9C\x88"},  // 文章 日本 一人 大月
+      {"zh-CN",
+       "\xE6\x96\x87\xE7\xAB\xA0 \xE9\x97\xA8\xE8\xBD\xA6 \xE9\x95\xBF\xE8\xA7\x81 "
+       "\xE9\xA3\x8E\xE9\xA9\xAC"},  // 文章 门车 长见 风马
   };
   for (const auto& c : cases) {
     const std::string page = scratch_.Write(
         std::string("book/") + c.language + ".xhtml",
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" "
-        "lang=\"" + std::string(c.language) + "\"><head><title>CJK</title></head><body><p>" +
-        c.text + "</p><p>plain words here</p></body></html>\n");
+        "lang=\"" +
+            std::string(c.language) + "\"><head><title>CJK</title></head><body><p>" + c.text +
+            "</p><p>plain words here</p></body></html>\n");
     ASSERT_EQ(Render({page}), QBX_STATUS_CONVERTED) << c.language;
     std::string extracted = PdfText(pdf_);
     extracted = extracted.substr(0, extracted.find('\n'));
@@ -286,20 +291,28 @@ TEST_F(HtmlToPdfTest, ReadsLocalFilesOnlyInsideTheBookFolder) {
   scratch_.Write("book/inside.css", "body::before { content: 'InsideStyleWord'; }");
   WritePng(book_ + "inside.png", 30, 20);
 
-  const std::string page = Page(
-      "refs.xhtml",
-      "<iframe src=\"inside.xhtml\"></iframe>"
-      "<img src=\"inside.png\"/>"
-      "<iframe src=\"file://" + outside + "secret.xhtml\"></iframe>"
-      "<iframe src=\"../outside/secret.xhtml\"></iframe>"
-      "<object data=\"file://" + outside + "secret.xhtml\" type=\"application/xhtml+xml\"></object>"
-      "<embed src=\"file://" + outside + "secret.xhtml\"/>"
-      "<img src=\"file://" + outside + "secret.png\"/>"
-      "<img src=\"../outside/secret.png\"/>"
-      "<iframe src=\"file:///etc/hostname\"></iframe>"
-      "<iframe src=\"file:///etc/passwd\"></iframe>",
-      "<link rel=\"stylesheet\" type=\"text/css\" href=\"inside.css\"/>"
-      "<link rel=\"stylesheet\" type=\"text/css\" href=\"file://" + outside + "secret.css\"/>");
+  const std::string page = Page("refs.xhtml",
+                                "<iframe src=\"inside.xhtml\"></iframe>"
+                                "<img src=\"inside.png\"/>"
+                                "<iframe src=\"file://" +
+                                    outside +
+                                    "secret.xhtml\"></iframe>"
+                                    "<iframe src=\"../outside/secret.xhtml\"></iframe>"
+                                    "<object data=\"file://" +
+                                    outside +
+                                    "secret.xhtml\" type=\"application/xhtml+xml\"></object>"
+                                    "<embed src=\"file://" +
+                                    outside +
+                                    "secret.xhtml\"/>"
+                                    "<img src=\"file://" +
+                                    outside +
+                                    "secret.png\"/>"
+                                    "<img src=\"../outside/secret.png\"/>"
+                                    "<iframe src=\"file:///etc/hostname\"></iframe>"
+                                    "<iframe src=\"file:///etc/passwd\"></iframe>",
+                                "<link rel=\"stylesheet\" type=\"text/css\" href=\"inside.css\"/>"
+                                "<link rel=\"stylesheet\" type=\"text/css\" href=\"file://" +
+                                    outside + "secret.css\"/>");
   ASSERT_EQ(Render({page}), QBX_STATUS_CONVERTED);
 
   const std::string text = PdfText(pdf_);
@@ -437,23 +450,36 @@ TEST_F(HtmlToPdfTest, MakesNoNetworkRequestWithOrWithoutANamespace) {
   LocalHttpServer silent("");  // accepts and never answers
   ASSERT_FALSE(service.Url().empty());
   ASSERT_FALSE(silent.Url().empty());
-  const std::string page = Page(
-      "remote.xhtml",
-      "<p id=\"t\">Printed anyway</p>"
-      "<iframe src=\"" + service.Url() + "/frame\"></iframe>"
-      "<object data=\"" + service.Url() + "/object\" type=\"text/html\"></object>"
-      "<img src=\"" + silent.Url() + "/tracker.png\"/>"
-      "<img src=\"" + service.Url() + "/image.png\"/>"
-      "<img src=\"http://tracker-qbxtest.example.com/pixel.png\"/>"
-      "<img src=\"https://tracker-qbxtest.example.com/pixel.png\"/>"
-      "<img src=\"http://tracker-qbxtest.local/pixel.png\"/>",
-      "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + service.Url() + "/style.css\"/>"
-      "<script type=\"text/javascript\">"
-      "var request = new XMLHttpRequest();"
-      "try { request.open('GET', '" + service.Url() + "/xhr', false); request.send(); "
-      "document.getElementById('t').textContent = request.responseText; } catch (e) {}"
-      "window.onload = function() { window.location.href = '" + service.Url() + "/away'; };"
-      "</script>");
+  const std::string page =
+      Page("remote.xhtml",
+           "<p id=\"t\">Printed anyway</p>"
+           "<iframe src=\"" +
+               service.Url() +
+               "/frame\"></iframe>"
+               "<object data=\"" +
+               service.Url() +
+               "/object\" type=\"text/html\"></object>"
+               "<img src=\"" +
+               silent.Url() +
+               "/tracker.png\"/>"
+               "<img src=\"" +
+               service.Url() +
+               "/image.png\"/>"
+               "<img src=\"http://tracker-qbxtest.example.com/pixel.png\"/>"
+               "<img src=\"https://tracker-qbxtest.example.com/pixel.png\"/>"
+               "<img src=\"http://tracker-qbxtest.local/pixel.png\"/>",
+           "<link rel=\"stylesheet\" type=\"text/css\" href=\"" + service.Url() +
+               "/style.css\"/>"
+               "<script type=\"text/javascript\">"
+               "var request = new XMLHttpRequest();"
+               "try { request.open('GET', '" +
+               service.Url() +
+               "/xhr', false); request.send(); "
+               "document.getElementById('t').textContent = request.responseText; } catch (e) {}"
+               "window.onload = function() { window.location.href = '" +
+               service.Url() +
+               "/away'; };"
+               "</script>");
   for (bool own_namespace : {true, false}) {
     SCOPED_TRACE(own_namespace ? "own network namespace" : "sockets refused");
     RendererLimits limits;
@@ -495,7 +521,8 @@ TEST_F(HtmlToPdfTest, PageAboveTheMemoryCeilingFailsTheBook) {
       "book/bomb.xhtml",
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE html [<!ENTITY e \"" + entity +
           "\">]>\n<html xmlns=\"http://www.w3.org/1999/xhtml\"><head><title>B</title></head>"
-          "<body><p>" + uses + "</p></body></html>\n");
+          "<body><p>" +
+          uses + "</p></body></html>\n");
   EXPECT_EQ(Render({Page("before.xhtml", "<p>Before</p>"), bomb}), QBX_STATUS_CONVERT_FAILED);
   setrlimit(RLIMIT_CORE, &previous_core);
   ASSERT_EQ(chdir(previous_folder), 0);
@@ -516,14 +543,17 @@ TEST_F(HtmlToPdfTest, PagesWhoseScriptsNeverEndPrintWithoutThem) {
   LimitsFor scoped(limits);
   const std::vector<std::string> pages = {
       Page("one.xhtml", "<p>Page one</p>"),
-      Page("loop.xhtml", "<p>Page looping</p><script type=\"text/javascript\">while (true) {}</script>"),
+      Page("loop.xhtml",
+           "<p>Page looping</p><script type=\"text/javascript\">while (true) {}</script>"),
       Page("two.xhtml", "<p>Page two</p>"),
-      scratch_.Write("book/onload.xhtml",
-                     "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/"
-                     "xhtml\"><head><title>O</title></head><body onload=\"for (;;) {}\">"
-                     "<p>Page onload</p></body></html>\n"),
-      Page("timer.xhtml", "<p>Page timer</p>",
-           "<script type=\"text/javascript\">setTimeout(function() { while (1) {} }, 50);</script>"),
+      scratch_.Write(
+          "book/onload.xhtml",
+          "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/"
+          "xhtml\"><head><title>O</title></head><body onload=\"for (;;) {}\">"
+          "<p>Page onload</p></body></html>\n"),
+      Page(
+          "timer.xhtml", "<p>Page timer</p>",
+          "<script type=\"text/javascript\">setTimeout(function() { while (1) {} }, 50);</script>"),
       Page("frame.xhtml", "<p>Page framing</p><iframe src=\"framed.xhtml\"></iframe>"),
       Page("three.xhtml", "<p>Page three</p>"),
   };
@@ -568,8 +598,9 @@ TEST_F(HtmlToPdfTest, LongPagesWithoutScriptsAreNeverStartedOver) {
   }
   EXPECT_NE(PdfText(pdf_).find("LongChapterEnd"), std::string::npos);
   StartOverWatch watch;
-  ASSERT_EQ(Render({Page("loop.xhtml", "<p>Looping</p><script type=\"text/javascript\">"
-                                       "while (true) {}</script>")}),
+  ASSERT_EQ(Render({Page("loop.xhtml",
+                         "<p>Looping</p><script type=\"text/javascript\">"
+                         "while (true) {}</script>")}),
             QBX_STATUS_CONVERTED);
   EXPECT_TRUE(watch.Seen());
 }
@@ -581,8 +612,7 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
   const std::string good = Page("good.xhtml", "<p>Fine</p>");
   scratch_.Write("outside/secret.xhtml", XhtmlPage("<p>OutsideSecretWord</p>"));
   scratch_.Write("book/sub/.keep", "");
-  ASSERT_EQ(symlink((scratch_ / "outside/secret.xhtml").c_str(),
-                    (book_ + "link.xhtml").c_str()),
+  ASSERT_EQ(symlink((scratch_ / "outside/secret.xhtml").c_str(), (book_ + "link.xhtml").c_str()),
             0);
   const struct {
     std::string page;
@@ -617,8 +647,8 @@ TEST_F(HtmlToPdfTest, PagesThatAreNotFilesInsideTheBookNeverCrashTheRenderer) {
 // A renderer whose engine went away (its caller killed) ends at once, even in the middle
 // of a page that would never finish.
 TEST_F(HtmlToPdfTest, RendererEndsWhenItsChannelCloses) {
-  const std::string loop =
-      Page("forever.xhtml", "<p>Forever</p><script type=\"text/javascript\">while (true) {}</script>");
+  const std::string loop = Page(
+      "forever.xhtml", "<p>Forever</p><script type=\"text/javascript\">while (true) {}</script>");
   RendererLimits limits;
   limits.script_seconds = 0;  // never ends by itself
   LimitsFor scoped(limits);

@@ -23,9 +23,10 @@ namespace {
 // A page of a page PDF, 600 pt high, drawing a black square (a page that shows nothing at
 // the start or end of its page PDF is left out) or nothing.
 QPDFObjectHandle MakePage(QPDF& pdf, bool draws = true) {
-  QPDFObjectHandle page = pdf.makeIndirectObject(
-      QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 400 600] >>"));
-  page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, draws ? "0 g 10 10 50 50 re f" : ""));
+  QPDFObjectHandle page =
+      pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 400 600] >>"));
+  page.replaceKey("/Contents",
+                  QPDFObjectHandle::newStream(&pdf, draws ? "0 g 10 10 50 50 re f" : ""));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
   return page;
 }
@@ -41,10 +42,11 @@ std::string PagePdf(const std::string& path, int pages, const std::vector<std::s
   std::vector<QPDFObjectHandle> annotations;
   for (const std::string& uri : uris) {
     annotations.push_back(pdf.makeIndirectObject(QPDFObjectHandle::parse(
-        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (" + uri + ") >> >>")));
+        "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (" + uri +
+        ") >> >>")));
   }
-  annotations.push_back(pdf.makeIndirectObject(
-      QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /Contents (note) >>")));
+  annotations.push_back(pdf.makeIndirectObject(QPDFObjectHandle::parse(
+      "<< /Type /Annot /Subtype /Text /Rect [0 0 5 5] /Contents (note) >>")));
   made.front().replaceKey("/Annots", QPDFObjectHandle::newArray(annotations));
   // "[P2 ...]" in an entry names the source's second page.
   auto with_pages = [&made](std::string text) {
@@ -58,8 +60,9 @@ std::string PagePdf(const std::string& path, int pages, const std::vector<std::s
   if (!dests_dictionary.empty())
     pdf.getRoot().replaceKey("/Dests", QPDFObjectHandle::parse(&pdf, with_pages(dests_dictionary)));
   if (!dests_tree.empty()) {
-    pdf.getRoot().replaceKey("/Names", QPDFObjectHandle::parse(
-                                           &pdf, "<< /Dests << /Names " + with_pages(dests_tree) + " >> >>"));
+    pdf.getRoot().replaceKey(
+        "/Names",
+        QPDFObjectHandle::parse(&pdf, "<< /Dests << /Names " + with_pages(dests_tree) + " >> >>"));
   }
   QPDFWriter(pdf, path.c_str()).write();
   return path;
@@ -180,8 +183,9 @@ std::string SheetsPdf(const std::string& path, const std::vector<Sheet>& sheets,
         "<< /Type /Annot /Subtype /Link /Rect [0 0 10 10] /A << /S /URI /URI (" + uri + ") >> >>"));
   }
   pdf.getRoot().replaceKey(
-      "/Dests", QPDFObjectHandle::parse(&pdf, "<< /named [" + std::to_string(made.front().getObjectID()) +
-                                                  " 0 R /XYZ 10 20 0] >>"));
+      "/Dests",
+      QPDFObjectHandle::parse(&pdf, "<< /named [" + std::to_string(made.front().getObjectID()) +
+                                        " 0 R /XYZ 10 20 0] >>"));
   QPDFWriter(pdf, path.c_str()).write();
   return path;
 }
@@ -203,9 +207,9 @@ TEST(LinkMender, LeadsFragmentsToTheirElementsAndPagesLeftOutToTheNextKept) {
   const std::string book = folder / "unzip/";
   const std::string uri = "file://" + book;
   const std::vector<std::string> links = {
-      uri + "b.xhtml",          uri + "b.xhtml#mid",         uri + "b.xhtml#caf%C3%A9",
-      uri + "b.xhtml#lead",     uri + "b.xhtml#tail",        uri + "b.xhtml#missing",
-      uri + "b.xhtml#named",    uri + "a.xhtml#self",        uri + "c.xhtml#only",
+      uri + "b.xhtml",       uri + "b.xhtml#mid",  uri + "b.xhtml#caf%C3%A9",
+      uri + "b.xhtml#lead",  uri + "b.xhtml#tail", uri + "b.xhtml#missing",
+      uri + "b.xhtml#named", uri + "a.xhtml#self", uri + "c.xhtml#only",
       uri + "c.xhtml#later",
   };
   const std::vector<std::string> inputs = {

@@ -62,9 +62,13 @@ struct Sheet {
 };
 constexpr double kPointsPerCm = 72 / 2.54;
 const Sheet kSmall{{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm", nullptr, nullptr},
-                   std::round(15 * kPointsPerCm), kPointsPerCm, kPointsPerCm};
+                   std::round(15 * kPointsPerCm),
+                   kPointsPerCm,
+                   kPointsPerCm};
 const Sheet kA4{{"2.50cm", "2.50cm", "2.50cm", "2.50cm", "21.00cm", "29.70cm", nullptr, nullptr},
-                std::round(21 * kPointsPerCm), 2.5 * kPointsPerCm, 2.5 * kPointsPerCm};
+                std::round(21 * kPointsPerCm),
+                2.5 * kPointsPerCm,
+                2.5 * kPointsPerCm};
 
 class PageFitTest : public ::testing::Test {
  protected:
@@ -105,12 +109,12 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
     const char* what;
     std::string body, styles;
     const Sheet& sheet;
-    std::string text;  // must all be in the text layer, blanks aside
-    bool picture;      // a picture of 2000 pixels must fit the printable width
+    std::string text;   // must all be in the text layer, blanks aside
+    bool picture;       // a picture of 2000 pixels must fit the printable width
     bool prose = true;  // the page holds paragraphs of prose around the body
   } cases[] = {
-      {"a preformatted line of 400 characters", "<pre>" + long_line + "</pre>", "", kSmall, long_line,
-       false},
+      {"a preformatted line of 400 characters", "<pre>" + long_line + "</pre>", "", kSmall,
+       long_line, false},
       {"preformatted code whose own rule keeps it on one line",
        "<pre><code>" + long_line + "</code></pre>", "pre code { white-space: pre; }", kSmall,
        long_line, false},
@@ -120,7 +124,8 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       {"a link whose text is an address longer than any line",
        "<p><a href=\"https://example.org/\">https://example.org/" + long_word + "</a></p>", "",
        kSmall, long_word, false},
-      {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "", true},
+      {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "",
+       true},
       {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
        true},
       {"the picture alone on its page, as a cover", "<div><img src=\"wide.png\" alt=\"\"/></div>",

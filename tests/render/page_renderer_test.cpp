@@ -42,7 +42,8 @@ TEST(PageRenderer, TellsPagesThatMayRunScripts) {
       {"<object data=\"a.svg\"></object>", true},
       {"<embed src=\"a.svg\"/>", true},
       {"<html><body><p class=\"one\" title=\"onload=x\">on and on</p>"
-       "<p>script, onclick, iframe</p><noscript>n</noscript></body></html>", false},
+       "<p>script, onclick, iframe</p><noscript>n</noscript></body></html>",
+       false},
       {"<p>a < b, b >on c</p><img src=\"one.png\" alt='x onerror=y'/>", false},
       {"", false},
   };

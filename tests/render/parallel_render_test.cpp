@@ -21,8 +21,8 @@
 #include "temp_folder.h"
 
 namespace {
-const PdfSettings kSettings{"1.00cm", "1.00cm", "2.00cm", "1.00cm", "15.00cm", "20.00cm",
-                            nullptr,  nullptr};
+const PdfSettings kSettings{"1.00cm",  "1.00cm",  "2.00cm", "1.00cm",
+                            "15.00cm", "20.00cm", nullptr,  nullptr};
 
 // Sets the number of renderers for one scope and puts the default back afterwards.
 class RenderersFor {
@@ -40,12 +40,12 @@ class Prose {
  public:
   std::string Sentence() {
     static const char* const kWords[] = {
-        "the",     "quill",    "river",   "morning", "letters", "of",      "a",
-        "printer", "carried",  "quietly", "towards", "old",     "harbour", "lanterns",
-        "and",     "every",    "page",    "turned",  "under",   "grey",    "skies",
-        "while",   "gulls",    "circled", "over",    "wooden",  "boats",   "café",
-        "naïve",   "Grüße",    "through", "narrow",  "streets", "bright",  "ink",
-        "summer",  "winter",   "books",   "stacked", "beside",  "windows", "slowly"};
+        "the",     "quill",   "river",   "morning", "letters", "of",      "a",
+        "printer", "carried", "quietly", "towards", "old",     "harbour", "lanterns",
+        "and",     "every",   "page",    "turned",  "under",   "grey",    "skies",
+        "while",   "gulls",   "circled", "over",    "wooden",  "boats",   "café",
+        "naïve",   "Grüße",   "through", "narrow",  "streets", "bright",  "ink",
+        "summer",  "winter",  "books",   "stacked", "beside",  "windows", "slowly"};
     const size_t count = 6 + Next() % 14;
     std::string text;
     for (size_t i = 0; i < count; ++i) {
@@ -104,7 +104,6 @@ struct Rendering {
   size_t internal_links = 0;
 };
 
-
 void RecordProgress(void* context, double done, double) {
   static_cast<std::vector<double>*>(context)->push_back(done);
 }
@@ -115,8 +114,8 @@ Rendering Convert(const std::string& epub, const std::string& pdf, const std::st
   RenderersFor scoped(renderers);
   Rendering result;
   MakeEpubToX pipeline;
-  result.status = pipeline.Convert(epub, pdf, work, nullptr, &kSettings, &result.progress,
-                                   &RecordProgress);
+  result.status =
+      pipeline.Convert(epub, pdf, work, nullptr, &kSettings, &result.progress, &RecordProgress);
   result.pages = PdfInfo(pdf, "Pages");
   result.text = PdfText(pdf);
   result.local_path = HoldsLocalPath(pdf);
@@ -229,15 +228,16 @@ EpubBuilder LinkedBook() {
   const std::string pad = "<p style=\"height: 30cm\">Filler</p>";
   EpubBuilder book;
   book.AddContainer()
-      .Add("OEBPS/content.opf",
-           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
-           "<item id=\"one\" href=\"one.xhtml\" media-type=\"application/xhtml+xml\"/>"
-           "<item id=\"two\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
-           "<item id=\"three\" href=\"chapter%20three.xhtml\" media-type=\"application/xhtml+xml\"/>"
-           "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
-           "</manifest><spine><itemref idref=\"one\"/><itemref idref=\"two\"/>"
-           "<itemref idref=\"three\"/></spine></package>\n")
+      .Add(
+          "OEBPS/content.opf",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+          "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\"><manifest>"
+          "<item id=\"one\" href=\"one.xhtml\" media-type=\"application/xhtml+xml\"/>"
+          "<item id=\"two\" href=\"text/two.xhtml\" media-type=\"application/xhtml+xml\"/>"
+          "<item id=\"three\" href=\"chapter%20three.xhtml\" media-type=\"application/xhtml+xml\"/>"
+          "<item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>"
+          "</manifest><spine><itemref idref=\"one\"/><itemref idref=\"two\"/>"
+          "<itemref idref=\"three\"/></spine></package>\n")
       .Add("OEBPS/style.css", "p { margin: 0 }\n")
       .Add("OEBPS/one.xhtml",
            EpubBuilder::Page("<h1>Chapter One</h1>"
@@ -279,9 +279,11 @@ PdfLinks ReadLinks(const std::string& pdf) {
   std::smatch match;
   while (std::getline(lines, line)) {
     if (std::regex_search(line, match, page_start)) page = std::stoi(match[1]);
-    for (auto it = std::sregex_iterator(line.begin(), line.end(), word); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(line.begin(), line.end(), word);
+         it != std::sregex_iterator(); ++it)
       links.page_of.emplace((*it)[1], page);
-    if (!std::regex_search(line, match, link) || match[2].str().find_first_not_of(' ') == std::string::npos)
+    if (!std::regex_search(line, match, link) ||
+        match[2].str().find_first_not_of(' ') == std::string::npos)
       continue;
     const std::string href = match[1];
     const size_t hash = href.find(".html#");

@@ -57,10 +57,13 @@ TEST(PartReader, FailsOnADamagedInputAndStopsWhenGivenUp) {
     EXPECT_FALSE(merger.Merge(inputs, pdfs.folder() + "/out.pdf", nullptr, threads));
     const auto start = std::chrono::steady_clock::now();
     {
-      PartReader reader(pdfs.paths(), [](size_t) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return false;
-      }, threads);
+      PartReader reader(
+          pdfs.paths(),
+          [](size_t) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+          },
+          threads);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   }

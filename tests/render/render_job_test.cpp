@@ -30,8 +30,8 @@ std::vector<std::string> SettingNames(const RenderJob& job) {
 TEST(RenderJob, CarriesGlobalSettingsInTheirFixedOrder) {
   const PdfSettings all{"1.00cm", "2.00cm", "3.00cm", "4.00cm", "15.00cm", "20.00cm", "A4", "9"};
   const PdfSettings none{};
-  const PdfSettings size_only{nullptr, nullptr, nullptr, nullptr, "15.00cm", "20.00cm",
-                             nullptr, nullptr};
+  const PdfSettings size_only{nullptr,   nullptr,   nullptr, nullptr,
+                              "15.00cm", "20.00cm", nullptr, nullptr};
   const char* title = "Book";
   const char* no_text = nullptr;
   const char* empty_text = "";
@@ -40,7 +40,8 @@ TEST(RenderJob, CarriesGlobalSettingsInTheirFixedOrder) {
     const PdfSettings* settings;
     std::vector<std::string> names;
   } cases[] = {
-      {&title, &all,
+      {&title,
+       &all,
        {"out", "documentTitle", "margin.top", "margin.bottom", "margin.left", "margin.right",
         "size.width", "size.height", "size.paperSize", "header.fontSize"}},
       {&title, &none, {"out", "documentTitle"}},
@@ -70,13 +71,14 @@ TEST(RenderJob, KeepsPagesAndFolderExactly) {
 TEST(RenderJob, RejectsBrokenJobs) {
   const std::string good = HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/");
   const std::string bad[] = {
-      good.substr(0, good.size() - 1),                    // cut inside a field
-      std::string("set\0out\0", 8),                       // a setting without its value
-      std::string("page\0", 5),                           // a page without its path
-      std::string("launch\0/bin/sh\0", 15),               // unknown record
-      Fields("scripttime\0-1\0"),                        // not a number of seconds
-      Fields("scripttime\0\0"),                          // no seconds at all
-      Fields("scripttime\0" "99999999\0"),               // more than a day
+      good.substr(0, good.size() - 1),       // cut inside a field
+      std::string("set\0out\0", 8),          // a setting without its value
+      std::string("page\0", 5),              // a page without its path
+      std::string("launch\0/bin/sh\0", 15),  // unknown record
+      Fields("scripttime\0-1\0"),            // not a number of seconds
+      Fields("scripttime\0\0"),              // no seconds at all
+      Fields("scripttime\0"
+             "99999999\0"),  // more than a day
   };
   for (const std::string& fields : bad) {
     RenderJob job;
@@ -88,11 +90,13 @@ TEST(RenderJob, CarriesTheScriptTime) {
   RendererLimits limits;
   limits.script_seconds = 7;
   HtmlToPdf::SetLimits(limits);
-  const RenderJob job = Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/"));
+  const RenderJob job =
+      Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/"));
   HtmlToPdf::SetLimits(RendererLimits());
   EXPECT_EQ(job.script_seconds(), 7);
-  EXPECT_EQ(Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/")).script_seconds(),
-            RendererLimits().script_seconds);
+  EXPECT_EQ(
+      Parsed(HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/")).script_seconds(),
+      RendererLimits().script_seconds);
   EXPECT_EQ(Parsed(Fields("page\0/p.xhtml\0")).script_seconds(), 0);  // no end given
 }
 
@@ -108,11 +112,16 @@ TEST(RenderJob, TellsWhetherThePageQueueIsSharedAndByHowMany) {
   const std::string job = HtmlToPdf::BuildJob({"/p.xhtml"}, "/o.pdf", nullptr, nullptr, "/u/");
   EXPECT_FALSE(Parsed(job).shared_queue());
   EXPECT_EQ(Parsed(job).renderers(), 1u);
-  const RenderJob shared = Parsed(job + Fields("queue\0" "8\0"));
+  const RenderJob shared = Parsed(job + Fields("queue\0"
+                                               "8\0"));
   EXPECT_TRUE(shared.shared_queue());
   EXPECT_EQ(shared.renderers(), 8u);
-  for (const std::string& bad : {Fields("queue\0shared\0"), Fields("queue\0" "0\0"),
-                                 Fields("queue\0" "65\0"), Fields("queue\0-1\0")}) {
+  for (const std::string& bad : {Fields("queue\0shared\0"),
+                                 Fields("queue\0"
+                                        "0\0"),
+                                 Fields("queue\0"
+                                        "65\0"),
+                                 Fields("queue\0-1\0")}) {
     RenderJob other;
     EXPECT_FALSE(other.Parse(job + bad));
   }

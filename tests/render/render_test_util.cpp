@@ -13,9 +13,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <thread>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include <engine/qbx_engine_loader.h>
 
@@ -111,7 +111,8 @@ std::vector<WordBox> PdfWords(const std::string& pdf) {
   while (std::getline(lines, line)) {
     if (line.find("<page ") != std::string::npos) ++page;
     if (line.find("<word ") == std::string::npos) continue;
-    words.push_back({page, attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")});
+    words.push_back(
+        {page, attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")});
   }
   return words;
 }

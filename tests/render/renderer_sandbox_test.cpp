@@ -4,8 +4,8 @@
 // ceiling, no core files, death with its caller.
 #include <engine/host/renderer_sandbox.h>
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pthread.h>
 #include <sched.h>
@@ -41,7 +41,8 @@ class FakeLocalService {
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     path_.copy(address.sun_path, sizeof address.sun_path - 1);
-    if (listener_ < 0 || bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (listener_ < 0 ||
+        bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
         listen(listener_, 8) != 0)
       ADD_FAILURE() << "no local service at " << path_;
   }
@@ -81,10 +82,10 @@ bool ReadLine(RendererProcess& process, std::string* line, int timeout_seconds) 
 
 std::map<std::string, std::string> Probe(bool network_namespace, const std::string& port,
                                          const std::string& local_service) {
-  RendererProcess probe(QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, network_namespace),
-                        {"XDG_CACHE_HOME=/probe/cache", "QBX_PROBE_PORT=" + port,
-                         "QBX_PROBE_LOCAL=" + local_service},
-                        "/");
+  RendererProcess probe(
+      QBX_SANDBOX_PROBE, RendererSandbox(kCeiling, network_namespace),
+      {"XDG_CACHE_HOME=/probe/cache", "QBX_PROBE_PORT=" + port, "QBX_PROBE_LOCAL=" + local_service},
+      "/");
   std::map<std::string, std::string> found;
   std::string line;
   if (!probe.Start() || !probe.SendJob("", 10) || !ReadLine(probe, &line, 10)) return found;

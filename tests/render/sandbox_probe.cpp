@@ -79,15 +79,14 @@ int main() {
   prctl(PR_GET_PDEATHSIG, &death_signal);
   char folder[4096] = "";
   const char* cache = std::getenv("XDG_CACHE_HOME");
-  const std::string line = "netns=" + NetworkNamespace() + " inet=" + SocketResult(AF_INET) +
-                           " inet6=" + SocketResult(AF_INET6) + " unix=" + SocketResult(AF_UNIX) +
-                           " netlink=" + SocketResult(AF_NETLINK, SOCK_RAW) +
-                           " socketpair=" + SocketPairResult() + " connect=" + ConnectResult() +
-                           " local=" + LocalConnectResult() +
-                           " as=" + Limit(RLIMIT_AS) + " core=" + Limit(RLIMIT_CORE) +
-                           " pdeathsig=" + std::to_string(death_signal) +
-                           " cwd=" + (getcwd(folder, sizeof folder) ? folder : "?") +
-                           " cache=" + (cache ? cache : "") + "\n";
+  const std::string line =
+      "netns=" + NetworkNamespace() + " inet=" + SocketResult(AF_INET) +
+      " inet6=" + SocketResult(AF_INET6) + " unix=" + SocketResult(AF_UNIX) +
+      " netlink=" + SocketResult(AF_NETLINK, SOCK_RAW) + " socketpair=" + SocketPairResult() +
+      " connect=" + ConnectResult() + " local=" + LocalConnectResult() + " as=" + Limit(RLIMIT_AS) +
+      " core=" + Limit(RLIMIT_CORE) + " pdeathsig=" + std::to_string(death_signal) +
+      " cwd=" + (getcwd(folder, sizeof folder) ? folder : "?") + " cache=" + (cache ? cache : "") +
+      "\n";
   (void)!write(3, line.data(), line.size());
   char rest[64];
   while (read(3, rest, sizeof rest) > 0) {

@@ -27,10 +27,8 @@ struct Picture {
 
 QPDFObjectHandle ImageStream(QPDF& pdf, const std::string& samples) {
   QPDFObjectHandle image = QPDFObjectHandle::newStream(&pdf, samples);
-  image.getDict().replaceKey(
-      "/Type", QPDFObjectHandle::newName("/XObject"));
-  for (const auto& [key, value] :
-       std::vector<std::pair<std::string, QPDFObjectHandle>>{
+  image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  for (const auto& [key, value] : std::vector<std::pair<std::string, QPDFObjectHandle>>{
            {"/Subtype", QPDFObjectHandle::newName("/Image")},
            {"/Width", QPDFObjectHandle::newInteger(2)},
            {"/Height", QPDFObjectHandle::newInteger(2)},
@@ -81,8 +79,8 @@ std::string PagePdf(const std::string& path, const std::vector<Picture>& picture
   QPDFObjectHandle resources = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
   resources.replaceKey("/XObject", images);
   resources.replaceKey("/Font", font_names);
-  QPDFObjectHandle page = pdf.makeIndirectObject(
-      QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>"));
+  QPDFObjectHandle page =
+      pdf.makeIndirectObject(QPDFObjectHandle::parse("<< /Type /Page /MediaBox [0 0 200 200] >>"));
   page.replaceKey("/Resources", resources);
   page.replaceKey("/Contents", QPDFObjectHandle::newStream(&pdf, content));
   QPDFPageDocumentHelper(pdf).addPage(QPDFPageObjectHelper(page), false);
@@ -97,11 +95,11 @@ std::string StreamData(QPDFObjectHandle stream) {
 
 // What a joined PDF stores and what each of its pages draws.
 struct Joined {
-  size_t pictures = 0;    // image streams stored that are not a soft mask
-  size_t masks = 0;       // image streams stored as a soft mask
-  size_t font_files = 0;  // font file streams stored
-  size_t labelled = 0;    // objects still marked for sharing
-  std::vector<std::vector<Picture>> drawn;  // each page's pictures, in name order
+  size_t pictures = 0;                          // image streams stored that are not a soft mask
+  size_t masks = 0;                             // image streams stored as a soft mask
+  size_t font_files = 0;                        // font file streams stored
+  size_t labelled = 0;                          // objects still marked for sharing
+  std::vector<std::vector<Picture>> drawn;      // each page's pictures, in name order
   std::vector<std::vector<std::string>> fonts;  // each page's font files' data
 };
 
@@ -125,7 +123,8 @@ Joined Inspect(const std::string& path) {
     std::vector<std::string> fonts;
     QPDFObjectHandle font_names = resources.getKey("/Font");
     for (const std::string& name : font_names.getKeys()) {
-      QPDFObjectHandle file = font_names.getKey(name).getKey("/FontDescriptor").getKey("/FontFile2");
+      QPDFObjectHandle file =
+          font_names.getKey(name).getKey("/FontDescriptor").getKey("/FontFile2");
       font_files.insert(file.getObjGen());
       fonts.push_back(StreamData(file));
     }
@@ -173,7 +172,9 @@ TEST_F(SharedResourcesTest, EqualPicturesAndMasksAreStoredOnceAndEveryPageDrawsI
       {"the same picture in three page files", {{{kGrey, ""}}, {{kGrey, ""}}, {{kGrey, ""}}}, 1, 0},
       {"pictures one sample apart", {{{kGrey, ""}}, {{kGreyChanged, ""}}}, 2, 0},
       {"a box's corner drawn again and again (picture and mask equal)",
-       {{{kGrey, kRound}, {kGrey, kRound}}, {{kGrey, kRound}}}, 1, 1},
+       {{{kGrey, kRound}, {kGrey, kRound}}, {{kGrey, kRound}}},
+       1,
+       1},
       {"one picture under two masks", {{{kGrey, kRound}}, {{kGrey, kSquare}}}, 2, 2},
       {"two pictures under one mask", {{{kGrey, kRound}}, {{kGreyChanged, kRound}}}, 2, 1},
       {"a masked and an unmasked copy", {{{kGrey, kRound}}, {{kGrey, ""}}}, 2, 1},

@@ -12,14 +12,14 @@ TEST(ToUnicodeRepair, NamesTheIdeographOfARadicalAndASpaceForATab) {
     char32_t given;
     char32_t repaired;
   } cases[] = {
-      {0x2F42, U'文'}, {0x2F47, U'日'}, {0x2F00, U'一'}, {0x2F08, U'人'},  // Kangxi radicals
-      {0x2F24, U'大'}, {0x2F49, U'月'}, {0x2F54, U'水'}, {0x2F2D, U'山'},
-      {0x2FD5, 0x9FA0},                                 // the last Kangxi radical
-      {0x2E9F, U'母'}, {0x2EF3, 0x9F9F},                // supplement, by decomposition
-      {0x2ED4, U'门'}, {0x2EC8, U'讠'}, {0x2E87, 0x20628},  // supplement, by equivalence
-      {0x2E80, 0x2E80},                                 // a radical with no ideograph
-      {U'\t', U' '},
-      {U'文', U'文'}, {U'A', U'A'}, {U' ', U' '}, {0x2FE0, 0x2FE0}, {0x2E7F, 0x2E7F},
+      {0x2F42, U'文'},  {0x2F47, U'日'},  {0x2F00, U'一'},   {0x2F08, U'人'},  // Kangxi radicals
+      {0x2F24, U'大'},  {0x2F49, U'月'},  {0x2F54, U'水'},   {0x2F2D, U'山'},
+      {0x2FD5, 0x9FA0},                                       // the last Kangxi radical
+      {0x2E9F, U'母'},  {0x2EF3, 0x9F9F},                     // supplement, by decomposition
+      {0x2ED4, U'门'},  {0x2EC8, U'讠'},  {0x2E87, 0x20628},  // supplement, by equivalence
+      {0x2E80, 0x2E80},                                       // a radical with no ideograph
+      {U'\t', U' '},    {U'文', U'文'},   {U'A', U'A'},      {U' ', U' '},
+      {0x2FE0, 0x2FE0}, {0x2E7F, 0x2E7F},
   };
   for (const auto& c : cases)
     EXPECT_EQ(ToUnicodeRepair::RepairCharacter(c.given), c.repaired) << std::hex << c.given;
@@ -28,7 +28,8 @@ TEST(ToUnicodeRepair, NamesTheIdeographOfARadicalAndASpaceForATab) {
 TEST(ToUnicodeRepair, RewritesTheTargetsOfACMapOnly) {
   const std::string head =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-      "/CMapName /Adobe-Identity-UCS def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+      "/CMapName /Adobe-Identity-UCS def\n1 begincodespacerange\n<0000> "
+      "<FFFF>\nendcodespacerange\n";
   const std::string tail = "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
   const struct {
     const char* what;
@@ -61,7 +62,8 @@ TEST(ToUnicodeRepair, RewritesTheTargetsOfACMapOnly) {
       {"targets outside mapping sections", "/Note <2F42> def\n", "/Note <2F42> def\n"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ToUnicodeRepair::RepairCMap(head + c.given + tail), head + c.repaired + tail) << c.what;
+    EXPECT_EQ(ToUnicodeRepair::RepairCMap(head + c.given + tail), head + c.repaired + tail)
+        << c.what;
   // A program the tokenizer cannot read is kept whole.
   const std::string broken = "1 beginbfchar\n<0001> <2F42>\n<00zz> <2F42>\nendbfchar\n";
   EXPECT_EQ(ToUnicodeRepair::RepairCMap(broken), broken);
@@ -71,8 +73,8 @@ TEST(ToUnicodeRepair, RewritesTheTargetsOfACMapOnly) {
 TEST(ToUnicodeRepair, RepairsEveryFontOfADocument) {
   QPDF document;
   document.emptyPDF();
-  QPDFObjectHandle map = QPDFObjectHandle::newStream(
-      &document, "1 beginbfchar\n<0001> <2F42>\nendbfchar\n");
+  QPDFObjectHandle map =
+      QPDFObjectHandle::newStream(&document, "1 beginbfchar\n<0001> <2F42>\nendbfchar\n");
   auto font = [&](QPDFObjectHandle to_unicode) {
     QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
     dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));

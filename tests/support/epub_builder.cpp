@@ -25,13 +25,16 @@ EpubBuilder& EpubBuilder::Put(const std::string& name, const std::string& data, 
 
 EpubBuilder& EpubBuilder::AddContainer(const std::string& opf_path) {
   Add("mimetype", "application/epub+zip");
-  return Add("META-INF/container.xml",
-             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-             "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
-             "  <rootfiles>\n"
-             "    <rootfile full-path=\"" + opf_path + "\" media-type=\"application/oebps-package+xml\"/>\n"
-             "  </rootfiles>\n"
-             "</container>\n");
+  return Add(
+      "META-INF/container.xml",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:container\">\n"
+      "  <rootfiles>\n"
+      "    <rootfile full-path=\"" +
+          opf_path +
+          "\" media-type=\"application/oebps-package+xml\"/>\n"
+          "  </rootfiles>\n"
+          "</container>\n");
 }
 
 bool EpubBuilder::Write(const std::string& path) const {
@@ -68,9 +71,12 @@ bool EpubBuilder::Write(const std::string& path) const {
 std::string EpubBuilder::Page(const std::string& body_markup, const std::string& title) {
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
          "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
-         "<head><title>" + title + "</title>"
+         "<head><title>" +
+         title +
+         "</title>"
          "<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\"/></head>\n"
-         "<body>" + body_markup + "</body>\n</html>\n";
+         "<body>" +
+         body_markup + "</body>\n</html>\n";
 }
 
 EpubBuilder EpubBuilder::SimpleBook(const std::vector<std::string>& page_texts,
@@ -87,15 +93,22 @@ EpubBuilder EpubBuilder::SimpleBook(const std::vector<std::string>& page_texts,
   }
   manifest += "    <item id=\"css\" href=\"style.css\" media-type=\"text/css\"/>\n";
   book.Add("OEBPS/style.css", "body { margin: 0; }\np { font-size: 12pt; }\n");
-  book.Add("OEBPS/content.opf",
-           "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-           "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" unique-identifier=\"id\">\n"
-           "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-           "    <dc:title>" + title + "</dc:title>\n"
-           "    <dc:identifier id=\"id\">test</dc:identifier>\n"
-           "  </metadata>\n"
-           "  <manifest>\n" + manifest + "  </manifest>\n"
-           "  <spine>\n" + spine + "  </spine>\n"
-           "</package>\n");
+  book.Add(
+      "OEBPS/content.opf",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" unique-identifier=\"id\">\n"
+      "  <metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+      "    <dc:title>" +
+          title +
+          "</dc:title>\n"
+          "    <dc:identifier id=\"id\">test</dc:identifier>\n"
+          "  </metadata>\n"
+          "  <manifest>\n" +
+          manifest +
+          "  </manifest>\n"
+          "  <spine>\n" +
+          spine +
+          "  </spine>\n"
+          "</package>\n");
   return book;
 }

@@ -14,9 +14,9 @@
 struct RecordedDialog {
   wxString class_name;  // run-time class, e.g. "wxMessageDialog", "wxFileDialog"
   wxString title;
-  wxString message;     // message dialogs only
-  wxString extended;    // message dialogs only: the extended message
-  long style = 0;       // message dialogs only
+  wxString message;   // message dialogs only
+  wxString extended;  // message dialogs only: the extended message
+  long style = 0;     // message dialogs only
 };
 
 class ModalDialogRecorder : public wxModalDialogHook {

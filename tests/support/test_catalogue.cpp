@@ -23,8 +23,9 @@ bool SetGermanNumbers(const wxString& folder, bool* set_locpath) {
   if (std::setlocale(LC_NUMERIC, kGerman) != nullptr) return true;
   const std::string locales = std::string((folder + "/locale").utf8_str());
   if (!wxFileName::Mkdir(folder + "/locale", 0777, wxPATH_MKDIR_FULL) ||
-      std::system(("localedef -i de_DE -f UTF-8 " + Quoted(locales + "/" + kGerman) +
-                   " >/dev/null 2>&1").c_str()) != 0)
+      std::system(
+          ("localedef -i de_DE -f UTF-8 " + Quoted(locales + "/" + kGerman) + " >/dev/null 2>&1")
+              .c_str()) != 0)
     return false;
   setenv("LOCPATH", locales.c_str(), 1);
   *set_locpath = true;

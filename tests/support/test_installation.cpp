@@ -17,7 +17,9 @@ void InstallThemeHandlers() {
   installed = true;
 }
 
-void UseInstallationAt(const wxString& root) { AppUtil::SetExePathForTesting(root + "/bin/quillbox"); }
+void UseInstallationAt(const wxString& root) {
+  AppUtil::SetExePathForTesting(root + "/bin/quillbox");
+}
 
 void UseStagedInstallation() { UseInstallationAt(wxString(QBX_STAGE_DIR)); }
 

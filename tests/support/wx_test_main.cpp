@@ -9,8 +9,8 @@
 namespace {
 void FailOnAssert(const wxString& file, int line, const wxString& func, const wxString& cond,
                   const wxString& msg) {
-  ADD_FAILURE() << "wx assertion " << cond.utf8_str() << " failed in " << func.utf8_str()
-                << " at " << file.utf8_str() << ":" << line << ": " << msg.utf8_str();
+  ADD_FAILURE() << "wx assertion " << cond.utf8_str() << " failed in " << func.utf8_str() << " at "
+                << file.utf8_str() << ":" << line << ": " << msg.utf8_str();
 }
 
 #ifdef QBX_TEST_GUI

@@ -112,13 +112,13 @@ void ExpectControlsFit(const wxWindow* parent) {
           << NameOf(children[i]) << " overlaps " << NameOf(children[j]);
     }
     if (auto* button = wxDynamicCast(children[i], PnWordButton)) {
-      EXPECT_FALSE(SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { button->Render(dc); }),
-                              rect.GetSize()))
+      EXPECT_FALSE(
+          SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { button->Render(dc); }), rect.GetSize()))
           << NameOf(button) << ": the label runs off its face";
     }
     if (auto* title = wxDynamicCast(children[i], RkMenuButton)) {
-      EXPECT_FALSE(SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { title->Render(dc); }),
-                              rect.GetSize()))
+      EXPECT_FALSE(
+          SpillsOver(Paint(rect.GetSize(), [&](wxDC& dc) { title->Render(dc); }), rect.GetSize()))
           << NameOf(title) << ": the title runs off its face";
     }
     ExpectControlsFit(children[i]);
@@ -158,7 +158,8 @@ TEST_F(BuiltThemeTest, ArchiveHoldsExactlyTheEntriesTheWindowsRead) {
   ASSERT_TRUE(file.IsOk());
   wxZipInputStream zip(file);
   std::set<wxString> stored;
-  for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry; entry.reset(zip.GetNextEntry())) {
+  for (std::unique_ptr<wxZipEntry> entry(zip.GetNextEntry()); entry;
+       entry.reset(zip.GetNextEntry())) {
     stored.insert(entry->GetName(wxPATH_UNIX));
   }
   const auto& required = ThemeCheck::RequiredEntries();
@@ -212,8 +213,9 @@ TEST_F(BuiltThemeTest, ThreeSliceImagesAreWiderThanTheirCaps) {
     EXPECT_GT(slice.width, 0);
     EXPECT_LT(slice.x + slice.width, normal.x) << "no right cap";
     // The faces are composed on an opaque bitmap, so they must be opaque themselves.
-    const wxImage image = ImageUtil::GetThemeBitmap(FaceOf(c.pictures, ThemePicture::kNormal),
-                                                    wxBITMAP_TYPE_PNG).ConvertToImage();
+    const wxImage image =
+        ImageUtil::GetThemeBitmap(FaceOf(c.pictures, ThemePicture::kNormal), wxBITMAP_TYPE_PNG)
+            .ConvertToImage();
     if (image.HasAlpha()) {
       for (int i = 0; i < normal.x * normal.y; ++i) ASSERT_EQ(image.GetAlpha()[i], 255);
     }
@@ -294,7 +296,8 @@ TEST_F(BuiltThemeTest, EveryLanguageFitsTheWindows) {
       tools_right = std::max(tools_right, tools->GetPosition().x + button->GetRect().GetRight());
     }
     EXPECT_LT(tools_right, screen.x - 12) << "tool buttons";
-    auto* output = wxDynamicCast(frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId), OutputWindow);
+    auto* output =
+        wxDynamicCast(frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId), OutputWindow);
     ASSERT_NE(output, nullptr);
     for (const wxWindow* control : ShownChildren(output)) {
       EXPECT_LE(control->GetRect().GetBottom(), output->GetClientSize().y - 8) << NameOf(control);
@@ -307,9 +310,9 @@ TEST_F(BuiltThemeTest, EveryLanguageFitsTheWindows) {
     AboutDialog* about = windows_.ShowAboutBox(wxPoint(0, 0));
     ASSERT_NE(about, nullptr);
     ExpectControlsFit(about);
-    ExpectOwnDrawingFits(about, ImageUtil::GetThemeBitmap(ThemePicture::kAboutBackground,
-                                                          wxBITMAP_TYPE_PNG),
-                         [&](wxDC& dc) { about->Render(dc); });
+    ExpectOwnDrawingFits(
+        about, ImageUtil::GetThemeBitmap(ThemePicture::kAboutBackground, wxBITMAP_TYPE_PNG),
+        [&](wxDC& dc) { about->Render(dc); });
   }
 }
 

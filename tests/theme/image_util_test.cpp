@@ -39,7 +39,8 @@ TEST_F(ImageUtilTest, LoadsAnEntryAtItsSize) {
   fixture_.AddPicture("image/screen1.png", pattern);
   fixture_.Install();
 
-  std::unique_ptr<wxBitmap> loaded(ImageUtil::LoadThemeBitmap("image/screen1.png", wxBITMAP_TYPE_PNG));
+  std::unique_ptr<wxBitmap> loaded(
+      ImageUtil::LoadThemeBitmap("image/screen1.png", wxBITMAP_TYPE_PNG));
   ASSERT_TRUE(loaded && loaded->IsOk());
   EXPECT_EQ(loaded->GetSize(), wxSize(200, 100));
   ExpectSamePixels(loaded->ConvertToImage(), pattern, 0, 0);
@@ -68,7 +69,8 @@ TEST_F(ImageUtilTest, AnEntryThatCannotBeReadGivesNull) {
     std::unique_ptr<wxBitmap> loaded(ImageUtil::LoadThemeBitmap(c.entry, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(loaded, nullptr);
     EXPECT_FALSE(ImageUtil::GetThemeBitmap(c.entry, wxBITMAP_TYPE_PNG).IsOk());
-    std::unique_ptr<wxBitmap> cut(ImageUtil::LoadThemeBitmapAlphaCut(c.entry, 50, wxBITMAP_TYPE_PNG));
+    std::unique_ptr<wxBitmap> cut(
+        ImageUtil::LoadThemeBitmapAlphaCut(c.entry, 50, wxBITMAP_TYPE_PNG));
     EXPECT_EQ(cut, nullptr);
   }
 }
@@ -84,7 +86,8 @@ TEST_F(ImageUtilTest, AlphaCutClearsOnlyFaintPixels) {
   fixture_.AddPicture("faint.png", image);
   fixture_.Install();
 
-  std::unique_ptr<wxBitmap> cut(ImageUtil::LoadThemeBitmapAlphaCut("faint.png", 50, wxBITMAP_TYPE_PNG));
+  std::unique_ptr<wxBitmap> cut(
+      ImageUtil::LoadThemeBitmapAlphaCut("faint.png", 50, wxBITMAP_TYPE_PNG));
   ASSERT_TRUE(cut);
   const wxImage result = cut->ConvertToImage();
   ASSERT_TRUE(result.HasAlpha());
@@ -189,9 +192,7 @@ class ThemeCheckTest : public ImageUtilTest {
     ThemeCheck::SetReporter(nullptr);
     ImageUtilTest::TearDown();
   }
-  void WriteLayout() {
-    WriteFile(fixture_.folder() + "/Themes/face.xml", "<face/>");
-  }
+  void WriteLayout() { WriteFile(fixture_.folder() + "/Themes/face.xml", "<face/>"); }
   static constexpr int kPictureWidth = 8;
   // Every path, with slices that fit the pictures: caps of 2 and 3 pixels, centre 3.
   static std::optional<wxRect> AllPaths(const wxString&) { return wxRect(2, 0, 3, 4); }
@@ -238,8 +239,9 @@ TEST_F(ThemeCheckTest, EachFaultIsNamed) {
          f.WriteArchive();
        },
        AllPaths, "image/base/information.png"},
-      {"layout file missing", [](ThemeFixture& f) { wxRemoveFile(f.folder() + "/Themes/face.xml"); },
-       AllPaths, "face.xml\" is missing"},
+      {"layout file missing",
+       [](ThemeFixture& f) { wxRemoveFile(f.folder() + "/Themes/face.xml"); }, AllPaths,
+       "face.xml\" is missing"},
       {"layout path missing", [](ThemeFixture&) {},
        [](const wxString& path) -> std::optional<wxRect> {
          if (path == ThemeLayout::kGuide) return std::nullopt;

@@ -82,8 +82,7 @@ void HttpTestProxy::Tunnel(int client, const std::string& target, const std::str
   int ready;
   while ((ready = WaitEither(client, server)) >= 0) {
     const ssize_t got = read(fds[ready], buffer, sizeof(buffer));
-    if (got <= 0 || !WriteAll(fds[1 - ready], std::string(buffer, static_cast<size_t>(got))))
-      break;
+    if (got <= 0 || !WriteAll(fds[1 - ready], std::string(buffer, static_cast<size_t>(got)))) break;
   }
   close(server);
 }

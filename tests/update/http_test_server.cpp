@@ -42,7 +42,7 @@ void HttpTestServer::Serve(int fd) {
     HoldUntilStopped(fd);
     return;
   }
-  WriteAll(fd, "HTTP/1.1 " + std::to_string(reply.status) + " Scripted\r\nContent-Length: " +
-                   std::to_string(reply.body.size()) + "\r\nConnection: close\r\n" +
-                   reply.headers + "\r\n" + reply.body);
+  WriteAll(fd, "HTTP/1.1 " + std::to_string(reply.status) +
+                   " Scripted\r\nContent-Length: " + std::to_string(reply.body.size()) +
+                   "\r\nConnection: close\r\n" + reply.headers + "\r\n" + reply.body);
 }

@@ -66,9 +66,8 @@ void TlsTestServer::Serve(int fd) {
     ++handshakes_;
     char buffer[4096];
     SSL_read(ssl, buffer, sizeof(buffer));
-    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " +
-                              std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n" +
-                              body_;
+    const std::string reply = "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body_.size()) +
+                              "\r\nConnection: close\r\n\r\n" + body_;
     SSL_write(ssl, reply.data(), static_cast<int>(reply.size()));
     SSL_shutdown(ssl);
   }

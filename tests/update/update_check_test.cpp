@@ -83,13 +83,25 @@ TEST(VersionUtil, AcceptsOnlyDottedDecimalNumbers) {
     const char* text;
     bool valid;
   } cases[] = {
-      {"2.1.33", true},       {"2", true},           {"0.0", true},
-      {"1.2.3.4.5.6.7.8", true},                     {"1.2.3.4.5.6.7.8.9", false},
-      {"999999999.1", true},  {"1000000000.1", false}, {"", false},
-      {"2..1", false},        {".2", false},         {"2.", false},
-      {"2.1 ", false},        {" 2.1", false},       {"-2.1", false},
-      {"+2", false},          {"2.1a", false},       {"v2.1", false},
-      {"2,1", false},         {"２.1", false},
+      {"2.1.33", true},
+      {"2", true},
+      {"0.0", true},
+      {"1.2.3.4.5.6.7.8", true},
+      {"1.2.3.4.5.6.7.8.9", false},
+      {"999999999.1", true},
+      {"1000000000.1", false},
+      {"", false},
+      {"2..1", false},
+      {".2", false},
+      {"2.", false},
+      {"2.1 ", false},
+      {" 2.1", false},
+      {"-2.1", false},
+      {"+2", false},
+      {"2.1a", false},
+      {"v2.1", false},
+      {"2,1", false},
+      {"２.1", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(VersionUtil::IsValid(wxString::FromUTF8(c.text)), c.valid) << c.text;
@@ -101,8 +113,8 @@ TEST(VersionUtil, ComparesNumberByNumber) {
     const char* b;
     int sign;
   } cases[] = {
-      {"2.1.33", "2.1.33", 0},   {"2.1.33", "2.1.33.0", 0}, {"2.1.33", "2.1.34", -1},
-      {"2.1.33", "2.2", -1},     {"2.1.33", "2.1.9", 1},    {"2.1.33", "10", -1},
+      {"2.1.33", "2.1.33", 0},    {"2.1.33", "2.1.33.0", 0}, {"2.1.33", "2.1.34", -1},
+      {"2.1.33", "2.2", -1},      {"2.1.33", "2.1.9", 1},    {"2.1.33", "10", -1},
       {"2.1.33", "2.1.33.1", -1}, {"3", "2.99.99", 1},       {"2.1.33", "999999999", -1},
   };
   for (const auto& c : cases) {
@@ -123,7 +135,8 @@ TEST(ParseUpdateXml, TakesTheFirstMatchingPairOfAValidDocument) {
       "<!ENTITY d \"&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;&c;\">\n"
       "<!ENTITY e \"&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;&d;\">\n"
       "<!ENTITY f \"&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;&e;\">\n"
-      "]>\n<update><product name=\"" + name + "\" version=\"2.2\" note=\"&f;\"/></update>";
+      "]>\n<update><product name=\"" +
+      name + "\" version=\"2.2\" note=\"&f;\"/></update>";
   const struct {
     const char* what;
     std::string body;
@@ -185,11 +198,11 @@ TEST(HttpClient, RedirectsStayOnTheWebAndNeverLeaveHttps) {
     const char* to;
     bool allowed;
   } cases[] = {
-      {"http://a/x", "http://b/y", true},     {"http://a/x", "https://b/y", true},
-      {"https://a/x", "https://b/y", true},   {"https://a/x", "http://b/y", false},
-      {"HTTPS://a/x", "Http://b/y", false},   {"https://a/x", "HTTPS://b/y", true},
-      {"http://a/x", "ftp://b/y", false},     {"http://a/x", "file:///etc/passwd", false},
-      {"http://a/x", "gopher://b/", false},   {"http://a/x", "b/y", false},
+      {"http://a/x", "http://b/y", true},   {"http://a/x", "https://b/y", true},
+      {"https://a/x", "https://b/y", true}, {"https://a/x", "http://b/y", false},
+      {"HTTPS://a/x", "Http://b/y", false}, {"https://a/x", "HTTPS://b/y", true},
+      {"http://a/x", "ftp://b/y", false},   {"http://a/x", "file:///etc/passwd", false},
+      {"http://a/x", "gopher://b/", false}, {"http://a/x", "b/y", false},
   };
   for (const auto& c : cases)
     EXPECT_EQ(IsRedirectAllowed(c.from, c.to), c.allowed) << c.from << " -> " << c.to;
@@ -208,15 +221,18 @@ TEST_F(UpdateWorker, EveryOutcomeQueuesExactlyOneAnswer) {
   server_.SetRedirect("/relative", "/doc");
   server_.SetRedirect("/loop", server_.Url("/loop"));
   for (int hop = 1; hop <= 6; ++hop)
-    server_.SetRedirect("/hop" + std::to_string(hop), server_.Url("/hop" + std::to_string(hop + 1)));
+    server_.SetRedirect("/hop" + std::to_string(hop),
+                        server_.Url("/hop" + std::to_string(hop + 1)));
   server_.SetReply("/hop6", {200, "", HttpTestServer::Document(name, "2.2")});
   server_.SetRedirect("/to-ftp", "ftp://127.0.0.1/update.xml");
   server_.SetReply("/missing", {404, "", HttpTestServer::Document(name, "2.2")});
   server_.SetReply("/error", {500, "", HttpTestServer::Document(name, "2.2")});
-  server_.SetReply("/large", {200, "", HttpTestServer::Document(name, "2.2") +
-                                           "<!--" + std::string(70 * 1024, 'x') + "-->"});
-  server_.SetReply("/just-fits", {200, "", HttpTestServer::Document(name, "2.2") +
-                                               "<!--" + std::string(60 * 1024, 'x') + "-->"});
+  server_.SetReply("/large", {200, "",
+                              HttpTestServer::Document(name, "2.2") + "<!--" +
+                                  std::string(70 * 1024, 'x') + "-->"});
+  server_.SetReply("/just-fits", {200, "",
+                                  HttpTestServer::Document(name, "2.2") + "<!--" +
+                                      std::string(60 * 1024, 'x') + "-->"});
   server_.SetReply("/empty", {200, "", ""});
   HttpTestReply silent;
   silent.never_answer = true;
@@ -242,8 +258,7 @@ TEST_F(UpdateWorker, EveryOutcomeQueuesExactlyOneAnswer) {
       {"body over the cap", server_.Url("/large"), "", "", "larger than 65536 bytes"},
       {"body just under the cap", server_.Url("/just-fits"), "2.2", "", ""},
       {"empty 200", server_.Url("/empty"), "", "", "the reply is empty"},
-      {"server that never answers", server_.Url("/silent"), "", "error num: 28\n",
-       "error num: 28"},
+      {"server that never answers", server_.Url("/silent"), "", "error num: 28\n", "error num: 28"},
       {"connection refused", refused + kPath, "", "error num: 7\n", "error num: 7"},
       {"empty address", "", "", "error num: 3\n", "error num: 3"},
   };
@@ -279,8 +294,7 @@ TEST_F(UpdateWorker, ReplyWithoutAVersionIsLoggedWithItsReason) {
   } cases[] = {
       {"malformed XML", "<update><product name=\"" + name + "\" version=\"2.2\"></b></update>",
        "the reply is no well-formed XML (line 1: mismatched tag)"},
-      {"HTML page",
-       "<!DOCTYPE html>\n<html><body><p>Welcome&nbsp;to the network</p></body></html>",
+      {"HTML page", "<!DOCTYPE html>\n<html><body><p>Welcome&nbsp;to the network</p></body></html>",
        "the reply is no well-formed XML (line 2: undefined entity)"},
       {"entity declaration",
        "<!DOCTYPE u [<!ENTITY a \"aaaa\">]><u><product name=\"" + name + "\" version=\"2.2\"/></u>",
@@ -539,8 +553,7 @@ TEST_F(UpdateProxy, BlanksAroundAddressAndPortAreNoPartOfThem) {
 TEST_F(UpdateProxy, IPv6ProxyAddress) {
   HttpTestProxy proxy6;
   if (!proxy6.Start("::1")) GTEST_SKIP() << "no IPv6 loopback here";
-  const CheckRun run =
-      RunCheck(server_.Url(kPath), Through("::1", std::to_string(proxy6.port())));
+  const CheckRun run = RunCheck(server_.Url(kPath), Through("::1", std::to_string(proxy6.port())));
   EXPECT_EQ(run.answers, std::vector<wxString>{"2.2"});
   ASSERT_EQ(proxy6.Requests().size(), 1u);
   EXPECT_EQ(proxy6.Requests()[0].target, Target());
@@ -558,12 +571,12 @@ TEST_F(UpdateProxy, AddressWithALoginOrAPort) {
     const char* answer;
   } cases[] = {
       {"login in the address", Through("alice:" + password + "@127.0.0.1", ProxyPort()), "2.2"},
-      {"host and port in the address", Through("127.0.0.1:" + ProxyPort(), ProxyPort(), "alice",
-                                               password), "2.2"},
+      {"host and port in the address",
+       Through("127.0.0.1:" + ProxyPort(), ProxyPort(), "alice", password), "2.2"},
       {"login in the address, nothing listening",
        Through("alice:" + password + "@127.0.0.1", refused), ""},
-      {"login in the address, unknown host", Through("alice:" + password + "@proxy.invalid",
-                                                     ProxyPort()), ""},
+      {"login in the address, unknown host",
+       Through("alice:" + password + "@proxy.invalid", ProxyPort()), ""},
       {"login in a malformed address", Through("alice:" + password + "@[proxy", ProxyPort()), ""},
       {"wrong login in the address", Through("alice:wrong@127.0.0.1", ProxyPort()), ""},
   };

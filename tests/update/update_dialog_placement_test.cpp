@@ -7,13 +7,13 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -96,8 +96,8 @@ class Opening : public wxEvtHandler {
 
   void Run() {
     FedDialog dialog;
-    ASSERT_TRUE(dialog.Create(parent_, wxID_ANY, "Check for Update", wxDefaultPosition,
-                              wxSize(400, 170)));
+    ASSERT_TRUE(
+        dialog.Create(parent_, wxID_ANY, "Check for Update", wxDefaultPosition, wxSize(400, 170)));
     dialog.Centre(wxBOTH);
     dialog_ = &dialog;
     timer_.Start(50);
@@ -137,8 +137,8 @@ TEST(UpdateDialogPlacement, CentredOnTheMainWindowAtEveryOpening) {
   WindowManager openbox;
   ASSERT_TRUE(openbox.WaitUntilRunning()) << "openbox did not start (scripts/setup.sh)";
   // Like the main window: no frame of the window manager's, placed off centre.
-  auto* main_window = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(150, 120), wxSize(860, 620),
-                                  wxBORDER_NONE);
+  auto* main_window =
+      new wxFrame(nullptr, wxID_ANY, "main", wxPoint(150, 120), wxSize(860, 620), wxBORDER_NONE);
   wxTheApp->SetTopWindow(main_window);
   main_window->Show();
   for (int i = 0; i < 20; ++i) {

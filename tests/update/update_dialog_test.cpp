@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include <wx/app.h>
 #include <wx/button.h>
 #include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/timer.h>
-#include <wx/app.h>
 
 #include <common/app_util.h>
 #include <common/custom_event_types.h>
@@ -139,9 +139,7 @@ void ExpectLaidOut(wxDialog& dialog) {
 
 class UpdateDialog : public testing::Test {
  protected:
-  void SetUp() override {
-    UseOptions("http://127.0.0.1:9/QUILLBOX", kProductUrl);
-  }
+  void SetUp() override { UseOptions("http://127.0.0.1:9/QUILLBOX", kProductUrl); }
   void TearDown() override {
     TheDomainOption = nullptr;
     TheDomainConfig = nullptr;
@@ -150,9 +148,10 @@ class UpdateDialog : public testing::Test {
   // An option file with this update base address and product page.
   void UseOptions(const std::string& update, const std::string& product) {
     const std::string path = temp_ / "option.cfg";
-    WriteFile(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<option><web><help>h</help><r/>"
-                    "<support>s</support><r/><update>" + update + "</update><product>" +
-                    product + "</product><r/></web></option>\n");
+    WriteFile(path,
+              "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<option><web><help>h</help><r/>"
+              "<support>s</support><r/><update>" +
+                  update + "</update><product>" + product + "</product><r/></web></option>\n");
     option_ = std::make_unique<DomainOption>(wxString::FromUTF8(path));
     option_->Load();
     TheDomainOption = option_.get();
@@ -180,8 +179,7 @@ class UpdateDialog : public testing::Test {
 
   // Creates and shows the dialog: the steps given first, then the answer, then
   // answered() once it is shown (which should close the dialog). ShowModal's result.
-  static int AnswerThen(FedDialog& dialog, const wxString& answer,
-                        std::function<void()> answered,
+  static int AnswerThen(FedDialog& dialog, const wxString& answer, std::function<void()> answered,
                         std::vector<DialogScript::Step> steps = {}) {
     Create(dialog);
     steps.push_back(StartThenAnswer(dialog, answer));
@@ -252,24 +250,22 @@ TEST_F(UpdateDialog, CancelOrCloseBeforeTheAnswerWaitsForTheWorker) {
     FedDialog dialog;
     Create(dialog);
     int ticks = 0;
-    DialogScript script(&dialog, {[&] {
-                                    if (!dialog.IsStarted()) return false;
-                                    if (close_box)
-                                      dialog.Close();
-                                    else
-                                      Click(dialog, GvuProgressDialog::kCancelId);
-                                    return true;
-                                  },
-                                  [&] {
-                                    // Still open, waiting for the worker's event.
-                                    EXPECT_TRUE(dialog.IsModal());
-                                    EXPECT_TRUE(dialog.IsCancelRequested());
-                                    EXPECT_FALSE(dialog.FindWindow(GvuProgressDialog::kCancelId)
-                                                     ->IsEnabled());
-                                    if (++ticks < 5) return false;
-                                    Feed(dialog, RunningVersionShifted(1));
-                                    return true;
-                                  }});
+    DialogScript script(
+        &dialog, {[&] {
+                    if (!dialog.IsStarted()) return false;
+                    if (close_box) dialog.Close();
+                    else Click(dialog, GvuProgressDialog::kCancelId);
+                    return true;
+                  },
+                  [&] {
+                    // Still open, waiting for the worker's event.
+                    EXPECT_TRUE(dialog.IsModal());
+                    EXPECT_TRUE(dialog.IsCancelRequested());
+                    EXPECT_FALSE(dialog.FindWindow(GvuProgressDialog::kCancelId)->IsEnabled());
+                    if (++ticks < 5) return false;
+                    Feed(dialog, RunningVersionShifted(1));
+                    return true;
+                  }});
     EXPECT_EQ(script.Run(), wxID_CANCEL) << close_box;
     // Closed at once: the answer was not shown.
     EXPECT_EQ(Text(dialog, "message")->GetLabel(), "Connecting server");
@@ -285,7 +281,8 @@ TEST_F(UpdateDialog, CloseBoxAfterTheAnswerCloses) {
 
 TEST_F(UpdateDialog, OkHandsTheProductPageToTheLauncherOnce) {
   FedDialog dialog;
-  EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1), [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+  EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1),
+                       [&] { Click(dialog, GvuProgressDialog::kOkId); }),
             wxID_OK);
   EXPECT_EQ(launcher_.opened, std::vector<wxString>{kProductUrl});
 }
@@ -294,7 +291,8 @@ TEST_F(UpdateDialog, OkOpensOnlyAWebAddress) {
   for (const char* product : {"file:///etc/passwd", "/usr/bin/xterm", "javascript:alert(1)", ""}) {
     UseOptions("http://127.0.0.1:9/QUILLBOX", product);
     FedDialog dialog;
-    EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1), [&] { Click(dialog, GvuProgressDialog::kOkId); }),
+    EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1),
+                         [&] { Click(dialog, GvuProgressDialog::kOkId); }),
               wxID_OK)
         << product;
   }
@@ -328,24 +326,24 @@ TEST_F(UpdateDialog, GrowsForALongerTranslation) {
     const wxRect rect = dialog.GetRect();
     return rect.GetPosition() + rect.GetSize() / 2;
   };
-  EXPECT_EQ(AnswerThen(dialog, RunningVersionShifted(1),
-                       [&] {
-                         EXPECT_TRUE(
-                             Text(dialog, "message")->GetLabel().StartsWith("Eine neue Version"));
-                         EXPECT_GT(dialog.GetSize().x, 400);
-                         ExpectLaidOut(dialog);
-                         // Grown around its centre.
-                         const wxPoint moved = centre_of() - centre;
-                         EXPECT_LE(std::abs(moved.x), 1);
-                         EXPECT_LE(std::abs(moved.y), 1);
-                         Click(dialog, GvuProgressDialog::kCancelId);
-                       },
-                       {[&] {
-                         if (!dialog.IsShown()) return false;
-                         centre = centre_of();
-                         return true;
-                       }}),
-            wxID_OK);
+  EXPECT_EQ(
+      AnswerThen(dialog, RunningVersionShifted(1),
+                 [&] {
+                   EXPECT_TRUE(Text(dialog, "message")->GetLabel().StartsWith("Eine neue Version"));
+                   EXPECT_GT(dialog.GetSize().x, 400);
+                   ExpectLaidOut(dialog);
+                   // Grown around its centre.
+                   const wxPoint moved = centre_of() - centre;
+                   EXPECT_LE(std::abs(moved.x), 1);
+                   EXPECT_LE(std::abs(moved.y), 1);
+                   Click(dialog, GvuProgressDialog::kCancelId);
+                 },
+                 {[&] {
+                   if (!dialog.IsShown()) return false;
+                   centre = centre_of();
+                   return true;
+                 }}),
+      wxID_OK);
 }
 
 // The buttons take their labels' width with the toolkit's padding, never less than the
@@ -410,8 +408,9 @@ class UpdateDialogWorker : public UpdateDialog {
 TEST_F(UpdateDialogWorker, NewerVersionThroughAProxyWithALogin) {
   const wxString newer = RunningVersionShifted(1);
   server_.SetReply("/QUILLBOX-update.xml",
-                   {200, "", HttpTestServer::Document(GetProductName().ToStdString(wxConvUTF8),
-                                                      newer.ToStdString(wxConvUTF8))});
+                   {200, "",
+                    HttpTestServer::Document(GetProductName().ToStdString(wxConvUTF8),
+                                             newer.ToStdString(wxConvUTF8))});
   HttpTestProxy proxy;
   ASSERT_TRUE(proxy.Start());
   proxy.RequireLogin("reader", "secret");
@@ -428,13 +427,12 @@ TEST_F(UpdateDialogWorker, NewerVersionThroughAProxyWithALogin) {
   GvuProgressDialog dialog;
   Create(dialog);
   DialogScript script(&dialog, {[&] {
-                                  if (!dialog.IsFinished()) return false;
-                                  EXPECT_EQ(Text(dialog, "message")->GetLabel(),
-                                            "A new version of " + GetProductName() + " (" +
-                                                newer + ") is available.");
-                                  Click(dialog, GvuProgressDialog::kOkId);
-                                  return true;
-                                }});
+    if (!dialog.IsFinished()) return false;
+    EXPECT_EQ(Text(dialog, "message")->GetLabel(),
+              "A new version of " + GetProductName() + " (" + newer + ") is available.");
+    Click(dialog, GvuProgressDialog::kOkId);
+    return true;
+  }});
   EXPECT_EQ(script.Run(), wxID_OK);
   EXPECT_EQ(launcher_.opened, std::vector<wxString>{kProductUrl});
   EXPECT_EQ(server_.Requests(), std::vector<std::string>{"/QUILLBOX-update.xml"});
@@ -451,11 +449,11 @@ TEST_F(UpdateDialogWorker, CancelEndsAServerThatNeverAnswers) {
   Create(dialog);
   std::chrono::steady_clock::time_point cancelled;
   DialogScript script(&dialog, {[&] {
-                                  if (server_.Requests().empty()) return false;
-                                  cancelled = std::chrono::steady_clock::now();
-                                  Click(dialog, GvuProgressDialog::kCancelId);
-                                  return true;
-                                }});
+    if (server_.Requests().empty()) return false;
+    cancelled = std::chrono::steady_clock::now();
+    Click(dialog, GvuProgressDialog::kCancelId);
+    return true;
+  }});
   EXPECT_EQ(script.Run(), wxID_CANCEL);
   // Well before the 30 s transfer limit.
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - cancelled).count(),

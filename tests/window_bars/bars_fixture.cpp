@@ -43,9 +43,7 @@ void BarsTest::UseStageTheme() {
   ASSERT_EQ(SkinLayoutReader::Load(GetSkinLayoutFilePath()), 0);
 }
 
-void BarsTest::UseMadeTheme(ThemeFixture* theme) {
-  (theme ? theme : &theme_)->Install();
-}
+void BarsTest::UseMadeTheme(ThemeFixture* theme) { (theme ? theme : &theme_)->Install(); }
 
 void BarsTest::CloseFrame() {
   if (!frame_) return;
@@ -71,8 +69,8 @@ TmPieceWindow* BarsTest::MakeRoot() {
   EXPECT_TRUE(screen) << "the theme has no image/screen1.png";
   const wxSize size = screen ? screen->GetSize() : wxSize(600, 400);
   frame_ = new TopFrame(wxPoint(100, 80), size);
-  auto* root = new TmPieceWindow(frame_, screen, 2005, wxPoint(0, 0), size,
-                                 wxTAB_TRAVERSAL | wxBORDER_NONE);
+  auto* root =
+      new TmPieceWindow(frame_, screen, 2005, wxPoint(0, 0), size, wxTAB_TRAVERSAL | wxBORDER_NONE);
   frame_->Show();
   Settle();
   return root;

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include <X11/keysym.h>
-#include <gtk/gtk.h>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/accel.h>
 #include <wx/app.h>
 #include <wx/filefn.h>
@@ -67,8 +67,8 @@ const int kAlwaysOn[] = {ID_OPEN_LOG_FOLDER,
 // "File" in each language, as the catalogues give it.
 const std::map<int, const char*> kFileTitles = {
     {kLanguageChineseSimplified, "文件"}, {kLanguageChineseTraditional, "檔案"},
-    {kLanguageGerman, "Datei"},          {kLanguageEnglish, "File"},
-    {kLanguageFrench, "Fichier"},        {kLanguageItalian, "File"},
+    {kLanguageGerman, "Datei"},           {kLanguageEnglish, "File"},
+    {kLanguageFrench, "Fichier"},         {kLanguageItalian, "File"},
     {kLanguageJapanese, "ファイル"},
 };
 
@@ -146,10 +146,10 @@ class MenuBarPanelTest : public BarsTest {
     RkMenuButton* title = control->FindTitle(TmMenuBar::FILE_TITLE_ID);
     if (!title) return false;
     wxMenu menu;
-    auto* reference = new RkMenuButton(&menu, label, control->GetBackground(), bar, 999,
-                                       GetSkinColour(ThemeLayout::kMenuTextNormalColour),
-                                       GetSkinColour(ThemeLayout::kMenuTextCurrentColour),
-                                       wxPoint(0, 0));
+    auto* reference =
+        new RkMenuButton(&menu, label, control->GetBackground(), bar, 999,
+                         GetSkinColour(ThemeLayout::kMenuTextNormalColour),
+                         GetSkinColour(ThemeLayout::kMenuTextCurrentColour), wxPoint(0, 0));
     reference->Hide();
     const bool same = SameImage(title->GetBitmap(RkMenuButton::BITMAP_NORMAL),
                                 reference->GetBitmap(RkMenuButton::BITMAP_NORMAL));
@@ -169,9 +169,9 @@ TEST_F(MenuBarPanelTest, ItemsSendTheirNotificationsToTheObservers) {
     int id;
     int code;
   } cases[] = {
-      {ID_ADD_FILES, NOTIFY_ADD_FILES},   {ID_ADD_FOLDER, NOTIFY_ADD_FOLDER},
+      {ID_ADD_FILES, NOTIFY_ADD_FILES},    {ID_ADD_FOLDER, NOTIFY_ADD_FOLDER},
       {ID_DELETE, NOTIFY_DELETE_SELECTED}, {ID_CLEAR_ALL, NOTIFY_CLEAR_ALL},
-      {ID_SELECT_ALL, NOTIFY_SELECT_ALL}, {ID_SELECT_INVERT, NOTIFY_SELECT_INVERT},
+      {ID_SELECT_ALL, NOTIFY_SELECT_ALL},  {ID_SELECT_INVERT, NOTIFY_SELECT_INVERT},
       {ID_PREFERENCE, NOTIFY_PREFERENCE},
   };
   for (const auto& c : cases) {
@@ -201,8 +201,8 @@ TEST_F(MenuBarPanelTest, OtherItemsOpenWhatTheyName) {
   EXPECT_TRUE(wxDirExists(log_folder));
   Choose(bar, ID_HELP);
   Choose(bar, ID_SUPPORT);
-  EXPECT_EQ(launcher_.opened, (std::vector<wxString>{log_folder, option_->GetHelpUrl(),
-                                            option_->GetSupportUrl()}));
+  EXPECT_EQ(launcher_.opened,
+            (std::vector<wxString>{log_folder, option_->GetHelpUrl(), option_->GetSupportUrl()}));
 
   // The update check and the About box, modal, with their translated titles.
   LanguageUtil::SetLanguage(kLanguageGerman, nullptr);
@@ -260,8 +260,8 @@ TEST_F(MenuBarPanelTest, HelpAndSupportOpenOnlyWebPages) {
       EXPECT_EQ(logged, "");
     } else {
       EXPECT_TRUE(launcher_.opened.empty());
-      for (const auto& [what, url] : {std::pair<std::string, std::string>{"help", c.help},
-                                      {"support", c.support}}) {
+      for (const auto& [what, url] :
+           {std::pair<std::string, std::string>{"help", c.help}, {"support", c.support}}) {
         EXPECT_NE(logged.find("the " + what + " address \"" + url + "\" is no http or https"),
                   std::string::npos)
             << logged;
@@ -310,9 +310,11 @@ TEST_F(MenuBarPanelTest, BeginAndEndCodesSwitchTheFileAndEditCommands) {
     int code;
     bool enabled;  // the task commands afterwards
   } steps[] = {
-      {NOTIFY_CONVERT_BEGIN, false}, {NOTIFY_SHOW_STOP_BUTTON, false}, {NOTIFY_ADD_END, true},
-      {NOTIFY_ADD_BEGIN, false},     {NOTIFY_ROW_ADDING, false},       {NOTIFY_CONVERT_END, true},
-      {NOTIFY_SHOW_START_BUTTON, true}, {NOTIFY_ADD_BEGIN, false},     {NOTIFY_ADD_END, true},
+      {NOTIFY_CONVERT_BEGIN, false},    {NOTIFY_SHOW_STOP_BUTTON, false},
+      {NOTIFY_ADD_END, true},           {NOTIFY_ADD_BEGIN, false},
+      {NOTIFY_ROW_ADDING, false},       {NOTIFY_CONVERT_END, true},
+      {NOTIFY_SHOW_START_BUTTON, true}, {NOTIFY_ADD_BEGIN, false},
+      {NOTIFY_ADD_END, true},
   };
   ExpectCommandsEnabled(bar, true);
   for (const auto& step : steps) {
@@ -336,7 +338,8 @@ TEST_F(MenuBarPanelTest, RelabelKeepsDisabledCommandsAndOneCheckMark) {
   EXPECT_FALSE(old_help);
   ExpectCommandsEnabled(bar, false);
   EXPECT_EQ(CheckedLanguages(bar), std::vector<int>{kLanguageGerman});
-  EXPECT_EQ(Item(bar, ID_ADD_FILES)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
+  EXPECT_EQ(Item(bar, ID_ADD_FILES)->GetItemLabelText(),
+            wxString::FromUTF8("Dateien hinzufügen..."));
   EXPECT_TRUE(FileTitleReads(bar, "Datei"));
   EXPECT_EQ(bar->GetMenuControl()->GetTitles().size(), 3u);
   // The language names stay as written, in their own script, also under the C locale
@@ -531,7 +534,8 @@ TEST_F(MenuBarTrackingTest, ChoosingALanguageInTheMenuRelabelsAfterTheCommand) {
       << log_.Since(0);
   EXPECT_TRUE(FileTitleReads(bar_, "Datei"));
   EXPECT_EQ(CheckedLanguages(bar_), std::vector<int>{kLanguageGerman});
-  EXPECT_EQ(Item(bar_, ID_ADD_FILES)->GetItemLabelText(), wxString::FromUTF8("Dateien hinzufügen..."));
+  EXPECT_EQ(Item(bar_, ID_ADD_FILES)->GetItemLabelText(),
+            wxString::FromUTF8("Dateien hinzufügen..."));
 }
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST_F(TitleWindowTest, ButtonsStandWhereTheBuiltThemePutsThem) {
   EXPECT_EQ(bar->GetRect(), wxRect(0, title.y, width, title.height));
   EXPECT_EQ(bar->GetBestSize(), bar->GetSize());
 
-  const wxSize close = ImageUtil::GetThemeBitmap("image/base/close-normal.png", wxBITMAP_TYPE_PNG).GetSize();
+  const wxSize close =
+      ImageUtil::GetThemeBitmap("image/base/close-normal.png", wxBITMAP_TYPE_PNG).GetSize();
   const wxSize minimize =
       ImageUtil::GetThemeBitmap("image/titlebar/minimize-normal.png", wxBITMAP_TYPE_PNG).GetSize();
   const wxRect close_rect(width + LayoutRect(ThemeLayout::kTitleCloseButton).x - close.x, logo.y,
@@ -118,7 +119,8 @@ TEST_F(TitleWindowTest, LogoAndTitleAreDrawnSideBySideOnTheBar) {
   FillTheme(&theme_);
   UseMadeTheme();
   TitleWindow* bar = MakeBar();
-  const wxBitmap shown = PaintInto(bar->GetSize(), *wxBLACK, [&](wxDC& dc) { bar->DrawBackground(dc); });
+  const wxBitmap shown =
+      PaintInto(bar->GetSize(), *wxBLACK, [&](wxDC& dc) { bar->DrawBackground(dc); });
   const wxImage image = shown.ConvertToImage();
   EXPECT_EQ(PixelAt(shown, 8, 6), kLogoColour);
   EXPECT_EQ(PixelAt(shown, 23, 21), kLogoColour);
@@ -137,13 +139,14 @@ TEST_F(TitleWindowTest, LogoAndTitleAreDrawnSideBySideOnTheBar) {
   for (int y = 0; y < image.GetHeight(); ++y) {
     for (int x = 0; x < 500; ++x) {  // left of the buttons
       if (wxRect(8, 6, 16, 16).Contains(x, y)) continue;
-      if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == kBarColour) continue;
+      if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == kBarColour)
+        continue;
       inked = inked.IsEmpty() ? wxRect(x, y, 1, 1) : inked.Union(wxRect(x, y, 1, 1));
     }
   }
   ASSERT_FALSE(inked.IsEmpty()) << "no title drawn";
-  EXPECT_TRUE(expected.Contains(inked)) << "ink at " << inked.x << "," << inked.y << " "
-                                         << inked.width << "x" << inked.height;
+  EXPECT_TRUE(expected.Contains(inked))
+      << "ink at " << inked.x << "," << inked.y << " " << inked.width << "x" << inked.height;
   EXPECT_LE(inked.x, expected.x + 2);
   EXPECT_GE(inked.GetBottom(), expected.GetBottom() - text.y / 2);
 }
@@ -280,14 +283,33 @@ TEST_F(TitleWindowTest, MissingPicturesLeaveOutOnlyWhatTheyDraw) {
     const char* logged;
   };
   const std::vector<Case> cases = {
-      {"close button", {"image/base/close-normal.png"}, false, true, {}, {572, 6, 20, 14},
+      {"close button",
+       {"image/base/close-normal.png"},
+       false,
+       true,
+       {},
+       {572, 6, 20, 14},
        "image/base/close-normal.png is missing"},
-      {"minimise button", {"image/titlebar/minimize-normal.png"}, true, false, {572, 6, 20, 14}, {},
+      {"minimise button",
+       {"image/titlebar/minimize-normal.png"},
+       true,
+       false,
+       {572, 6, 20, 14},
+       {},
        "image/titlebar/minimize-normal.png is missing"},
       {"pointer-over and pressed faces",
-       {"image/base/close-current.png", "image/base/close-pressed.png"}, true, true,
-       {572, 6, 20, 14}, {552, 6, 20, 14}, "image/base/close-current.png is missing"},
-      {"logo", {"application/application.png"}, true, true, {572, 6, 20, 14}, {552, 6, 20, 14},
+       {"image/base/close-current.png", "image/base/close-pressed.png"},
+       true,
+       true,
+       {572, 6, 20, 14},
+       {552, 6, 20, 14},
+       "image/base/close-current.png is missing"},
+      {"logo",
+       {"application/application.png"},
+       true,
+       true,
+       {572, 6, 20, 14},
+       {552, 6, 20, 14},
        "application/application.png is missing"},
   };
   for (const Case& c : cases) {
@@ -332,7 +354,8 @@ TEST_F(TitleWindowTest, MissingLayoutEntriesDoNotStopTheBar) {
   ASSERT_TRUE(Button(bar, 0) && Button(bar, 1));
   EXPECT_EQ(Button(bar, 0)->GetRect(), wxRect(580, 0, 20, 14));
   EXPECT_EQ(Button(bar, 1)->GetRect(), wxRect(560, 0, 20, 14));
-  const wxBitmap shown = PaintInto(bar->GetSize(), *wxBLACK, [&](wxDC& dc) { bar->DrawBackground(dc); });
+  const wxBitmap shown =
+      PaintInto(bar->GetSize(), *wxBLACK, [&](wxDC& dc) { bar->DrawBackground(dc); });
   EXPECT_EQ(PixelAt(shown, 0, 0), kLogoColour);
   EXPECT_THAT(ReadLog(), HasSubstr(ThemeLayout::kTitleCloseButton));
 }

@@ -43,8 +43,8 @@ class ToolBarTest : public BarsTest {
   static void FillTheme(ThemeFixture* theme, const std::vector<wxString>& missing = {}) {
     theme->AddPicture(ThemePicture::kScreen, Picture(600, 400, wxColour(240, 240, 240)));
     for (const auto& button : kToolBarButtons) {
-      for (const char* state : {ThemePicture::kNormal, ThemePicture::kCurrent,
-                                ThemePicture::kPressed}) {
+      for (const char* state :
+           {ThemePicture::kNormal, ThemePicture::kCurrent, ThemePicture::kPressed}) {
         const wxString entry = ThemePicture::FaceOf(button.picture, state);
         if (std::find(missing.begin(), missing.end(), entry) != missing.end()) continue;
         theme->AddPicture(entry, Picture(60, 30, wxColour(100, 120, 140)));
@@ -100,8 +100,9 @@ TEST_F(ToolBarTest, FourButtonsInARowFromTheBuiltTheme) {
     EXPECT_EQ(button->GetLabel(), kToolBarButtons[i].label);
     EXPECT_EQ(button->GetSize().GetHeight(), normal.GetHeight());
     EXPECT_EQ(button->GetFont().GetPointSize(), font.height);
-    EXPECT_EQ(button->GetFont().GetWeight(),
-              font.x ? wxFONTWEIGHT_BOLD : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetWeight());
+    EXPECT_EQ(
+        button->GetFont().GetWeight(),
+        font.x ? wxFONTWEIGHT_BOLD : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT).GetWeight());
     const wxRect colour = LayoutRect(ThemeLayout::TextColourOf(kToolBarButtons[i].slices));
     EXPECT_EQ(button->GetForegroundColour(), wxColour(colour.x, colour.y, colour.width));
     // The whole row lies on the bar.
@@ -124,8 +125,10 @@ TEST_F(ToolBarTest, GapsAndStartFollowTheLayout) {
 TEST_F(ToolBarTest, EachClickNotifiesItsCode) {
   UseStageTheme();
   TmToolBar* bar = MakeToolBar();
-  const std::vector<std::pair<int, int>> clicks = {
-      {1, NOTIFY_ADD_FILES}, {2, NOTIFY_ADD_FOLDER}, {3, NOTIFY_DELETE_SELECTED}, {4, NOTIFY_CLEAR_ALL}};
+  const std::vector<std::pair<int, int>> clicks = {{1, NOTIFY_ADD_FILES},
+                                                   {2, NOTIFY_ADD_FOLDER},
+                                                   {3, NOTIFY_DELETE_SELECTED},
+                                                   {4, NOTIFY_CLEAR_ALL}};
   for (const auto& [id, code] : clicks) {
     SCOPED_TRACE(id);
     recorder_.codes.clear();
@@ -144,22 +147,35 @@ TEST_F(ToolBarTest, AddingAndConvertingDisableTheButtons) {
   list.Attach(bar);
   const std::vector<std::pair<int, bool>> steps = {
       // code sent, buttons enabled afterwards
-      {NOTIFY_CONVERT_BEGIN, false}, {NOTIFY_OPEN_SOURCE_FOLDER, false},
-      {NOTIFY_SHOW_START_BUTTON, false}, {NOTIFY_SHOW_STOP_BUTTON, false},
-      {NOTIFY_CONVERT_ALL, false}, {NOTIFY_ADD_FILES, false}, {NOTIFY_ROW_ADDING, false},
-      {NOTIFY_CONVERT_END, true}, {NOTIFY_ADD_BEGIN, false}, {NOTIFY_ADD_FOLDER, false},
-      {NOTIFY_DELETE_SELECTED, false}, {NOTIFY_CLEAR_ALL, false}, {NOTIFY_SELECT_ALL, false},
-      {NOTIFY_SELECT_INVERT, false}, {NOTIFY_CELL_CHANGING, false},
-      {NOTIFY_USE_CUSTOM_FOLDER, false}, {NOTIFY_PREFERENCE, false}, {NOTIFY_ADD_END, true},
-      {NOTIFY_ADD_END, true}, {NOTIFY_CONVERT_BEGIN, false}, {NOTIFY_CONVERT_BEGIN, false},
+      {NOTIFY_CONVERT_BEGIN, false},
+      {NOTIFY_OPEN_SOURCE_FOLDER, false},
+      {NOTIFY_SHOW_START_BUTTON, false},
+      {NOTIFY_SHOW_STOP_BUTTON, false},
+      {NOTIFY_CONVERT_ALL, false},
+      {NOTIFY_ADD_FILES, false},
+      {NOTIFY_ROW_ADDING, false},
+      {NOTIFY_CONVERT_END, true},
+      {NOTIFY_ADD_BEGIN, false},
+      {NOTIFY_ADD_FOLDER, false},
+      {NOTIFY_DELETE_SELECTED, false},
+      {NOTIFY_CLEAR_ALL, false},
+      {NOTIFY_SELECT_ALL, false},
+      {NOTIFY_SELECT_INVERT, false},
+      {NOTIFY_CELL_CHANGING, false},
+      {NOTIFY_USE_CUSTOM_FOLDER, false},
+      {NOTIFY_PREFERENCE, false},
+      {NOTIFY_ADD_END, true},
+      {NOTIFY_ADD_END, true},
+      {NOTIFY_CONVERT_BEGIN, false},
+      {NOTIFY_CONVERT_BEGIN, false},
       {NOTIFY_ADD_END, true},
   };
   for (const auto& [code, enabled] : steps) {
     list.SetCode(code);
     list.Notify(nullptr);
     for (PnWordButton* button : Present(bar)) {
-      EXPECT_EQ(button->IsEnabled(), enabled) << "after code " << code << ", "
-                                              << button->GetLabel().ToStdString();
+      EXPECT_EQ(button->IsEnabled(), enabled)
+          << "after code " << code << ", " << button->GetLabel().ToStdString();
     }
   }
   EXPECT_TRUE(recorder_.codes.empty());  // the tool bar sends nothing of its own
@@ -204,9 +220,10 @@ TEST_F(ToolBarTest, RelabelFollowsTheLanguageAndKeepsTheState) {
   list.SetCode(NOTIFY_ADD_BEGIN);
   list.Notify(nullptr);
 
-  TestCatalogue german(theme_.folder() + "/catalogue",
-                       {{"Add File", "Datei hinzufügen"}, {"Add Folder", "Ordner hinzufügen"},
-                        {"Delete", "Löschen"}, {"Clear All", "Alle entfernen"}});
+  TestCatalogue german(theme_.folder() + "/catalogue", {{"Add File", "Datei hinzufügen"},
+                                                        {"Add Folder", "Ordner hinzufügen"},
+                                                        {"Delete", "Löschen"},
+                                                        {"Clear All", "Alle entfernen"}});
   ASSERT_TRUE(german.IsActive());
   bar->Relabel();
   EXPECT_EQ(Button(bar, 1)->GetLabel(), wxString::FromUTF8("Datei hinzufügen"));
@@ -272,19 +289,31 @@ TEST_F(ToolBarTest, ButtonsThatCannotBeDrawnAreLeftOut) {
   };
   const std::vector<Case> cases = {
       {"normal image missing",
-       {ThemePicture::FaceOf(ThemePicture::kDeleteButton, ThemePicture::kNormal)}, [] {},
-       {1, 2, 4}, "image/toolbar/delete-normal.png is missing"},
-      {"slice entry missing", {}, [] { RemoveLayout(ThemeLayout::kAddFolderSlices); }, {1, 3, 4},
+       {ThemePicture::FaceOf(ThemePicture::kDeleteButton, ThemePicture::kNormal)},
+       [] {},
+       {1, 2, 4},
+       "image/toolbar/delete-normal.png is missing"},
+      {"slice entry missing",
+       {},
+       [] { RemoveLayout(ThemeLayout::kAddFolderSlices); },
+       {1, 3, 4},
        "the Add Folder button is left out"},
-      {"slices wider than the image", {},
-       [] { SetLayout(ThemeLayout::kAddFileSlices, wxRect(50, 0, 10, 0)); }, {2, 3, 4},
+      {"slices wider than the image",
+       {},
+       [] { SetLayout(ThemeLayout::kAddFileSlices, wxRect(50, 0, 10, 0)); },
+       {2, 3, 4},
        "the Add File button is left out"},
-      {"no left cap", {}, [] { SetLayout(ThemeLayout::kClearAllSlices, wxRect(0, 0, 4, 0)); },
-       {1, 2, 3}, "the Clear All button is left out"},
+      {"no left cap",
+       {},
+       [] { SetLayout(ThemeLayout::kClearAllSlices, wxRect(0, 0, 4, 0)); },
+       {1, 2, 3},
+       "the Clear All button is left out"},
       {"pointer-over and pressed images missing",
        {ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kCurrent),
         ThemePicture::FaceOf(ThemePicture::kAddFileButton, ThemePicture::kPressed)},
-       [] {}, {1, 2, 3, 4}, "image/toolbar/add-file-current.png is missing"},
+       [] {},
+       {1, 2, 3, 4},
+       "image/toolbar/add-file-current.png is missing"},
       {"every layout entry missing", {}, [] { TheSkinLayout->clear(); }, {}, "left out"},
   };
   for (const Case& c : cases) {

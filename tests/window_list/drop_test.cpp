@@ -140,7 +140,9 @@ TEST(DropUris, OnlyFileUrisOfThisMachineGiveLocalPaths) {
 }
 
 TEST_F(DropTest, AFileUriListIsDecodedToTheLocalPath) {
-  const wxString path = Book(wxString::FromUTF8("B\xC3\xBC" "cher und mehr/\xC3\xA4 b%.epub"));
+  const wxString path =
+      Book(wxString::FromUTF8("B\xC3\xBC"
+                              "cher und mehr/\xC3\xA4 b%.epub"));
   // As a file manager sends it: percent-encoded UTF-8, one URI a line.
   std::string encoded;
   for (unsigned char c : Utf8(path)) {

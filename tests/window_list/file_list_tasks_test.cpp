@@ -68,11 +68,11 @@ TEST(FileListTasks, TellsBooksByTheirExtension) {
     const char* extension;
     bool book;
   } cases[] = {
-      {"/a/b.epub", "epub", true},       {"/a/B.Epub", "epub", true},
-      {"/a/b.EPUB", "epub", true},       {"/a/b.tar.epub", "epub", true},
-      {"/a.b/EPUB", "", false},          {"/a.epub/notes", "", false},
-      {"/a/b.txt", "txt", false},        {"/a/bar|red.epub", "epub", false},  // "|" joins paths
-      {"/a/.epub", "epub", true},        {"/a/b.", "", false},
+      {"/a/b.epub", "epub", true}, {"/a/B.Epub", "epub", true},
+      {"/a/b.EPUB", "epub", true}, {"/a/b.tar.epub", "epub", true},
+      {"/a.b/EPUB", "", false},    {"/a.epub/notes", "", false},
+      {"/a/b.txt", "txt", false},  {"/a/bar|red.epub", "epub", false},  // "|" joins paths
+      {"/a/.epub", "epub", true},  {"/a/b.", "", false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileListTasks::LowerExtension(c.path), c.extension) << c.path;
@@ -93,9 +93,10 @@ TEST(FileListTasks, TellsBooksByTheirExtension) {
 // A row listed twice gives one entry, with the texts of its later occurrence; the map
 // gives the rows in ascending order, the order the conversion takes them in.
 TEST(FileListTasks, RowMapHoldsEachRowOnce) {
-  ConvertRowMap* map = FileListTasks::MakeRowMap(
-      {{4, Cells({"d.epub", "old"})}, {1, Cells({"a.epub", "a"})}, {4, Cells({"d.epub", "new"})},
-       {150, Cells({"z.epub", "z"})}});
+  ConvertRowMap* map = FileListTasks::MakeRowMap({{4, Cells({"d.epub", "old"})},
+                                                  {1, Cells({"a.epub", "a"})},
+                                                  {4, Cells({"d.epub", "new"})},
+                                                  {150, Cells({"z.epub", "z"})}});
   std::vector<int> rows;
   for (const auto& entry : *map) rows.push_back(entry.first);
   EXPECT_EQ(rows, (std::vector<int>{1, 4, 150}));

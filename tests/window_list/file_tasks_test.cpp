@@ -165,7 +165,8 @@ TEST_F(FileTasksTest, TheFolderDialogStartsInTheRememberedFolderOrAtHome) {
   const struct {
     wxString remembered;
     wxString start;
-  } cases[] = {{Temp("shelf"), Temp("shelf")}, {"", wxGetHomeDir()}, {Temp("gone"), wxGetHomeDir()}};
+  } cases[] = {
+      {Temp("shelf"), Temp("shelf")}, {"", wxGetHomeDir()}, {Temp("gone"), wxGetHomeDir()}};
   for (const auto& c : cases) {
     TheDomainConfig->SetLastConvertDir(c.remembered);
     wxString start;
@@ -204,8 +205,7 @@ TEST_F(FileTasksTest, AFolderWithoutBooksSaysSo) {
 // the English text rather than print garbage or crash.
 TEST_F(FileTasksTest, NoneAddedUnderATranslation) {
   wxFileName::Mkdir(Temp("empty"), 0777, wxPATH_MKDIR_FULL);
-  for (const auto& entry :
-       std::vector<std::pair<std::string, std::string>>{
+  for (const auto& entry : std::vector<std::pair<std::string, std::string>>{
            {"Keine %s hinzugef\xC3\xBCgt !", "Keine EPUB files(*.epub) hinzugef\xC3\xBCgt !"},
            {"Nichts hinzugef\xC3\xBCgt", "No EPUB files(*.epub) Added !"},
            {"%d %s %s", "No EPUB files(*.epub) Added !"}}) {
@@ -221,8 +221,7 @@ TEST_F(FileTasksTest, NoneAddedUnderATranslation) {
 }
 
 TEST_F(FileTasksTest, ConvertingHandsOverTheRowsAndRestoresTheList) {
-  AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"),
-             Book("b4.epub")});
+  AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"), Book("b4.epub")});
   TheConvertState = CONVERT_IDLE;
   SelectRows({4, 1});
   wxCommandEvent chosen(wxEVT_MENU, MENU_CONVERT_SELECTED);
@@ -305,7 +304,8 @@ TEST_F(FileTasksTest, EachListCommandCommitsTheOpenEdit) {
       {"a drop", [&] { list_->StartAddTask(Book("d.epub") + "|"); }},
       {"Open (source folder)", [&] { Send(NOTIFY_OPEN_SOURCE_FOLDER); }},
       {"Clear All (cancelled)", [&] { Send(NOTIFY_CLEAR_ALL); }},
-      {"Delete", [&] {
+      {"Delete",
+       [&] {
          SelectRows({2});
          Send(NOTIFY_DELETE_SELECTED);
        }},
@@ -359,8 +359,8 @@ TEST_F(FileTasksTest, MergingAsksForTheMergedName) {
   });
   list_->ConvertAll();
   EXPECT_EQ(TheValueTable[VALUE_MERGE_NAME], "merged");
-  EXPECT_EQ(codes_.codes, (Codes{NOTIFY_USE_CUSTOM_FOLDER, NOTIFY_SHOW_STOP_BUTTON,
-                                 NOTIFY_CONVERT_BEGIN}));
+  EXPECT_EQ(codes_.codes,
+            (Codes{NOTIFY_USE_CUSTOM_FOLDER, NOTIFY_SHOW_STOP_BUTTON, NOTIFY_CONVERT_BEGIN}));
   WaitIdle();
 }
 

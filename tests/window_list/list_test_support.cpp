@@ -1,5 +1,5 @@
-#include <common/theme_names.h>
 #include "list_test_support.h"
+#include <common/theme_names.h>
 
 #include <cstdlib>
 
@@ -83,17 +83,17 @@ void ListFixture::SetUp() {
     auto* root = new TmPieceWindow(frame_, new wxBitmap(screen), 2005, wxPoint(0, 0), size,
                                    wxTAB_TRAVERSAL | wxBORDER_NONE);
     const wxRect out = GetSkinRect(ThemeLayout::kOutputWindow);
-    output_ = new OutputWindow(
-        ImageUtil::NewCroppedBitmap(screen, 0, out.y, size.x, size.y - out.y), root, 2007,
-        wxPoint(0, out.y), wxSize(size.x, size.y - out.y));
+    output_ =
+        new OutputWindow(ImageUtil::NewCroppedBitmap(screen, 0, out.y, size.x, size.y - out.y),
+                         root, 2007, wxPoint(0, out.y), wxSize(size.x, size.y - out.y));
     output_->ShowMerge(false);
     const wxRect area = GetSkinRect(ThemeLayout::kSelectWindow);
-    ASSERT_TRUE(list_->Create(
-        ImageUtil::NewCroppedBitmap(screen, area.x, area.y, area.width, area.height), root, 2006,
-        area.GetPosition(), area.GetSize()));
+    ASSERT_TRUE(
+        list_->Create(ImageUtil::NewCroppedBitmap(screen, area.x, area.y, area.width, area.height),
+                      root, 2006, area.GetPosition(), area.GetSize()));
   } else {
-    ASSERT_TRUE(list_->Create(new wxBitmap(840, 330, 24), frame_, 2006, wxPoint(10, 10),
-                              wxSize(840, 330)));
+    ASSERT_TRUE(
+        list_->Create(new wxBitmap(840, 330, 24), frame_, 2006, wxPoint(10, 10), wxSize(840, 330)));
   }
   // As the main frame builds it.
   TheValueTable[VALUE_STATUS_COLUMN] = wxString::Format("%d", CELL_STATUS);

@@ -95,8 +95,8 @@ TEST_F(OutputWindowTest, RelabelTakesTheCurrentLanguage) {
   const int start_width = output_->GetStartButton()->GetSize().x;
   {
     TestCatalogue german(Temp("lang"), {{"Start ", "Konvertieren "},
-                                         {"Customize", "Eigener Ordner"},
-                                         {"Output Folder", "Zielordner"}});
+                                        {"Customize", "Eigener Ordner"},
+                                        {"Output Folder", "Zielordner"}});
     ASSERT_TRUE(german.IsActive());
     output_->Relabel();
     EXPECT_EQ(output_->GetStartButton()->GetLabel(), "Konvertieren ");
@@ -112,9 +112,9 @@ TEST_F(OutputWindowTest, RelabelTakesTheCurrentLanguage) {
 
 TEST_F(OutputWindowTest, ControlsSitInsideThePanelWithoutOverlapping) {
   const wxRect panel(output_->GetSize());
-  const std::vector<wxWindow*> controls = {
-      output_->GetSourceRadio(), output_->GetCustomRadio(), output_->GetFolderText(),
-      output_->GetBrowseButton(), output_->GetOpenButton(), output_->GetStartButton()};
+  const std::vector<wxWindow*> controls = {output_->GetSourceRadio(), output_->GetCustomRadio(),
+                                           output_->GetFolderText(),  output_->GetBrowseButton(),
+                                           output_->GetOpenButton(),  output_->GetStartButton()};
   for (size_t i = 0; i < controls.size(); ++i) {
     const wxRect rect = controls[i]->GetRect();
     EXPECT_TRUE(panel.Contains(rect)) << i;
@@ -145,8 +145,8 @@ TEST_F(OutputWindowTest, StartAndStopFitThePanelInEveryLanguage) {
     }
     for (int code : {NOTIFY_SHOW_STOP_BUTTON, NOTIFY_SHOW_START_BUTTON}) {
       Send({code});
-      PnWordButton* shown = code == NOTIFY_SHOW_START_BUTTON ? output_->GetStartButton()
-                                                             : output_->GetStopButton();
+      PnWordButton* shown =
+          code == NOTIFY_SHOW_START_BUTTON ? output_->GetStartButton() : output_->GetStopButton();
       SCOPED_TRACE(Utf8(shown->GetLabel()));
       ASSERT_TRUE(shown->IsShown());
       EXPECT_EQ(shown->GetRect().GetRight() + 1 + 20, panel.width);
@@ -174,7 +174,8 @@ TEST_F(OutputWindowTest, StartAndStopFitThePanelInEveryLanguage) {
 // The field narrows as the labels beside it grow (German, Italian): a long path keeps
 // its end in view, the folder's own name, and the tooltip gives the whole path.
 TEST_F(OutputWindowTest, ALongOutputFolderShowsItsEnd) {
-  const wxString folder = Temp("a rather long folder name/another long folder name/Kestrova Quillbox");
+  const wxString folder =
+      Temp("a rather long folder name/another long folder name/Kestrova Quillbox");
   ASSERT_TRUE(wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL));
   wxTextCtrl* field = output_->GetFolderText();
   GtkEntry* entry = GTK_ENTRY(field->GetHandle());
@@ -347,14 +348,15 @@ TEST_F(OutputWindowTest, BrowseRefusesTheWorkFolder) {
   ASSERT_TRUE(wxFileName::Mkdir(work + "/inner/deeper", 0777, wxPATH_MKDIR_FULL));
   ASSERT_EQ(symlink(work.utf8_str(), Temp("link-to-work").utf8_str()), 0);
   output_->ChooseOutputFolder(Temp("out"));
-  for (const wxString& folder : {work, work + "/", work + "/inner", work + "/inner/deeper",
-                                 work + "/inner/..", Temp("link-to-work"),
-                                 Temp("link-to-work/inner")}) {
+  for (const wxString& folder :
+       {work, work + "/", work + "/inner", work + "/inner/deeper", work + "/inner/..",
+        Temp("link-to-work"), Temp("link-to-work/inner")}) {
     SCOPED_TRACE(Utf8(folder));
     dialogs_.Clear();
     output_->ChooseOutputFolder(folder);
-    EXPECT_EQ(Messages(),
-              Names{"This folder is for the program's temporary files, please choose another one!"});
+    EXPECT_EQ(
+        Messages(),
+        Names{"This folder is for the program's temporary files, please choose another one!"});
     EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], Temp("out"));
     EXPECT_EQ(output_->GetFolderText()->GetValue(), Temp("out"));
   }

@@ -25,8 +25,8 @@ const wxColour kOrange(252, 156, 0);
 class SelectWindowTest : public ListFixture {
  protected:
   void AddFive() {
-    AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"),
-               Book("b4.epub")});
+    AddRowsOf(
+        {Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"), Book("b4.epub")});
   }
 
   // Sends a row event as the conversion task would, and handles it at once.
@@ -57,8 +57,8 @@ class SelectWindowTest : public ListFixture {
   }
 };
 
-void ExpectView(const wxColour& colour, int percent, const std::string& text, const wxColour& got_colour,
-                int got_percent, const std::string& got_text) {
+void ExpectView(const wxColour& colour, int percent, const std::string& text,
+                const wxColour& got_colour, int got_percent, const std::string& got_text) {
   EXPECT_EQ(got_colour, colour);
   EXPECT_EQ(got_percent, percent);
   EXPECT_EQ(got_text, text);
@@ -247,8 +247,7 @@ TEST_F(SelectWindowTest, DeleteAndClearAll) {
   SendRowEvent(4, 4, RENDER_FAILED);
   dialogs_.Clear();
   list_->DeleteSelected();
-  EXPECT_EQ(Messages(),
-            Names{"Are you sure you want to remove the selected items from the list?"});
+  EXPECT_EQ(Messages(), Names{"Are you sure you want to remove the selected items from the list?"});
   EXPECT_EQ(dialogs_.dialogs()[0].style & (wxOK | wxCANCEL), wxOK | wxCANCEL);
   EXPECT_EQ(FileNames(), (Names{"b0.epub", "b2.epub", "b4.epub"}));
   EXPECT_EQ(View(0).text, "Not Converted");
@@ -291,8 +290,8 @@ TEST_F(SelectWindowTest, RowNumbersFitTheirColumn) {
 }
 
 TEST_F(SelectWindowTest, RunsOfSelectedRowsGoTogether) {
-  AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"),
-             Book("b4.epub"), Book("b5.epub"), Book("b6.epub")});
+  AddRowsOf({Book("b0.epub"), Book("b1.epub"), Book("b2.epub"), Book("b3.epub"), Book("b4.epub"),
+             Book("b5.epub"), Book("b6.epub")});
   SelectRows({0, 1, 3, 4, 5});
   list_->DeleteSelected();
   EXPECT_EQ(FileNames(), (Names{"b2.epub", "b6.epub"}));
@@ -448,10 +447,9 @@ TEST_F(SelectWindowTest, OutputNameEditsFollowTheOutputNameRule) {
     const char* typed;
     const char* stored;  // null: refused
   } cases[] = {
-      {"sub/dir", nullptr}, {"", nullptr},        {"..", nullptr},
-      {".", nullptr},       {"   ", nullptr},     {" .. ", nullptr},
-      {"/", nullptr},       {"  My Book  ", "My Book"}, {"b", "b"},
-      {"c.d", "c.d"},       {"..e", "..e"},       {"a\tb", nullptr},
+      {"sub/dir", nullptr}, {"", nullptr},     {"..", nullptr}, {".", nullptr},
+      {"   ", nullptr},     {" .. ", nullptr}, {"/", nullptr},  {"  My Book  ", "My Book"},
+      {"b", "b"},           {"c.d", "c.d"},    {"..e", "..e"},  {"a\tb", nullptr},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("\"") + c.typed + "\"");

@@ -22,10 +22,11 @@ void PrintProgress(void*, double done, double) {
 }
 
 int Usage() {
-  std::fputs("usage: qbx_convert [--engine LIB] [--width W] [--height H] [--top T] "
-             "[--bottom B] [--left L] [--right R] [--title TEXT] [--work DIR] "
-             "BOOK.epub OUT.pdf\n",
-             stderr);
+  std::fputs(
+      "usage: qbx_convert [--engine LIB] [--width W] [--height H] [--top T] "
+      "[--bottom B] [--left L] [--right R] [--title TEXT] [--work DIR] "
+      "BOOK.epub OUT.pdf\n",
+      stderr);
   return 2;
 }
 
@@ -67,10 +68,14 @@ int main(int argc, char** argv) {
     own_work = true;
   }
 
-  const PdfSettings settings{Option(options, "top"),   Option(options, "bottom"),
-                             Option(options, "left"),  Option(options, "right"),
-                             Option(options, "width"), Option(options, "height"),
-                             nullptr,                  nullptr};
+  const PdfSettings settings{Option(options, "top"),
+                             Option(options, "bottom"),
+                             Option(options, "left"),
+                             Option(options, "right"),
+                             Option(options, "width"),
+                             Option(options, "height"),
+                             nullptr,
+                             nullptr};
   const char* title = Option(options, "title");
   const int status = engine.Convert(files[0].c_str(), files[1].c_str(), work.c_str(),
                                     title ? &title : nullptr, &settings, nullptr, &PrintProgress);

@@ -58,7 +58,6 @@ void Send(wxWindow* window, wxEventType type) {
   window->GetEventHandler()->ProcessEvent(event);
 }
 
-
 void Frame(wxDC& dc, const wxRect& rect, const wxColour& colour) {
   dc.SetPen(wxPen(colour, 1, wxPENSTYLE_SOLID));
   dc.SetBrush(*wxTRANSPARENT_BRUSH);
@@ -68,8 +67,8 @@ void Frame(wxDC& dc, const wxRect& rect, const wxColour& colour) {
 // Every shown child of the window framed; `origin` is the window's place in the picture.
 void FrameControls(wxDC& dc, wxWindow* window, const wxPoint& origin) {
   for (wxWindow* child : window->GetChildren()) {
-    if (child->IsShown()) Frame(dc, wxRect(origin + child->GetPosition(), child->GetSize()),
-                                wxColour(220, 0, 120));
+    if (child->IsShown())
+      Frame(dc, wxRect(origin + child->GetPosition(), child->GetSize()), wxColour(220, 0, 120));
   }
 }
 
@@ -117,13 +116,13 @@ void ShowStates(MainFrameQUILLBOX* frame, AboutDialog* about) {
     Send(tools->FindWindow(2), wxEVT_ENTER_WINDOW);  // Add Folder
     Send(tools->FindWindow(4), wxEVT_LEFT_DOWN);     // Clear All
   }
-  if (auto* output = dynamic_cast<OutputWindow*>(
-          frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId))) {
+  if (auto* output =
+          dynamic_cast<OutputWindow*>(frame->FindWindow(MainFrameQUILLBOX::kOutputWindowId))) {
     Send(output->GetOpenButton(), wxEVT_ENTER_WINDOW);
   }
   // The first image button of the title bar and of the About box: close.
-  for (wxWindow* parent : {frame->FindWindow(MainFrameQUILLBOX::kTitleBarId),
-                           static_cast<wxWindow*>(about)}) {
+  for (wxWindow* parent :
+       {frame->FindWindow(MainFrameQUILLBOX::kTitleBarId), static_cast<wxWindow*>(about)}) {
     if (!parent) continue;
     for (wxWindow* child : parent->GetChildren()) {
       if (wxDynamicCast(child, PnBitmapButton)) {

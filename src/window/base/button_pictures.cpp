@@ -56,8 +56,7 @@ void ButtonPictures::GiveTo(PnWordButton* button) const {
   button->SetBitmaps(normal, slices_.x, slices_.width, current, pressed);
 }
 
-PnBitmapButton* ButtonPictures::MakeImageButton(wxWindow* parent, wxWindowID id,
-                                                const wxPoint& pos,
+PnBitmapButton* ButtonPictures::MakeImageButton(wxWindow* parent, wxWindowID id, const wxPoint& pos,
                                                 const wxBitmap* background) const {
   const wxRect rect(pos, normal_.GetSize());
   auto* button = new PnBitmapButton(parent, id, rect.GetPosition(), rect.GetSize(), wxBORDER_NONE,

@@ -19,8 +19,8 @@ PnBitmapButton::~PnBitmapButton() {
   pressed_bitmap_ = nullptr;
 }
 
-bool PnBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                            const wxSize& size, long style, const wxValidator& validator) {
+bool PnBitmapButton::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                            long style, const wxValidator& validator) {
   normal_bitmap_ = pressed_bitmap_ = current_bitmap_ = disabled_bitmap_ = nullptr;
   if (!CreateButton(parent, id, pos, size, style, validator)) return false;
   use_background_bitmap_ = false;

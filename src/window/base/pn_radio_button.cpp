@@ -25,9 +25,8 @@ PnRadioButton::PnRadioButton(wxWindow* parent, wxWindowID id, const wxBitmap& un
 }
 
 bool PnRadioButton::Create(wxWindow* parent, wxWindowID id, const wxBitmap& unchecked,
-                           const wxBitmap& checked, const wxBitmap& background,
-                           const wxPoint& pos, const wxSize& size, long style,
-                           const wxValidator& validator) {
+                           const wxBitmap& checked, const wxBitmap& background, const wxPoint& pos,
+                           const wxSize& size, long style, const wxValidator& validator) {
   if (!wxControl::Create(parent, id, pos, size, style, validator, wxControlNameStr)) return false;
   background_[0] = background;
   unchecked_bitmap_ = unchecked;

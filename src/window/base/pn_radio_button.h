@@ -14,15 +14,15 @@ wxDECLARE_EVENT(EVT_PN_RADIO_CLICKED, wxCommandEvent);
 class PnRadioButton : public wxControl {
  public:
   PnRadioButton() = default;
-  PnRadioButton(wxWindow* parent, wxWindowID id, const wxBitmap& unchecked,
-                const wxBitmap& checked, const wxBitmap& background,
-                const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator);
+  PnRadioButton(wxWindow* parent, wxWindowID id, const wxBitmap& unchecked, const wxBitmap& checked,
+                const wxBitmap& background, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
+                const wxValidator& validator = wxDefaultValidator);
 
-  bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& unchecked,
-              const wxBitmap& checked, const wxBitmap& background,
-              const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-              long style = wxBORDER_NONE, const wxValidator& validator = wxDefaultValidator);
+  bool Create(wxWindow* parent, wxWindowID id, const wxBitmap& unchecked, const wxBitmap& checked,
+              const wxBitmap& background, const wxPoint& pos = wxDefaultPosition,
+              const wxSize& size = wxDefaultSize, long style = wxBORDER_NONE,
+              const wxValidator& validator = wxDefaultValidator);
 
   // under 0: the label right of the image, the button sized to both; otherwise the
   // label under the image.

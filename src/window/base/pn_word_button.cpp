@@ -55,8 +55,7 @@ PnWordButton* PnWordButton::SetBitmaps(wxBitmap& normal, int left_width, int cen
   return this;
 }
 
-void PnWordButton::CutSlices(wxBitmap& image, int left_width, int centre_width,
-                             wxBitmap* slices) {
+void PnWordButton::CutSlices(wxBitmap& image, int left_width, int centre_width, wxBitmap* slices) {
   GiveAlphaFromMask(image);
   const int width = image.GetWidth();
   const int height = image.GetHeight();
@@ -105,7 +104,8 @@ wxBitmap PnWordButton::Compose(const wxBitmap& left, const wxBitmap& centre,
   if (left.HasAlpha()) {
     // Start fully transparent: where the caps are transparent the face stays so.
     base.SetAlpha();
-    memset(base.GetAlpha(), wxIMAGE_ALPHA_TRANSPARENT, static_cast<size_t>(width) * left.GetHeight());
+    memset(base.GetAlpha(), wxIMAGE_ALPHA_TRANSPARENT,
+           static_cast<size_t>(width) * left.GetHeight());
   }
   wxBitmap result(base, wxBITMAP_SCREEN_DEPTH);
   wxMemoryDC dc(result);
@@ -146,15 +146,9 @@ void PnWordButton::OnPaint(wxPaintEvent&) {
 void PnWordButton::Render(wxDC& dc) {
   DrawBackground(dc);
   switch (GetState()) {
-    case BUTTON_CURRENT:
-      DrawStateBitmap(dc, current_bitmap_[3], normal_bitmap_[3]);
-      break;
-    case BUTTON_PRESSED:
-      DrawStateBitmap(dc, pressed_bitmap_[3], normal_bitmap_[3]);
-      break;
-    case BUTTON_DISABLED:
-      DrawStateBitmap(dc, disabled_bitmap_, normal_bitmap_[3]);
-      break;
+    case BUTTON_CURRENT: DrawStateBitmap(dc, current_bitmap_[3], normal_bitmap_[3]); break;
+    case BUTTON_PRESSED: DrawStateBitmap(dc, pressed_bitmap_[3], normal_bitmap_[3]); break;
+    case BUTTON_DISABLED: DrawStateBitmap(dc, disabled_bitmap_, normal_bitmap_[3]); break;
     default:
       if (normal_bitmap_[3].IsOk()) dc.DrawBitmap(normal_bitmap_[3], 0, 0, true);
       break;
@@ -192,8 +186,7 @@ void PnWordButton::DrawBackground(wxDC& dc) {
       MakeTiledPiece();
       if (background_[1].IsOk()) dc.DrawBitmap(background_[1], 0, 0, true);
       return;
-    default:
-      return;
+    default: return;
   }
 }
 

@@ -8,8 +8,7 @@
 wxIMPLEMENT_DYNAMIC_CLASS(RKDecorationButton, wxControl);
 
 RKDecorationButton::RKDecorationButton(wxBitmap* normal, wxWindow* parent, wxWindowID id,
-                                       const wxPoint& pos, long style,
-                                       const wxValidator& validator)
+                                       const wxPoint& pos, long style, const wxValidator& validator)
     : RkShapedButton(SLOT_COUNT, STATE_CURRENT) {
   Init();
   SetSlot(SLOT_NORMAL, normal);

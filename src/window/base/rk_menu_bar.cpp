@@ -38,8 +38,8 @@ bool RKMenuBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
   return true;
 }
 
-void RKMenuBar::Append(int id, wxMenu* menu, const wxString& label,
-                       const wxColour& normal_colour, const wxColour& current_colour) {
+void RKMenuBar::Append(int id, wxMenu* menu, const wxString& label, const wxColour& normal_colour,
+                       const wxColour& current_colour) {
   QBX_ASSERT(id >= 0);
   QBX_ASSERT(menu != nullptr);
   const PendingTitle title{id, menu, label, normal_colour, current_colour};
@@ -55,9 +55,9 @@ void RKMenuBar::Append(int id, wxMenu* menu, const wxString& label,
 }
 
 void RKMenuBar::AddTitle(const PendingTitle& t) {
-  auto* title = new RkMenuButton(t.menu, t.label, background_, this, t.id, t.normal_colour,
-                                 t.current_colour, wxPoint(next_x_, next_y_), wxBORDER_NONE,
-                                 wxDefaultValidator);
+  auto* title =
+      new RkMenuButton(t.menu, t.label, background_, this, t.id, t.normal_colour, t.current_colour,
+                       wxPoint(next_x_, next_y_), wxBORDER_NONE, wxDefaultValidator);
   next_x_ += title->GetSize().x;
   SetSize(next_x_, title->GetSize().y);
   buttons_.push_back(title);

@@ -15,8 +15,8 @@ wxBEGIN_EVENT_TABLE(RkShapedButton, wxControl)
   EVT_LEFT_UP(RkShapedButton::OnLeftUp)
 wxEND_EVENT_TABLE()
 
-bool RkShapedButton::CreateShaped(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                  long style, const wxValidator& validator) {
+bool RkShapedButton::CreateShaped(wxWindow* parent, wxWindowID id, const wxPoint& pos, long style,
+                                  const wxValidator& validator) {
   wxBitmap* normal = bitmaps_.Get(0);
   const wxSize size = normal ? normal->GetSize() : wxDefaultSize;
   if (!wxControl::Create(parent, id, pos, size, style, validator, wxControlNameStr)) return false;

@@ -30,7 +30,7 @@ void SkinPiece::Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here)
   }
   last_rect = here;
   const wxRect rect = Clip(here, pieces[0]);
-  QBX_ASSERT(pieces[0].GetHeight() >= (rect.y+rect.height));
-  QBX_ASSERT(pieces[0].GetWidth() >= (rect.x+rect.width));
+  QBX_ASSERT(pieces[0].GetHeight() >= (rect.y + rect.height));
+  QBX_ASSERT(pieces[0].GetWidth() >= (rect.x + rect.width));
   pieces[1] = Cut(pieces[0], rect);
 }

@@ -21,8 +21,8 @@ TmButton::TmButton(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
 }
 
 bool TmButton::Create(wxWindow* parent, wxWindowID id, const wxBitmap& normal,
-                      const wxBitmap& selected, const wxPoint& pos, const wxSize& size,
-                      long style, const wxValidator& validator) {
+                      const wxBitmap& selected, const wxPoint& pos, const wxSize& size, long style,
+                      const wxValidator& validator) {
   SetBackgroundStyle(wxBG_STYLE_ERASE);
   if (!wxControl::Create(parent, id, pos, size, style, validator, wxControlNameStr)) return false;
   normal_bitmap_ = normal;

@@ -45,8 +45,9 @@ void TmDialog::BuildControls(const wxString& selection, const wxArrayString& mod
     return item;
   };
 
-  wxStaticText* question = text("To convert PDF to ePub,please select conversion mode: ",
-                                wxPoint(10, 20), wxSize(200, 20), font);
+  wxStaticText* question =
+      text("To convert PDF to ePub,please select conversion mode: ", wxPoint(10, 20),
+           wxSize(200, 20), font);
   const wxPoint p1 = question->GetPosition();
   const wxSize s1 = question->GetSize();
 
@@ -69,14 +70,14 @@ void TmDialog::BuildControls(const wxString& selection, const wxArrayString& mod
                              wxPoint(p1.x + text_offset, y), wxDefaultSize, font);
   // Wide enough for it (110 more than the text; more by what the label pushed it on).
   SetSize(std::max(GetSize().x, first->GetSize().x + 110 + text_offset - 70), GetSize().y);
-  text("Besides, you can copy contents of output ePub files.", wxPoint(p1.x, y + 20),
-       wxDefaultSize, font);
+  text("Besides, you can copy contents of output ePub files.", wxPoint(p1.x, y + 20), wxDefaultSize,
+       font);
   text("Convert PDF to ePub without any changes, but the output",
        wxPoint(p1.x + std::max(80, image_x + 6), y + 60), wxDefaultSize, font);
   text("ePub files' contents can't be copied.", wxPoint(p1.x, y + 80), wxDefaultSize, font);
 
-  check_box_ = new wxCheckBox(panel, ID_DONT_SHOW, "Do not show this message again",
-                              wxPoint(p1.x, y + 120));
+  check_box_ =
+      new wxCheckBox(panel, ID_DONT_SHOW, "Do not show this message again", wxPoint(p1.x, y + 120));
   ok_button_ = new wxButton(panel, ID_OK, "OK", wxPoint(362, y + 140));
   Centre(wxBOTH);
 }

@@ -16,8 +16,8 @@ Counted* DropExtraReference(Counted* object) {
 }
 }  // namespace
 
-WbGrid::WbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
-               long style, const wxString& name) {
+WbGrid::WbGrid(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+               const wxString& name) {
   Create(parent, id, pos, size, style, name);
 }
 

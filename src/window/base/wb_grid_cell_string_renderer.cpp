@@ -18,9 +18,7 @@ void WbGridCellStringRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc
   wxGridCellStringRenderer::Draw(grid, *selected, dc, rect, row, col, false);
 }
 
-wxGridCellRenderer* WbGridCellStringRenderer::Clone() const {
-  return new WbGridCellStringRenderer;
-}
+wxGridCellRenderer* WbGridCellStringRenderer::Clone() const { return new WbGridCellStringRenderer; }
 
 wxColour WbGridCellStringRenderer::CellBackground(const wxGrid& grid, const wxGridCellAttr& attr,
                                                   bool selected) {

@@ -17,8 +17,8 @@ wxBEGIN_EVENT_TABLE(WbMessageDialog, wxDialog)
 wxEND_EVENT_TABLE()
 
 WbMessageDialog::WbMessageDialog(wxWindow* parent, wxWindowID id, wxBitmap* icon,
-                                 const wxString& message, const wxString& title,
-                                 const wxPoint& pos, const wxSize& size, long style)
+                                 const wxString& message, const wxString& title, const wxPoint& pos,
+                                 const wxSize& size, long style)
     : wxDialog(parent, id, title, pos, size, style, wxDialogNameStr), icon_(icon) {
   Create(message);
 }
@@ -30,8 +30,8 @@ void WbMessageDialog::Create(const wxString& message) {
   auto* row = new wxBoxSizer(wxHORIZONTAL);
   if (!icon_) icon_ = ImageUtil::LoadThemeBitmap(ThemePicture::kInformation, wxBITMAP_TYPE_PNG);
   if (icon_) {
-    row->Add(new wxStaticBitmap(this, wxID_STATIC, *icon_, wxDefaultPosition, wxDefaultSize, 0),
-             0, wxLEFT | wxTOP | wxBOTTOM, 20);
+    row->Add(new wxStaticBitmap(this, wxID_STATIC, *icon_, wxDefaultPosition, wxDefaultSize, 0), 0,
+             wxLEFT | wxTOP | wxBOTTOM, 20);
   }
   row->Add(new wxStaticText(this, wxID_ANY, message, wxDefaultPosition, wxDefaultSize, 0), 0,
            wxALIGN_CENTRE | wxALL, 20);

@@ -51,9 +51,9 @@ void WriteRecord(const char* pdf_path, const char* epub_path, const char* work_f
       << "header=" << Text(settings->headerFontSize) << "\n";
 }
 
-int FakeConvert(QboxService*, const char* epub_path, const char* pdf_path,
-                const char* work_folder, const char* const* title, const PdfSettings* settings,
-                void* context, ProgressCallback progress) {
+int FakeConvert(QboxService*, const char* epub_path, const char* pdf_path, const char* work_folder,
+                const char* const* title, const PdfSettings* settings, void* context,
+                ProgressCallback progress) {
   std::ifstream script(epub_path);
   if (!script) return QBX_STATUS_UNPACK_FAILED;
   int status = QBX_STATUS_CONVERTED;
