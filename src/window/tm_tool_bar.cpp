@@ -54,17 +54,17 @@ bool TmToolBar::Create(wxBitmap* background, wxWindow* parent, wxWindowID id, co
 }
 
 PnWordButton* TmToolBar::MakeButton(size_t index) {
-  const ToolButton& spec = kToolButtons[index];
-  // The slices of spec.layout_key; a theme without the entry gives none, which no
+  const ToolButton& button = kToolButtons[index];
+  // The slices of button.layout_key; a theme without the entry gives none, which no
   // picture holds.
-  const wxRect slices = GetSkinRect(spec.layout_key);
-  const ButtonPictures pictures = ButtonPictures::Load(spec.image, "Tool bar", &slices);
+  const wxRect slices = GetSkinRect(button.layout_key);
+  const ButtonPictures pictures = ButtonPictures::Load(button.image, "Tool bar", &slices);
   if (!pictures.IsOk()) {
-    pictures.LogLeftOut(spec.label);
+    pictures.LogLeftOut(button.label);
     return nullptr;
   }
-  return pictures.MakeTextButton(this, spec.id, GetBackground() ? *GetBackground() : wxNullBitmap,
-                                 GetSkinColour(ThemeLayout::TextColourOf(spec.layout_key)),
+  return pictures.MakeTextButton(this, button.id, GetBackground() ? *GetBackground() : wxNullBitmap,
+                                 GetSkinColour(ThemeLayout::TextColourOf(button.layout_key)),
                                  kLabelY);
 }
 

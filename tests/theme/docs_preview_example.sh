@@ -1,16 +1,16 @@
 #!/usr/bin/env bash
-# Runs the theme preview command that README.md gives as its example, with the README's
+# Runs the theme preview command that docs/theme.md gives as its example, with the page's
 # "build/" standing for the given build folder, and checks that it wrote the picture.
-#   readme_preview_example.sh README.md BUILD_DIR
+#   docs_preview_example.sh docs/theme.md BUILD_DIR
 set -euo pipefail
-readme="$1"
+page="$1"
 build="$2"
-line="$(grep -m1 '^ *build/tools/theme_preview/theme_preview ' "$readme")" || {
-  echo "README.md gives no theme_preview example" >&2
+line="$(grep -m1 '^ *build/tools/theme_preview/theme_preview ' "$page")" || {
+  echo "$page gives no theme_preview example" >&2
   exit 1
 }
 read -r -a words <<<"${line%%#*}"
-out="$(mktemp -d -t qbx-readme.XXXXXX)"
+out="$(mktemp -d -t qbx-preview.XXXXXX)"
 trap 'rm -rf "$out"' EXIT
 command=()
 picture=""
