@@ -1,6 +1,5 @@
 #include <platform/atomic_file.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include <platform/folder_listing.h>
 #include <platform/path_util.h>
 
 namespace {
@@ -165,22 +165,6 @@ bool FollowLinks(const std::string& path, std::string* target) {
   return false;
 }
 
-// The names in the folder that this class gives its temporary files.
-std::vector<std::string> TemporaryNamesIn(int folder_fd) {
-  std::vector<std::string> names;
-  const int copy = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
-  DIR* listing = copy < 0 ? nullptr : fdopendir(copy);
-  if (listing == nullptr) {
-    if (copy >= 0) close(copy);
-    return names;
-  }
-  while (const dirent* entry = readdir(listing)) {
-    if (AtomicFile::IsTemporaryName(entry->d_name)) names.push_back(entry->d_name);
-  }
-  closedir(listing);
-  return names;
-}
-
 // Removes one leftover of folder_fd, unless a running write holds it.
 void RemoveWhenAbandoned(int folder_fd, const std::string& name) {
   const int fd =
@@ -237,6 +221,8 @@ void AtomicFile::RemoveLeftovers(const std::string& folder) {
   const int folder_fd =
       open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder_fd < 0) return;
-  for (const std::string& name : TemporaryNamesIn(folder_fd)) RemoveWhenAbandoned(folder_fd, name);
+  for (const std::string& name : FolderListing::NamesIn(folder_fd)) {
+    if (IsTemporaryName(name)) RemoveWhenAbandoned(folder_fd, name);
+  }
   close(folder_fd);
 }

@@ -7,11 +7,7 @@
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
 // ones, and how many numbered contents entries open the sheet of their heading.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -30,9 +26,6 @@
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
-
-extern char** environ;
-
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -106,23 +99,7 @@ Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const st
 
 // The "Pages" line of pdfinfo for the PDF.
 std::string PdfPages(const std::string& pdf) {
-  int out[2];
-  if (pipe(out) != 0) return "?";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  char* const argv[] = {const_cast<char*>("pdfinfo"), const_cast<char*>(pdf.c_str()), nullptr};
-  pid_t pid = -1;
-  const bool started = posix_spawnp(&pid, "pdfinfo", &actions, nullptr, argv, environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[4096];
-  ssize_t n;
-  while (started && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(out[0]);
-  if (started) waitpid(pid, nullptr, 0);
+  const std::string text = BookFigures::RunTool({"pdfinfo", pdf});
   const size_t line = text.find("Pages:");
   if (line == std::string::npos) return "?";
   const size_t start = text.find_first_not_of(' ', line + 6);

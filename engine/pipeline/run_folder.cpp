@@ -1,6 +1,5 @@
 #include <engine/pipeline/run_folder.h>
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include <engine/pipeline/engine_util.h>
+#include <platform/folder_listing.h>
 #include <platform/kv_tool.h>
 
 namespace {
@@ -19,22 +19,6 @@ constexpr int kMaxAttempts = 1000;
 
 int OpenFolder(int at, const char* name) {
   return openat(at, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-}
-
-std::vector<std::string> EntryNames(int fd) {
-  std::vector<std::string> names;
-  const int copy = fcntl(fd, F_DUPFD_CLOEXEC, 0);
-  DIR* listing = copy < 0 ? nullptr : fdopendir(copy);
-  if (listing == nullptr) {
-    if (copy >= 0) close(copy);
-    return names;
-  }
-  while (const dirent* entry = readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(listing);
-  return names;
 }
 }  // namespace
 
@@ -75,7 +59,7 @@ bool RunFolder::IsRunFolderName(const std::string& name) {
 void RunFolder::RemoveAbandoned(int base_fd) const {
   // Only the run folders conversions made: the base may be, or hold, a folder the user
   // chose for other files (the output folder).
-  for (const std::string& name : EntryNames(base_fd)) {
+  for (const std::string& name : FolderListing::NamesIn(base_fd)) {
     if (!IsRunFolderName(name)) continue;
     struct stat info {};
     if (fstatat(base_fd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISDIR(info.st_mode))
