@@ -1,10 +1,6 @@
 // The conversion pipeline with a scripted renderer in place of the real one.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <set>
 
@@ -14,6 +10,7 @@
 #include "engine_test_support.h"
 #include "epub_builder.h"
 #include "live_manual.h"
+#include "lock_holder.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -267,26 +264,9 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
   WriteFile(abandoned + "unzip/x", "left by a killed run");
   WriteFile(held + "unzip/page.xhtml", "in use");
 
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    // Another process's conversion: holds its run folder until told to end.
-    close(release[1]);
-    const int fd = open(held.c_str(), O_RDONLY | O_DIRECTORY);
-    const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
-    (void)!write(ready[1], locked ? "y" : "n", 1);
-    char wait;
-    (void)!read(release[0], &wait, 1);
-    _exit(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  ASSERT_EQ(answer, 'y');
+  // Another process's conversion: holds its run folder until it ends.
+  LockHolder holder(held);
+  ASSERT_TRUE(holder.Holds());
 
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_FALSE(fs::exists(abandoned));
@@ -296,9 +276,7 @@ TEST_F(PipelineTest, RemovesOnlyRunFoldersNoConversionHolds) {
                                       "20200101000000001/unzip/page.xhtml"}));
 
   // Once that conversion has ended (or was killed), its folder goes with the next one.
-  close(release[1]);
-  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-  close(ready[0]);
+  ASSERT_TRUE(holder.Release());
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "b.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_TRUE(TempDirEmpty());
 }
@@ -341,32 +319,13 @@ TEST_F(PipelineTest, PublishingRemovesLeftoversNoConversionHolds) {
   WriteFile(out_ + "notes.txt", "the user's");
   WriteFile(out_ + ".qbx-notours.tmp", "the user's");
 
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    close(release[1]);
-    const int fd = open((out_ + ".qbx-StillInUse.tmp").c_str(), O_RDWR);
-    const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
-    (void)!write(ready[1], locked ? "y" : "n", 1);
-    char wait;
-    (void)!read(release[0], &wait, 1);
-    _exit(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  ASSERT_EQ(answer, 'y');
+  LockHolder holder(out_ + ".qbx-StillInUse.tmp");
+  ASSERT_TRUE(holder.Holds());
 
   EXPECT_EQ(Convert(EpubBuilder::SimpleBook({"a"}), out_ + "book.pdf"), QBX_STATUS_CONVERTED);
   EXPECT_EQ(ListTree(out_), (std::vector<std::string>{".qbx-StillInUse.tmp", ".qbx-notours.tmp",
                                                       "book.pdf", "notes.txt"}));
-  close(release[1]);
-  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-  close(ready[0]);
+  ASSERT_TRUE(holder.Release());
 }
 
 // The engine is a library in a desktop program: a real book's broken pages (the live

@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "case_blind_volume.h"
+#include "lock_holder.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -184,25 +184,9 @@ TEST_F(AtomicFileTest, RemovesOnlyLeftoversNoWriteHolds) {
   for (const char* name : {".qbx-abcdefghij.tmp", ".qbx-0123456789.tmp"})
     WriteFile(folder_ / name, "left by a killed write");
 
-  int ready[2];
-  int release[2];
-  ASSERT_EQ(pipe(ready), 0);
-  ASSERT_EQ(pipe(release), 0);
-  const pid_t holder = fork();
-  if (holder == 0) {
-    // A write in another process, still running.
-    close(release[1]);
-    const int fd = open((folder_ / held).c_str(), O_RDWR);
-    (void)!write(ready[1], fd >= 0 && flock(fd, LOCK_EX) == 0 ? "y" : "n", 1);
-    char wait;
-    (void)!read(release[0], &wait, 1);
-    _exit(0);
-  }
-  close(ready[1]);
-  close(release[0]);
-  char answer = 0;
-  ASSERT_EQ(read(ready[0], &answer, 1), 1);
-  ASSERT_EQ(answer, 'y');
+  // A write in another process, still running.
+  LockHolder holder(folder_ / held);
+  ASSERT_TRUE(holder.Holds());
 
   AtomicFile::RemoveLeftovers(folder_.path());
   std::set<std::string> expected = kept;
@@ -211,9 +195,7 @@ TEST_F(AtomicFileTest, RemovesOnlyLeftoversNoWriteHolds) {
   EXPECT_EQ(Names(folder_.path()), expected);
 
   // Once that write has ended (or was killed), its file is a leftover too.
-  close(release[1]);
-  ASSERT_EQ(waitpid(holder, nullptr, 0), holder);
-  close(ready[0]);
+  ASSERT_TRUE(holder.Release());
   AtomicFile::RemoveLeftovers(folder_.path());
   expected.erase(held);
   EXPECT_EQ(Names(folder_.path()), expected);

@@ -141,12 +141,17 @@ TEST(UpdateDialogPlacement, CentredOnTheMainWindowAtEveryOpening) {
       new wxFrame(nullptr, wxID_ANY, "main", wxPoint(150, 120), wxSize(860, 620), wxBORDER_NONE);
   wxTheApp->SetTopWindow(main_window);
   main_window->Show();
-  for (int i = 0; i < 20; ++i) {
+  // Until the window manager has mapped it at its size and it kept still a moment: on a
+  // loaded machine that takes longer than any fixed wait.
+  wxRect main_rect;
+  for (int i = 0, still = 0; i < 250 && still < 10; ++i) {
     wxYield();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const wxRect now = FrameOnScreen(main_window);
+    still = now == main_rect && now.width >= 860 ? still + 1 : 0;
+    main_rect = now;
   }
-  const wxRect main_rect = FrameOnScreen(main_window);
-  ASSERT_GT(main_rect.width, 1);
+  ASSERT_GE(main_rect.width, 860);
 
   wxSize first_frame;
   wxSize first_client;
