@@ -3,6 +3,10 @@
 # Builds one GoogleTest executable and registers it with CTest. Every test runs with a
 # fresh temporary HOME (so per-user folders never touch the developer's own), with a
 # CTest timeout (60 s unless given). GUI tests run under Xvfb on X11.
+#
+# A test whose tests skipped themselves is reported as skipped (tests/support/run_test.sh
+# exits 77), its skipped tests and their reasons listed in Testing/Skipped/<name>.txt of
+# the build folder.
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
@@ -22,5 +26,6 @@ function(qbx_add_test)
   else()
     add_test(NAME ${T_NAME} COMMAND ${runner} $<TARGET_FILE:${T_NAME}>)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT})
+  set_tests_properties(${T_NAME} PROPERTIES TIMEOUT ${T_TIMEOUT} SKIP_RETURN_CODE 77
+    ENVIRONMENT "QBX_SKIP_REPORTS=${CMAKE_BINARY_DIR}/Testing/Skipped")
 endfunction()
