@@ -164,11 +164,13 @@ TEST(Jpg2Png, FailsCleanlyOnBadImages) {
     SCOPED_TRACE(bad.what);
     WriteFile(folder / "in", bad.bytes);
     WriteFile(folder / "out.png", "old");
-    EXPECT_NE(jpg2png((folder / "in").c_str(), (folder / "out.png").c_str()), 0);
+    // An image it cannot convert is no failure of the disk.
+    EXPECT_EQ(jpg2png((folder / "in").c_str(), (folder / "out.png").c_str()), kPngNotConverted);
     EXPECT_EQ(ReadFile(folder / "out.png"), "old");
     EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"in", "out.png"}));
   }
-  EXPECT_NE(jpg2png((folder / "missing.jpg").c_str(), (folder / "out.png").c_str()), 0);
+  EXPECT_EQ(jpg2png((folder / "missing.jpg").c_str(), (folder / "out.png").c_str()),
+            kPngNotConverted);
 }
 
 TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
@@ -260,8 +262,8 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
   // What the budget allows for one image alone.
   uint64_t pixels = 0;
   WriteFile(book / "one.gif", gif);
-  EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels),
-            0);
+  EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels),
+            kPngNotConverted);
   EXPECT_FALSE(fs::exists(book / "one.png"));
   EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels),
             0);
