@@ -197,7 +197,7 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
   WriteFile(images + "pair.jpg", jpeg);
   WriteFile(book / "top.gif", EncodeGif(3, 2, kColour, false));
 
-  ConvertImagesToPng(book / "");
+  EXPECT_EQ(ConvertImagesToPng(book / ""), kFixupDone);
 
   for (const ImageCase& image : good) ExpectRendition(images + image.name, image);
   for (const auto& file : untouched)
@@ -223,7 +223,7 @@ TEST(ConvertImagesToPng, NeverFollowsSymbolicLinksOutOfTheBook) {
   fs::create_symlink(outside / "photo.jpg", book / "linked.jpg");
   fs::create_symlink(outside / "album", book / "album");
 
-  ConvertImagesToPng(book / "");
+  EXPECT_EQ(ConvertImagesToPng(book / ""), kFixupDone);
 
   EXPECT_EQ(ReadFile(outside / "photo.jpg"), jpeg);
   EXPECT_EQ(ReadFile(outside / "album/inside.jpg"), jpeg);
@@ -242,7 +242,7 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
     WriteFile(book / name, gif);
   }
 
-  ConvertImagesToPng(book / "", 3000000);
+  EXPECT_EQ(ConvertImagesToPng(book / "", 3000000), kFixupDone);
 
   int converted = 0;
   int untouched = 0;
