@@ -149,6 +149,20 @@ xmlDocPtr ParsePage(const std::string& text, const std::string& path) {
                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
 }
 
+// Reads the page at path into *document: null when it is not well-formed XML and, with
+// recover, cannot be read as HTML either. Its bytes are let go once it is parsed.
+BookRead ReadPage(const std::string& path, bool recover, xmlDocPtr* document) {
+  *document = nullptr;
+  std::string text;
+  const BookRead read = ReadBookFile(path, &text);
+  if (read != BookRead::kRead) return read;
+  *document = ParsePage(text, path);
+  // A page that is not well-formed would print as the renderer's error box and the text
+  // before its first error: read as a browser reads HTML, it is saved as XHTML.
+  if (*document == nullptr && recover) *document = ReadPageAsHtml(text);
+  return read;
+}
+
 bool IsElementNamed(xmlNodePtr node, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
          xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
@@ -335,13 +349,9 @@ int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
 }
 
 int RewriteXhtmlFile(const std::string& path) {
-  std::string text;
-  const BookRead read = ReadBookFile(path, &text);
+  xmlDocPtr document = nullptr;
+  const BookRead read = ReadPage(path, true, &document);
   if (read != BookRead::kRead) return FixupResultOf(read);
-  xmlDocPtr document = ParsePage(text, path);
-  // A page that is not well-formed would print as the renderer's error box and the text
-  // before its first error: read as a browser reads HTML, it is saved as XHTML.
-  if (document == nullptr) document = ReadPageAsHtml(text);
   if (document == nullptr) return kFixupLeftAlone;
   xmlNodePtr root = xmlDocGetRootElement(document);
   if (root == nullptr) {
@@ -356,11 +366,7 @@ int RewriteXhtmlFile(const std::string& path) {
 }
 
 bool ReadFixablePage(const std::string& path, xmlDocPtr* page) {
-  *page = nullptr;
-  std::string text;
-  const BookRead read = ReadBookFile(path, &text);
-  if (read == BookRead::kRead) *page = ParsePage(text, path);
-  return read != BookRead::kFailed;
+  return ReadPage(path, false, page) != BookRead::kFailed;
 }
 
 bool SaveFixedPage(xmlDocPtr document, const std::string& path) { return SavePage(document, path); }
