@@ -310,6 +310,24 @@ TEST_F(EngineRenderTest, ConvertToolPrintsProgressAndStatus) {
             "progress 5\nprogress 10\nprogress 10\nprogress 20\nprogress 37\nprogress 54\n"
             "progress 71\nprogress 88\nprogress 90\nprogress 100\nstatus 0\n");
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Page size"), "425 x 567 pts");
+
+  // A failure prints the progress it reached and its status all the same.
+  const std::string not_a_book = scratch_.Write("not_a_book.epub", "plain text");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* printed;
+  } failures[] = {
+      {"a work folder that does not exist",
+       {"--work", scratch_ / "missing", epub, epub + ".pdf"},
+       "status 5\n"},
+      {"a file that is no zip archive", {not_a_book, not_a_book + ".pdf"}, "status 4\n"},
+  };
+  for (const auto& failure : failures) {
+    std::vector<std::string> argv = {QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH};
+    argv.insert(argv.end(), failure.args.begin(), failure.args.end());
+    EXPECT_EQ(RunTool(argv), failure.printed) << failure.what;
+  }
 }
 
 namespace {
