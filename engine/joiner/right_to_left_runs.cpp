@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <utility>
@@ -16,47 +17,69 @@ namespace {
 
 using Type = QPDFTokenizer::token_type_e;
 
-// A token that is no blank or comment, with where its text lies in the content.
+// A token that is no blank or comment: where its text lies in the content.
 struct Item {
   Type type;
-  std::string value;
-  std::string raw;
   size_t start, end;
 };
 
-bool IsNumber(const Item& item) {
-  return item.type == QPDFTokenizer::tt_integer || item.type == QPDFTokenizer::tt_real;
-}
+// The text of the content's tokens, read where needed: a page holds hundreds of thousands.
+class Items {
+ public:
+  explicit Items(const std::string& content) : content_(content) {}
 
-bool IsOperator(const Item& item, const char* name) {
-  return item.type == QPDFTokenizer::tt_word && item.value == name;
-}
-
-// The tokens of content; false when one cannot be read.
-bool ReadItems(const std::string& content, std::vector<Item>* items) {
-  auto input = std::make_shared<BufferInputSource>("content", content);
-  QPDFTokenizer tokenizer;
-  tokenizer.allowEOF();
-  tokenizer.includeIgnorable();
-  for (;;) {
-    const size_t start = static_cast<size_t>(input->tell());
-    const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
-    const Type type = token.getType();
-    if (type == QPDFTokenizer::tt_eof) return true;
-    if (type == QPDFTokenizer::tt_bad) return false;
-    if (type == QPDFTokenizer::tt_space || type == QPDFTokenizer::tt_comment) continue;
-    items->push_back(Item{type, token.getValue(), token.getRawValue(), start,
-                          static_cast<size_t>(input->tell())});
-    // An inline image's data follows its ID operator unread.
-    if (IsOperator(items->back(), "ID")) tokenizer.expectInlineImage(input);
+  // Reads the tokens; false when one cannot be read.
+  bool Read() {
+    auto input = std::make_shared<BufferInputSource>("content", content_);
+    QPDFTokenizer tokenizer;
+    tokenizer.allowEOF();
+    for (;;) {
+      const QPDFTokenizer::Token token = tokenizer.readToken(input, "content", true);
+      const Type type = token.getType();
+      if (type == QPDFTokenizer::tt_eof) return true;
+      if (type == QPDFTokenizer::tt_bad) return false;
+      const size_t end = static_cast<size_t>(input->tell());
+      items_.push_back(Item{type, end - token.getRawValue().size(), end});
+      // An inline image's data follows its ID operator unread.
+      if (IsOperator(items_.size() - 1, "ID")) tokenizer.expectInlineImage(input);
+    }
   }
-}
+
+  size_t size() const { return items_.size(); }
+  const Item& operator[](size_t at) const { return items_[at]; }
+  std::string Text(size_t at) const {
+    return content_.substr(items_[at].start, items_[at].end - items_[at].start);
+  }
+
+  bool IsNumber(size_t at) const {
+    return items_[at].type == QPDFTokenizer::tt_integer ||
+           items_[at].type == QPDFTokenizer::tt_real;
+  }
+  bool IsOperator(size_t at, const char* name) const {
+    const size_t length = std::strlen(name);
+    return items_[at].type == QPDFTokenizer::tt_word &&
+           items_[at].end - items_[at].start == length &&
+           content_.compare(items_[at].start, length, name) == 0;
+  }
+  // A number, read whatever the process's locale (Qt sets the user's).
+  double Value(size_t at) const {
+    double value = 0;
+    const char* first = content_.data() + items_[at].start;
+    const char* last = content_.data() + items_[at].end;
+    std::from_chars(first + (*first == '+'), last, value);
+    return value;
+  }
+
+ private:
+  const std::string& content_;
+  std::vector<Item> items_;
+};
 
 // Whether items[at..at+4] draw one glyph: "x y Td <glyph> Tj".
-bool IsGlyph(const std::vector<Item>& items, size_t at) {
-  return at + 4 < items.size() && IsNumber(items[at]) && IsNumber(items[at + 1]) &&
-         IsOperator(items[at + 2], "Td") && items[at + 3].type == QPDFTokenizer::tt_string &&
-         IsOperator(items[at + 4], "Tj");
+bool IsGlyph(const Items& items, size_t at) {
+  return at + 4 < items.size() && items.IsNumber(at) && items.IsNumber(at + 1) &&
+         items.IsOperator(at + 2, "Td") && items[at + 3].type == QPDFTokenizer::tt_string &&
+         items.IsOperator(at + 4, "Tj");
 }
 
 // A position in millionths of a unit of text space: sums of them stay exact.
@@ -79,30 +102,22 @@ std::string Move(Position from, Position to) {
   return Number(to.x - from.x) + " " + Number(to.y - from.y) + " Td";
 }
 
-// A number of the content, read whatever the process's locale (Qt sets the user's).
-double Value(const Item& item) {
-  double value = 0;
-  const char* text = item.value.data();
-  std::from_chars(text + (item.value.compare(0, 1, "+") == 0), text + item.value.size(), value);
-  return value;
-}
-
 // Where the run's glyphs are drawn, from the line's start before it.
-std::vector<Position> Positions(const std::vector<Item>& items, size_t first, size_t count) {
+std::vector<Position> Positions(const Items& items, size_t first, size_t count) {
   std::vector<Position> positions;
   double x = 0, y = 0;
   for (size_t k = 0; k < count; ++k) {
-    x += Value(items[first + 5 * k]);
-    y += Value(items[first + 5 * k + 1]);
+    x += items.Value(first + 5 * k);
+    y += items.Value(first + 5 * k + 1);
     positions.push_back(Position{std::llround(x * 1000000), std::llround(y * 1000000)});
   }
   return positions;
 }
 
 // The operator that follows the run ending before items[at]; "" at the end.
-std::string NextOperator(const std::vector<Item>& items, size_t at) {
+std::string NextOperator(const Items& items, size_t at) {
   for (; at < items.size(); ++at) {
-    if (items[at].type == QPDFTokenizer::tt_word) return items[at].value;
+    if (items[at].type == QPDFTokenizer::tt_word) return items.Text(at);
   }
   return "";
 }
@@ -110,7 +125,7 @@ std::string NextOperator(const std::vector<Item>& items, size_t at) {
 // The run of count glyphs from items[first] drawn from its last glyph to its first, or ""
 // when it is to stay: a single glyph, a run that goes rightwards, or one followed by a
 // show of text that starts where the run's last glyph ends.
-std::string Reversed(const std::vector<Item>& items, size_t first, size_t count) {
+std::string Reversed(const Items& items, size_t first, size_t count) {
   if (count < 2) return "";
   const std::vector<Position> at = Positions(items, first, count);
   if (at.back().x >= at.front().x) return "";
@@ -120,7 +135,7 @@ std::string Reversed(const std::vector<Item>& items, size_t first, size_t count)
   Position pen{0, 0};
   for (size_t k = count; k-- > 0;) {
     if (!text.empty()) text += "\n";
-    text += Move(pen, at[k]) + " " + items[first + 5 * k + 3].raw + " Tj";
+    text += Move(pen, at[k]) + " " + items.Text(first + 5 * k + 3) + " Tj";
     pen = at[k];
   }
   // A later move counts from where the run's last glyph was drawn, as it did.
@@ -133,14 +148,14 @@ std::string Reversed(const std::vector<Item>& items, size_t first, size_t count)
 
 std::string RightToLeftRuns::Reorder(const std::string& content,
                                      const std::set<std::string>& fonts) {
-  std::vector<Item> items;
-  if (!ReadItems(content, &items)) return content;
+  Items items(content);
+  if (!items.Read()) return content;
   std::string reordered;
   size_t copied = 0;
   std::string font;
   for (size_t i = 0; i < items.size();) {
-    if (IsOperator(items[i], "Tf") && i >= 2 && items[i - 2].type == QPDFTokenizer::tt_name)
-      font = items[i - 2].value;
+    if (items.IsOperator(i, "Tf") && i >= 2 && items[i - 2].type == QPDFTokenizer::tt_name)
+      font = items.Text(i - 2);
     if (!IsGlyph(items, i)) {
       ++i;
       continue;
