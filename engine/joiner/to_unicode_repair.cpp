@@ -10,6 +10,8 @@
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
 
 #include <engine/joiner/right_to_left_runs.h>
@@ -96,7 +98,7 @@ void Cover(uint32_t code, const std::u32string& characters, Coverage* coverage) 
   if (coverage == nullptr || characters.empty() ||
       characters == std::u32string(1, kReplacementCharacter))
     return;
-  coverage->codes.insert(code);
+  coverage->codes.push_back(code);
   if (!coverage->right_to_left)
     coverage->right_to_left = std::any_of(characters.begin(), characters.end(), IsRightToLeft);
 }
@@ -302,7 +304,8 @@ std::map<uint32_t, std::u32string> Unnamed(QPDFObjectHandle font, const Coverage
   std::vector<unsigned> glyphs;
   const uint32_t count = GlyphCount(cid_font);
   for (uint32_t glyph = 1; glyph < count; ++glyph) {
-    if (coverage.codes.count(glyph) == 0) glyphs.push_back(glyph);
+    if (!std::binary_search(coverage.codes.begin(), coverage.codes.end(), glyph))
+      glyphs.push_back(glyph);
   }
   if (glyphs.empty()) return named;
   // A subset's name may start with a tag ("ABCDEF+"); the installed font has none.
@@ -342,7 +345,11 @@ std::string ToUnicodeRepair::RepairCMap(const std::string& program, Coverage* co
   Coverage read;
   CMapRewriter rewriter(&read);
   if (!rewriter.Rewrite(program, &repaired)) return program;
-  if (coverage != nullptr) *coverage = read;
+  if (coverage != nullptr) {
+    std::sort(read.codes.begin(), read.codes.end());
+    read.codes.erase(std::unique(read.codes.begin(), read.codes.end()), read.codes.end());
+    *coverage = std::move(read);
+  }
   return repaired;
 }
 

@@ -13,17 +13,18 @@
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 class QPDF;
 
 class ToUnicodeRepair {
  public:
-  // What a ToUnicode map names: the codes it maps to a character (not to U+FFFD), and
-  // whether one of its characters is a right-to-left letter (Arabic, Hebrew...).
+  // What a ToUnicode map names: the codes it maps to a character (not to U+FFFD), in
+  // ascending order, and whether one of its characters is a right-to-left letter (Arabic,
+  // Hebrew...).
   struct Coverage {
-    std::set<uint32_t> codes;
+    std::vector<uint32_t> codes;
     bool right_to_left = false;
   };
 

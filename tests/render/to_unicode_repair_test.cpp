@@ -168,7 +168,7 @@ TEST(ToUnicodeRepair, TellsWhatAMapNames) {
   const struct {
     const char* what;
     std::string entries;
-    std::set<uint32_t> codes;
+    std::vector<uint32_t> codes;
     bool right_to_left;
   } cases[] = {
       {"Latin", "1 beginbfchar\n<0003> <0041>\nendbfchar\n", {3}, false},
@@ -276,8 +276,9 @@ TEST(ToUnicodeRepair, NamesTheGlyphsAMapLeavesOutAndDrawsArabicRunsRightwards) {
   // The whole font stands in for a subset: every glyph it reaches by shaping is named.
   ToUnicodeRepair::Coverage coverage;
   ToUnicodeRepair::RepairCMap(StreamText(map), &coverage);
-  EXPECT_TRUE(coverage.codes.count(lam) && coverage.codes.count(alef) &&
-              coverage.codes.count(meem));
+  for (unsigned glyph : {lam, alef, meem}) {
+    EXPECT_TRUE(std::binary_search(coverage.codes.begin(), coverage.codes.end(), glyph)) << glyph;
+  }
   EXPECT_TRUE(coverage.right_to_left);
   EXPECT_NE(StreamText(map).find(hex(lam) + " <0644>\n"), std::string::npos) << StreamText(map);
   EXPECT_NE(StreamText(map).find(hex(alef) + " <0627>\n"), std::string::npos);
