@@ -5,7 +5,8 @@
 // hits both alike; the load average is printed with the figures. Beside the times: the
 // PDF's size, the scale its pages' text is printed at (one for every page file unless a
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
-// ones, and how many numbered contents entries open the sheet of their heading.
+// ones, those showing a fleck alone, and how many numbered contents entries open the sheet
+// of their heading.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
 #include <stdlib.h>
 
@@ -125,6 +126,14 @@ void PrintPdfFigures(const std::string& pdf) {
       "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
+// The sheets that show a fleck alone (no text, no picture, under 1 % printed): the last
+// points of a side band or a box's padding run over onto a sheet of their own.
+void PrintFleckSheets(const std::string& pdf) {
+  const std::vector<bool> flecks = BookFigures::FleckSheets(pdf);
+  std::printf("  %-16s %zu\n", "fleck sheets",
+              static_cast<size_t>(std::count(flecks.begin(), flecks.end(), true)));
+}
+
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
   if (!std::filesystem::exists(epub)) {
     std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
@@ -164,6 +173,7 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
   PrintPdfFigures(pdf);
   const BookFigures figures = BookFigures::Of(pdf);
   std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
+  PrintFleckSheets(pdf);
   std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",
               figures.on_heading_sheet, figures.numbered_links,
               figures.numbered_links == 0
