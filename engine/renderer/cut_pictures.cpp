@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -15,19 +16,34 @@ namespace {
 // device pixels, scaled.
 constexpr double kSlack = 1.0;
 
-// The names under which a sheet's resources hold images.
-std::set<std::string> ImageNames(QPDFPageObjectHelper& sheet) {
-  std::set<std::string> names;
+// The share of the sheet's height a picture cut at its edge takes at least. WebKit moves a
+// picture that does not fit the rest of a sheet onto the next one; it cuts one taller
+// than a sheet, or one nearly as tall that nothing but margins precedes. Smaller images
+// reach past a sheet when they belong to a box that does: Qt draws the rounded corners
+// and shadows of boxes as small images, which fitting cannot mend.
+constexpr double kShare = 0.5;
+
+// The pixels high an image is at least to be taken for a picture (a box's corner is a
+// few).
+constexpr long long kLeastPixels = 32;
+
+// The pictures a sheet's resources hold, by object, with the name each goes by.
+std::map<QPDFObjGen, std::string> Pictures(QPDFPageObjectHelper& sheet) {
+  std::map<QPDFObjGen, std::string> pictures;
   QPDFObjectHandle resources = sheet.getAttribute("/Resources", false);
   QPDFObjectHandle objects =
       resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-  if (!objects.isDictionary()) return names;
+  if (!objects.isDictionary()) return pictures;
   for (const std::string& name : objects.getKeys()) {
     QPDFObjectHandle object = objects.getKey(name);
-    if (object.isStream() && object.getDict().getKey("/Subtype").isNameAndEquals("/Image"))
-      names.insert(name);
+    if (!object.isStream()) continue;
+    QPDFObjectHandle dictionary = object.getDict();
+    QPDFObjectHandle height = dictionary.getKey("/Height");
+    if (dictionary.getKey("/Subtype").isNameAndEquals("/Image") && height.isInteger() &&
+        height.getIntValue() >= kLeastPixels)
+      pictures.emplace(object.getObjGen(), name);
   }
-  return names;
+  return pictures;
 }
 
 // Follows a sheet's content stream for the images it draws: an image fills the unit square
@@ -61,8 +77,10 @@ class ImageReach : public QPDFObjectHandle::ParserCallbacks {
       // The heights of the unit square's corners.
       const double ys[] = {ctm_[5], ctm_[3] + ctm_[5], ctm_[1] + ctm_[5],
                            ctm_[1] + ctm_[3] + ctm_[5]};
-      if (*std::min_element(std::begin(ys), std::end(ys)) < bottom_ - kSlack ||
-          *std::max_element(std::begin(ys), std::end(ys)) > top_ + kSlack) {
+      const double low = *std::min_element(std::begin(ys), std::end(ys));
+      const double high = *std::max_element(std::begin(ys), std::end(ys));
+      if (high - low > kShare * (top_ - bottom_) &&
+          (low < bottom_ - kSlack || high > top_ + kSlack)) {
         cut_ = true;
         terminateParsing();
       }
@@ -96,14 +114,22 @@ bool CutPictures::Found(const std::string& pdf_path) {
   try {
     QPDF pdf;
     pdf.processFile(pdf_path.c_str());
-    for (QPDFPageObjectHelper& sheet : QPDFPageDocumentHelper(pdf).getAllPages()) {
-      std::set<std::string> images = ImageNames(sheet);
-      // Most sheets draw no picture: their streams need not be read.
-      if (images.empty()) continue;
-      const QPDFObjectHandle::Rectangle media = sheet.getMediaBox().getArrayAsRectangle();
-      ImageReach reach(std::move(images), std::min(media.lly, media.ury),
+    std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(pdf).getAllPages();
+    std::map<QPDFObjGen, std::string> next;
+    for (size_t i = sheets.size(); i-- > 0;) {
+      const std::map<QPDFObjGen, std::string> pictures = Pictures(sheets[i]);
+      // A cut picture is drawn on the sheet after it too: only a sheet sharing a picture
+      // with the next needs its stream read, and only for that picture.
+      std::set<std::string> shared;
+      for (const auto& [object, name] : pictures) {
+        if (next.count(object) > 0) shared.insert(name);
+      }
+      next = pictures;
+      if (shared.empty()) continue;
+      const QPDFObjectHandle::Rectangle media = sheets[i].getMediaBox().getArrayAsRectangle();
+      ImageReach reach(std::move(shared), std::min(media.lly, media.ury),
                        std::max(media.lly, media.ury));
-      sheet.parseContents(&reach);
+      sheets[i].parseContents(&reach);
       if (reach.cut()) return true;
     }
   } catch (const std::exception&) {

@@ -71,9 +71,9 @@ constexpr char kScript[] = R"((function (width, height) {
     var range = document.createRange(), node, word, scale, em;
     while ((node = walker.nextNode())) {
       if (cellOf(node) !== cell || node.parentNode.namespaceURI === svg) continue;
-      var words = /[^ \t\n\r\f]+/g;
+      var pattern = /[^ \t\n\r\f]+/g;
       em = 0;
-      while ((word = words.exec(node.data))) {
+      while ((word = pattern.exec(node.data))) {
         if (!em) {
           scale = zoomOf(node.parentNode);
           em = parseFloat(getComputedStyle(node.parentNode).fontSize) * scale || 16;
@@ -185,10 +185,11 @@ constexpr char kScript[] = R"((function (width, height) {
       if (skipped(e)) continue;
       var scale = zoomOf(e);
       box = e.getBoundingClientRect();
-      var drawn = box.height * scale;
-      if (!(drawn > height + 0.5) && !(box.top * scale + drawn > height + 0.5 && atTop(e))) continue;
-      var room = atTop(e) ? height - Math.max(box.top * scale, 0) : height;
-      if (room < height / 2) room = height;
+      var top = Math.max(box.top * scale, 0), drawn = box.height * scale;
+      // A picture ending above the first sheet's foot fits as it is.
+      if (!(top + drawn > height + 0.5)) continue;
+      var room = top < height && atTop(e) ? height - top : height;
+      if (!(drawn > room + 0.5)) continue;
       var style = getComputedStyle(e);
       var w = parseFloat(style.width), h = parseFloat(style.height);
       var factor = (room - (drawn - h * scale)) / (h * scale);
