@@ -27,23 +27,27 @@ constexpr double kShare = 0.5;
 // few).
 constexpr long long kLeastPixels = 32;
 
-// The pictures a sheet's resources hold, by object, with the name each goes by.
-std::map<QPDFObjGen, std::string> Pictures(QPDFPageObjectHelper& sheet) {
-  std::map<QPDFObjGen, std::string> pictures;
+// The objects a sheet's resources may draw, by object, with the name each goes by; not
+// read yet.
+std::map<QPDFObjGen, std::string> Drawables(QPDFPageObjectHelper& sheet) {
+  std::map<QPDFObjGen, std::string> drawables;
   QPDFObjectHandle resources = sheet.getAttribute("/Resources", false);
   QPDFObjectHandle objects =
       resources.isDictionary() ? resources.getKey("/XObject") : QPDFObjectHandle::newNull();
-  if (!objects.isDictionary()) return pictures;
-  for (const std::string& name : objects.getKeys()) {
-    QPDFObjectHandle object = objects.getKey(name);
-    if (!object.isStream()) continue;
-    QPDFObjectHandle dictionary = object.getDict();
-    QPDFObjectHandle height = dictionary.getKey("/Height");
-    if (dictionary.getKey("/Subtype").isNameAndEquals("/Image") && height.isInteger() &&
-        height.getIntValue() >= kLeastPixels)
-      pictures.emplace(object.getObjGen(), name);
+  if (!objects.isDictionary()) return drawables;
+  // Not getKeys(), which reads every object to leave out those that are null.
+  for (const auto& [name, object] : objects.getDictAsMap()) {
+    if (object.isIndirect()) drawables.emplace(object.getObjGen(), name);
   }
-  return pictures;
+  return drawables;
+}
+
+bool IsPicture(QPDFObjectHandle object) {
+  if (!object.isStream()) return false;
+  QPDFObjectHandle dictionary = object.getDict();
+  QPDFObjectHandle height = dictionary.getKey("/Height");
+  return dictionary.getKey("/Subtype").isNameAndEquals("/Image") && height.isInteger() &&
+         height.getIntValue() >= kLeastPixels;
 }
 
 // Follows a sheet's content stream for the images it draws: an image fills the unit square
@@ -114,17 +118,26 @@ bool CutPictures::Found(const std::string& pdf_path) {
   try {
     QPDF pdf;
     pdf.processFile(pdf_path.c_str());
+    return Found(pdf);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool CutPictures::Found(QPDF& pdf) {
+  try {
     std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(pdf).getAllPages();
     std::map<QPDFObjGen, std::string> next;
     for (size_t i = sheets.size(); i-- > 0;) {
-      const std::map<QPDFObjGen, std::string> pictures = Pictures(sheets[i]);
+      const std::map<QPDFObjGen, std::string> drawables = Drawables(sheets[i]);
       // A cut picture is drawn on the sheet after it too: only a sheet sharing a picture
-      // with the next needs its stream read, and only for that picture.
+      // with the next needs its stream read, and only for that picture. Objects are read
+      // only then: a sheet's resources name many.
       std::set<std::string> shared;
-      for (const auto& [object, name] : pictures) {
-        if (next.count(object) > 0) shared.insert(name);
+      for (const auto& [object, name] : drawables) {
+        if (next.count(object) > 0 && IsPicture(pdf.getObjectByObjGen(object))) shared.insert(name);
       }
-      next = pictures;
+      next = drawables;
       if (shared.empty()) continue;
       const QPDFObjectHandle::Rectangle media = sheets[i].getMediaBox().getArrayAsRectangle();
       ImageReach reach(std::move(shared), std::min(media.lly, media.ury),

@@ -8,8 +8,11 @@
 
 #include <string>
 
+class QPDF;
+
 class CutPictures {
  public:
   // False for a file without such a picture, or one that cannot be read.
   static bool Found(const std::string& pdf_path);
+  static bool Found(QPDF& pdf);
 };

@@ -1,7 +1,10 @@
 #include <engine/renderer/page_fit.h>
 
+#include <qpdf/QPDF.hh>
+
 #include <charconv>
 #include <cmath>
+#include <exception>
 
 #include <engine/renderer/cut_pictures.h>
 #include <engine/renderer/page_geometry.h>
@@ -278,7 +281,14 @@ PageFit::PageFit(const std::vector<RenderJob::Setting>& settings) {
 
 bool PageFit::Needed(const std::string& pdf_path) const {
   if (script_.empty()) return false;
-  return PrintScale::Shrunk(pdf_path) || (fits_pictures_ && CutPictures::Found(pdf_path));
+  try {
+    // Read once for both.
+    QPDF pdf;
+    pdf.processFile(pdf_path.c_str());
+    return PrintScale::Shrunk(pdf) || (fits_pictures_ && CutPictures::Found(pdf));
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 std::string PageFit::StyleSheetUrl() {
