@@ -138,7 +138,7 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
     std::string text;      // must all be in the text layer, blanks aside
     bool picture;          // a picture of 2000 pixels must fit the printable width
     bool prose = true;     // the page holds paragraphs of prose around the body
-    bool one_size = true;  // all text at about one size: nothing was scaled down
+    bool one_size = true;  // all text at about one size: nothing scaled down
   } cases[] = {
       {"a preformatted line of 400 characters", "<pre>" + long_line + "</pre>", "", kSmall,
        long_line, false},
