@@ -5,9 +5,9 @@
 // hits both alike; the load average is printed with the figures. Beside the times: the
 // PDF's size, the scale its pages' text is printed at (one for every page file unless a
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
-// ones, and how many numbered contents entries open the sheet of their heading; and what
-// its text layer gives: glyphs without a character (U+FFFD), Arabic presentation forms,
-// right-to-left words read as single letters.
+// ones, those showing a fleck alone, and how many numbered contents entries open the
+// sheet of their heading; and what its text layer gives: glyphs without a character
+// (U+FFFD), Arabic presentation forms, right-to-left words read as single letters.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
 //   qbx_render_bench --text-layer PDF   (the text layer's figures alone, for any PDF)
 #include <stdlib.h>
@@ -141,6 +141,14 @@ void PrintTextLayer(const std::string& pdf) {
   }
 }
 
+// The sheets that show a fleck alone (no text, no picture, under 1 % printed): the last
+// points of a side band or a box's padding run over onto a sheet of their own.
+void PrintFleckSheets(const std::string& pdf) {
+  const std::vector<bool> flecks = BookFigures::FleckSheets(pdf);
+  std::printf("  %-16s %zu\n", "fleck sheets",
+              static_cast<size_t>(std::count(flecks.begin(), flecks.end(), true)));
+}
+
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
   if (!std::filesystem::exists(epub)) {
     std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
@@ -180,6 +188,7 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
   PrintPdfFigures(pdf);
   const BookFigures figures = BookFigures::Of(pdf);
   std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
+  PrintFleckSheets(pdf);
   std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",
               figures.on_heading_sheet, figures.numbered_links,
               figures.numbered_links == 0
