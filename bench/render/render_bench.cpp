@@ -5,8 +5,11 @@
 // hits both alike; the load average is printed with the figures. Beside the times: the
 // PDF's size, the scale its pages' text is printed at (one for every page file unless a
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
-// ones, and how many numbered contents entries open the sheet of their heading.
+// ones, those showing a fleck alone, and how many numbered contents entries open the
+// sheet of their heading; and what its text layer gives: glyphs without a character
+// (U+FFFD), Arabic presentation forms, right-to-left words read as single letters.
 //   qbx_render_bench [ROUNDS [BOOK.epub...]]
+//   qbx_render_bench --text-layer PDF   (the text layer's figures alone, for any PDF)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -26,6 +29,7 @@
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
+#include "text_layer_figures.h"
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -125,6 +129,26 @@ void PrintPdfFigures(const std::string& pdf) {
       "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
+// What copying or searching the book gives for its glyphs.
+void PrintTextLayer(const std::string& pdf) {
+  const TextLayerFigures text = TextLayerFigures::Of(pdf);
+  std::printf("  %-16s %zu of %zu glyphs without a character (U+FFFD), %zu presentation forms\n",
+              "text layer", text.without_character, text.glyphs, text.presentation_forms);
+  if (text.right_to_left_words > 0) {
+    std::printf("  %-16s %zu of %zu read as one letter or a mark alone (%.1f %%)\n", "RTL words",
+                text.single_letters, text.right_to_left_words,
+                100.0 * double(text.single_letters) / double(text.right_to_left_words));
+  }
+}
+
+// The sheets that show a fleck alone (no text, no picture, under 1 % printed): the last
+// points of a side band or a box's padding run over onto a sheet of their own.
+void PrintFleckSheets(const std::string& pdf) {
+  const std::vector<bool> flecks = BookFigures::FleckSheets(pdf);
+  std::printf("  %-16s %zu\n", "fleck sheets",
+              static_cast<size_t>(std::count(flecks.begin(), flecks.end(), true)));
+}
+
 bool Bench(const std::string& epub, int rounds, const std::string& work) {
   if (!std::filesystem::exists(epub)) {
     std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
@@ -164,18 +188,24 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
   PrintPdfFigures(pdf);
   const BookFigures figures = BookFigures::Of(pdf);
   std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
+  PrintFleckSheets(pdf);
   std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",
               figures.on_heading_sheet, figures.numbered_links,
               figures.numbered_links == 0
                   ? 100.0
                   : 100.0 * double(figures.on_heading_sheet) / double(figures.numbered_links));
   for (const std::string& missed : figures.missed) std::printf("    missed: %s\n", missed.c_str());
+  PrintTextLayer(pdf);
   std::printf("\n");
   return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--text-layer") {
+    PrintTextLayer(argv[2]);
+    return 0;
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<std::string> books(kBooks, kBooks + sizeof kBooks / sizeof kBooks[0]);
   if (argc > 2) books.assign(argv + 2, argv + argc);
