@@ -14,7 +14,7 @@
 namespace {
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 
-// Out of the flow (no room taken, so the page lays out as before) where it would stand in
+// Out of the flow (no room taken, so the page lays out as without it) where it would stand in
 // its line, 1 px square (the renderer prints no link of an empty box), with nothing of
 // the book's styles for links that would show it. Every declaration costs rendering time
 // on a page of many marks (a clip most: no overflow is hidden).

@@ -3,7 +3,7 @@
 // joined PDF leads such links to where the mark is printed (render_protocol::
 // kLinkTargetMark). The mark is an empty link, absolutely positioned and 1 px square, put
 // just before the element's first text or picture: it takes no room, so the page is laid
-// out as before, and it shows nothing. It is never put inside another link (an HTML page
+// out as without it, and it shows nothing. It is never put inside another link (an HTML page
 // would close that link at it).
 #pragma once
 

@@ -3,13 +3,14 @@
 // as the distance between Qt's cursor positions at the two ends of a run, which is wrong
 // for a run that holds both directions (an Arabic word with the space before it in a
 // left-to-right paragraph comes out as wide as the space), and it places the runs of a
-// right-to-left line wrongly. Arabic paragraphs that wrap came out as one line shrunk
+// right-to-left line wrongly. Arabic paragraphs that wrap come out as one line shrunk
 // and cut off, or as lines printed on top of each other, with letters lost.
 //
 // A word alone is measured and drawn right: each right-to-left word of a page is set in
 // an inline block of its own, and each stretch of right-to-left text in a right-to-left
 // embedding, so the words still read in their order inside a left-to-right paragraph.
-// The line breaks between the words as before; the text layer keeps every letter.
+// Lines break between the words where they would without the blocks; the text layer
+// keeps every letter.
 #pragma once
 
 #include <libxml/tree.h>

@@ -1,7 +1,7 @@
 // Keeps the text of every page file at one size. WebKit (on unpatched Qt) prints a page
 // laid out at a fixed width and, when anything on it is wider, lays the whole page out
 // wider and shrinks it to fit, up to 0.625 of its size: one preformatted line of 400
-// characters printed its whole chapter small, and was still cut off. So every page is
+// characters prints its whole chapter small, and is still cut off. So every page is
 // printed with a user style sheet that wraps preformatted text at the printable width
 // and breaks a word too long for a line. A page that still comes out smaller than the
 // others (PrintScale), or that printed a picture cut at a sheet's edge (CutPictures), is

@@ -219,7 +219,8 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
 }
 
 // Japanese text keeps its most common ideographs in the PDF's text layer: none comes out
-// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs did).
+// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs would without
+// the joiner's repair).
 TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
   const std::string epub = LiveManual("ja");
   ASSERT_FALSE(epub.empty());
@@ -476,8 +477,8 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
-// Every margin the Preferences accept is kept, whatever its size: wkhtmltox dropped all
-// four once one of them did not fit on an A4 sheet (a side margin of 21 cm or more, a
+// Every margin the Preferences accept is kept, whatever its size: wkhtmltox drops all
+// four when one of them does not fit on an A4 sheet (a side margin of 21 cm or more, a
 // top margin taller than A4). The texts are made from pixels of 1/72 inch the way the
 // program makes them; the words of every page must lie inside the printable area, start
 // at its top-left corner and fill it to its right and bottom edges.
