@@ -5,8 +5,12 @@
 // hits both alike; the load average is printed with the figures. Beside the times: the
 // PDF's size, the scale its pages' text is printed at (one for every page file unless a
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
-// ones, and how many numbered contents entries open the sheet of their heading.
-//   qbx_render_bench [ROUNDS [BOOK.epub...]]
+// ones, and how many numbered contents entries open the sheet of their heading. A book
+// given as a folder of HTML pages (the Arabic and Persian Debian Administrator's Handbook)
+// is packed into an EPUB first, and its right-to-left words are weighed too: how many
+// pairs of neighbouring words print the wrong way round.
+//   qbx_render_bench [ROUNDS [BOOK.epub|FOLDER...]]
+//   qbx_render_bench --word-order PDF FOLDER   (that figure alone, for any PDF)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -26,6 +30,9 @@
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
+#include "html_folder_book.h"
+#include "word_order.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -35,6 +42,8 @@ const char* const kBooks[] = {
     "/usr/share/doc/live-manual/epub/live-manual.en.epub",
     "/usr/share/doc/live-manual/epub/live-manual.ja.epub",
     "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub",
+    "/usr/share/doc/debian-handbook/html/ar-MA",
+    "/usr/share/doc/debian-handbook/html/fa-IR",
 };
 
 double Seconds(Clock::time_point since) {
@@ -125,10 +134,30 @@ void PrintPdfFigures(const std::string& pdf) {
       "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
-bool Bench(const std::string& epub, int rounds, const std::string& work) {
-  if (!std::filesystem::exists(epub)) {
-    std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
+void PrintWordOrder(const std::string& pdf, const std::vector<std::string>& pages) {
+  const WordOrder::Figures order = WordOrder::Of(pdf, pages);
+  std::printf("  %-16s %zu of %zu backwards (%.1f %%); %zu of %zu lines found in the source\n",
+              "RTL word pairs", order.backwards, order.pairs,
+              order.pairs == 0 ? 0.0 : 100.0 * double(order.backwards) / double(order.pairs),
+              order.found_lines, order.lines);
+  for (const std::string& pair : order.examples) std::printf("    backwards: %s\n", pair.c_str());
+}
+
+bool Bench(const std::string& book, int rounds, const std::string& work) {
+  if (!std::filesystem::exists(book)) {
+    std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", book.c_str());
     return true;
+  }
+  // A folder of pages becomes a book; its pages tell the order of its words.
+  std::vector<std::string> source_pages;
+  std::string epub = book;
+  if (std::filesystem::is_directory(book)) {
+    source_pages = HtmlFolderBook::Pages(book);
+    epub = work + "/pages.epub";
+    if (!HtmlFolderBook::Pack(book, epub)) {
+      std::fprintf(stderr, "%s cannot be packed into a book\n", book.c_str());
+      return false;
+    }
   }
   const std::string pdf = work + "/book.pdf";
   const std::string load_before = LoadAverage();
@@ -149,7 +178,7 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
     all_rendering.push_back(all.rendering);
   }
   const size_t renderers = RendererPool::CountFor(pages, 0);
-  std::printf("book:   %s\n", epub.c_str());
+  std::printf("book:   %s\n", book.c_str());
   std::printf("        %zu pages in, %s PDF pages; %d rounds, medians; load %s, then %s\n", pages,
               PdfPages(pdf).c_str(), rounds, load_before.c_str(), LoadAverage().c_str());
   std::printf("                   1 renderer   %zu renderers%s   ratio\n", renderers,
@@ -170,12 +199,17 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
                   ? 100.0
                   : 100.0 * double(figures.on_heading_sheet) / double(figures.numbered_links));
   for (const std::string& missed : figures.missed) std::printf("    missed: %s\n", missed.c_str());
+  if (!source_pages.empty()) PrintWordOrder(pdf, source_pages);
   std::printf("\n");
   return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 4 && std::string(argv[1]) == "--word-order") {
+    PrintWordOrder(argv[2], HtmlFolderBook::Pages(argv[3]));
+    return 0;
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<std::string> books(kBooks, kBooks + sizeof kBooks / sizeof kBooks[0]);
   if (argc > 2) books.assign(argv + 2, argv + argc);
