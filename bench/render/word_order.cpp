@@ -246,8 +246,11 @@ std::vector<PrintedWord> Merged(std::vector<BookFigures::Word> boxes) {
   for (const BookFigures::Word& box : boxes) {
     const double touching = 0.1 * (box.bottom - box.top);
     if (!merged.empty() && box.left - merged.back().right < touching) {
-      merged.back().right = std::max(merged.back().right, box.right);
-      merged.back().text += box.text;
+      BookFigures::Word& word = merged.back();
+      word.right = std::max(word.right, box.right);
+      word.top = std::min(word.top, box.top);
+      word.bottom = std::max(word.bottom, box.bottom);
+      word.text += box.text;
     } else {
       merged.push_back(box);
     }
@@ -255,7 +258,10 @@ std::vector<PrintedWord> Merged(std::vector<BookFigures::Word> boxes) {
   std::vector<PrintedWord> words;
   for (const BookFigures::Word& box : merged) {
     const std::string key = WordOrder::Key(box.text);
-    if (!key.empty()) words.push_back(PrintedWord{box.text, key, (box.left + box.right) / 2});
+    if (!key.empty()) {
+      words.push_back(PrintedWord{box.text, key, (box.left + box.right) / 2, box.left, box.top,
+                                  box.right, box.bottom});
+    }
   }
   return words;
 }

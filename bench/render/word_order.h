@@ -27,11 +27,13 @@ class WordOrder {
     size_t backwards = 0;               // of those, printed the other way round
     std::vector<std::string> examples;  // the first backwards pairs, "first | second"
   };
-  // A word as printed: its text in drawing order, its key (above) and its middle.
+  // A word as printed: its text in drawing order, its key (above), its middle and its box
+  // (pt from the sheet's top left corner).
   struct PrintedWord {
     std::string text;
     std::string key;
     double x;
+    double left, top, right, bottom;
   };
   // A paragraph of the source: its text and whether it runs right to left.
   struct Paragraph {
