@@ -63,6 +63,9 @@ const std::vector<std::string> kHebrewLetters = {"ב", "ג", "ד", "ה", "ז", "
                                                  "מ", "נ", "ס", "ע", "פ", "צ", "ק", "ר", "ש"};
 const std::vector<std::string> kPointedHebrewLetters = {"בְּ", "גָ", "דִ", "הֵ", "זֶ", "חַ",
                                                         "טֹ", "כֻ", "לְ", "מָ", "נִ", "סֵ"};
+// Most words of these are plain, some carry a point.
+const std::vector<std::string> kSomePointedHebrewLetters = {
+    "ב", "ג", "ד", "ה", "ז", "ח", "ט", "כ", "ל", "מ", "נ", "ס", "ע", "פ", "צ", "ק", "ר", "ש", "תּ"};
 
 // A paragraph of count words of the letters, with a Latin word every fifth word and a
 // number every seventh: every word differs from the others.
@@ -238,6 +241,8 @@ TEST_F(RightToLeftTest, WrappedLinesReadInTheirOrder) {
       {"Hebrew with Latin words and numbers", "rtl", MixedParagraph(kHebrewLetters, 160)},
       {"pointed Hebrew with Latin words and numbers", "rtl",
        MixedParagraph(kPointedHebrewLetters, 120)},
+      {"Hebrew words with points and without, Latin words and numbers", "rtl",
+       MixedParagraph(kSomePointedHebrewLetters, 160)},
       {"Arabic phrases in a left-to-right paragraph", "ltr", QuotingParagraph(kArabicLetters, 24)},
       {"a paragraph running left to right, all Arabic but its first and last words", "ltr",
        "First " + Words(kArabicLetters, 0, 150) + " last."},
