@@ -32,8 +32,9 @@ packages=(
   # fonts so Latin, Cyrillic, Greek, Arabic, Hebrew, Chinese and Japanese render with real
   # glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
-  # real-world EPUBs for end-to-end tests and the benchmark
-  live-manual-epub ubuntu-packaging-guide-epub
+  # real-world EPUBs for end-to-end tests and the benchmark, and the Arabic and Persian
+  # Debian Administrator's Handbook (HTML) for the benchmark's right-to-left figures
+  live-manual-epub ubuntu-packaging-guide-epub debian-handbook
   # wkhtmltox is built from Debian's source package
   dpkg-dev qtbase5-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev
 )

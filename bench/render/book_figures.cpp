@@ -150,7 +150,8 @@ std::vector<std::vector<Word>> BookFigures::Words(const std::string& pdf) {
     sheets.back().push_back(Word{(Field(line, "xMin") + Field(line, "xMax")) / 2,
                                  (Field(line, "yMin") + Field(line, "yMax")) / 2,
                                  Field(line, "yMin"),
-                                 Unescaped(line.substr(start + 1, end - start - 1))});
+                                 Unescaped(line.substr(start + 1, end - start - 1)),
+                                 Field(line, "xMin"), Field(line, "xMax"), Field(line, "yMax")});
   }
   return sheets;
 }

@@ -24,6 +24,7 @@ struct BookFigures {
     double x, y;  // its middle
     double top;
     std::string text;
+    double left = 0, right = 0, bottom = 0;
   };
   // A link to a sheet of the document itself.
   struct Link {
