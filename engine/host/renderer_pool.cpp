@@ -203,10 +203,16 @@ bool RendererPool::TakeReports(Member& member, size_t pages,
     if (line == render_protocol::kPageDone && !member.joiner) {
       if (++finished_ > pages) return false;
       page_done();
-      // The joiner's own time starts with the last page, or once its start is over.
+      // The first page shows the renderers started: from then on one that is silent has
+      // a page's time, so a stall is found as soon as it would be later in the book.
+      if (finished_ == 1) {
+        for (Member& other : members_)
+          other.deadline_ms = std::min(other.deadline_ms, NowMs() + PageMs());
+      }
+      // The joiner's own time starts with the last page.
       if (finished_ == pages) {
         for (Member& other : members_) {
-          if (other.joiner) other.deadline_ms = std::max(other.deadline_ms, NowMs() + PageMs());
+          if (other.joiner) other.deadline_ms = NowMs() + PageMs();
         }
       }
     } else if (line == render_protocol::kDone && !written_) {
