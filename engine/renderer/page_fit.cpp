@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 
+#include <engine/protocol/render_protocol.h>
 #include <engine/renderer/page_geometry.h>
 #include <engine/renderer/print_scale.h>
 
@@ -151,8 +152,10 @@ PageFit::PageFit(const std::vector<RenderJob::Setting>& settings) {
 }
 
 std::string PageFit::StyleSheetUrl() {
-  // The one form WebKit reads at once, without a loader.
-  return "data:text/css;charset=utf-8;base64," + Base64(kStyleSheet);
+  // The one form WebKit reads at once, without a loader. The engine's link-target marks
+  // take their style from the same sheet.
+  return "data:text/css;charset=utf-8;base64," +
+         Base64(kStyleSheet + render_protocol::LinkTargetMarkStyle());
 }
 
 double PageFit::LayoutWidth(double printable_points) {
