@@ -144,21 +144,44 @@ bool IsCombining(char32_t c) {
          (c >= 0xFE00 && c <= 0xFE0F) || (c >= 0xE0100 && c <= 0xE01EF);
 }
 
-// Where the first word of a text ends (in bytes): after its leading blanks, at the next
-// blank, or after a single character that lines break around.
-size_t FirstWordEnd(const std::string& text) {
-  size_t at = 0, length = 0;
+// Punctuation that a first letter takes with it: ASCII, Latin-1's, general and CJK.
+bool IsPunctuation(char32_t c) {
+  return (c < 0x80 && std::ispunct(static_cast<int>(c))) || c == 0xA1 || c == 0xA7 || c == 0xAB ||
+         c == 0xB6 || c == 0xB7 || c == 0xBB || c == 0xBF || (c >= 0x2010 && c <= 0x2027) ||
+         (c >= 0x2030 && c <= 0x205E) || (c >= 0x3001 && c <= 0x3003) ||
+         (c >= 0x3008 && c <= 0x3011);
+}
+
+// Where the word at text[start] ends (in bytes): after the blanks before it, at the next
+// blank, or after a single character that lines break around; *letters: its characters
+// but punctuation and combining marks.
+size_t WordEnd(const std::string& text, size_t start, size_t* letters) {
+  size_t at = start, length = 0;
+  *letters = 0;
   while (at < text.size() && IsBlank(static_cast<unsigned char>(text[at]))) ++at;
-  if (at < text.size() && BreaksAround(CodePointAt(text, at, &length))) {
-    for (at += length; at < text.size() && IsCombining(CodePointAt(text, at, &length));)
-      at += length;
-    return at;
-  }
+  const bool single = at < text.size() && BreaksAround(CodePointAt(text, at, &length));
   while (at < text.size() && !IsBlank(static_cast<unsigned char>(text[at]))) {
-    if (BreaksAround(CodePointAt(text, at, &length))) break;
+    const char32_t c = CodePointAt(text, at, &length);
+    if (IsCombining(c)) {
+      at += length;
+      continue;
+    }
+    if ((single && *letters > 0) || (!single && BreaksAround(c))) break;
+    *letters += IsPunctuation(c) ? 0 : 1;
     at += length;
   }
   return at;
+}
+
+// Where the mark goes in a text: after its first word, or after its second where the
+// first is a single letter, which a large first letter (::first-letter) would take off
+// the line and leave the mark to start it.
+size_t FirstWordEnd(const std::string& text) {
+  size_t letters = 0;
+  const size_t first = WordEnd(text, 0, &letters);
+  if (letters > 1) return first;
+  const size_t second = WordEnd(text, first, &letters);
+  return letters > 0 ? second : first;
 }
 
 // Whether non-blank text follows node in its line: a text, or inline text, after it.
@@ -171,6 +194,19 @@ bool HasTextAfter(xmlNodePtr node) {
       if (IsText(inner) && !IsBlankText(inner)) return true;
       if (inner->type == XML_ELEMENT_NODE && !IsHtmlNamedOneOf(inner, kInline)) return false;
     }
+  }
+  return false;
+}
+
+// Whether anything shows before node in its line of the block holding it: text, or an
+// element but those that show nothing.
+bool HasContentBefore(xmlNodePtr node) {
+  for (; node != nullptr && node->parent != nullptr; node = node->parent) {
+    for (xmlNodePtr prev = node->prev; prev != nullptr; prev = prev->prev) {
+      if (IsText(prev) && !IsBlankText(prev)) return true;
+      if (prev->type == XML_ELEMENT_NODE && !IsHtmlNamedOneOf(prev, kHidden)) return true;
+    }
+    if (!IsHtmlNamedOneOf(node->parent, kInline)) return false;
   }
   return false;
 }
@@ -276,14 +312,28 @@ bool LinkTargetMarker::Mark(xmlNodePtr target, const std::string& id) {
   if (IsHtmlNamedOneOf(target, kNoMarkInside)) return Place(target->parent, target, id, true);
   // An element that shows nothing (an anchor named by "name") holds its mark, so its
   // place among its siblings stays as the book wrote it; in the flow where the line it
-  // stands in holds text anyway.
-  const bool in_line = IsHtmlNamedOneOf(target, kInline) && HasTextAfter(target);
+  // stands in holds text anyway. Not at the start of its block: there WebKit prints no
+  // link of an empty inline box followed by other content of the same element (the
+  // book's ::after), and out of the flow it moves with its block.
+  const bool in_line =
+      IsHtmlNamedOneOf(target, kInline) && HasTextAfter(target) && HasContentBefore(target);
   return Place(target, target->children, id, !in_line);
 }
 
 bool LinkTargetMarker::MarkText(xmlNodePtr text, const std::string& id) {
   const std::string content = reinterpret_cast<const char*>(text->content);
   const size_t end = FirstWordEnd(content);
+  // A single word before an inline element ("See <a>here</a>"): the mark goes at the
+  // start of that element's text, so the element keeps its place among its siblings
+  // (":first-child", "+"). It is on the word's line: where the line breaks between them
+  // it is the blank's, and a mark after a blank stays at the end of its line.
+  xmlNodePtr next = text->next;
+  while (next != nullptr && next->type != XML_ELEMENT_NODE && !IsText(next)) next = next->next;
+  if (content.find_first_not_of(" \t\n\r\f", end) == std::string::npos &&
+      IsHtmlNamedOneOf(next, kInline)) {
+    xmlNodePtr inner = FirstContent(next);
+    if (inner != nullptr && IsText(inner)) return Place(inner->parent, inner, id, false);
+  }
   if (end >= content.size()) return Place(text->parent, text->next, id, false);
   xmlNodePtr rest = text->type == XML_CDATA_SECTION_NODE
                         ? xmlNewCDataBlock(text->doc, BAD_CAST content.c_str() + end,
