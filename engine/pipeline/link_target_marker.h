@@ -25,10 +25,12 @@ class LinkTargetMarker {
   // Fragments, percent-decoded, that links name; true for one that a link naming a file
   // as well names ("chapter.xhtml#part", not "#part").
   using Fragments = std::map<std::string, bool>;
-  // The most marks one page gets. WebKit paints every absolutely positioned box of a page
-  // (each has a layer of its own) for every sheet of the page, so a mark costs time on
-  // every sheet: about a microsecond each, a second more for a file of 1,000 sheets and
-  // 1,000 marks.
+  // The most marks one page gets: enough for a chapter of 10,000 notes with their
+  // back-links, and a bound on the time a page of the book may cost. A mark in the flow
+  // costs the renderer about as much as a link of the book (2,000 of them add about half
+  // a second to a chapter of 1,000 notes), more in a longer page; WebKit paints every
+  // absolutely positioned box of a page for every sheet of the page, so one out of the
+  // flow costs besides about a microsecond for each sheet of its page.
   static constexpr size_t kMostMarks = 20000;
 
   // Marks the elements of the pages that the links of the pages name.
