@@ -227,21 +227,25 @@ xmlNodePtr BodyOf(xmlNodePtr html) {
 
 }  // namespace
 
-void LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
+bool LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
   Fragments fragments;
   for (const std::string& path : pages) {
-    xmlDocPtr page = ReadFixablePage(path);
+    xmlDocPtr page = nullptr;
+    if (!ReadFixablePage(path, &page)) return false;
     if (page == nullptr) continue;
     CollectFragments(page, &fragments);
     xmlFreeDoc(page);
   }
-  if (fragments.empty()) return;
+  if (fragments.empty()) return true;
   for (const std::string& path : pages) {
-    xmlDocPtr page = ReadFixablePage(path);
+    xmlDocPtr page = nullptr;
+    if (!ReadFixablePage(path, &page)) return false;
     if (page == nullptr) continue;
-    if (MarkTargets(page, fragments) > 0) SaveFixedPage(page, path);
+    const bool saved = MarkTargets(page, fragments) == 0 || SaveFixedPage(page, path);
     xmlFreeDoc(page);
+    if (!saved) return false;
   }
+  return true;
 }
 
 void LinkTargetMarker::CollectFragments(xmlDocPtr page, Fragments* fragments) {

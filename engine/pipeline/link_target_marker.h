@@ -33,8 +33,9 @@ class LinkTargetMarker {
   // flow costs besides about a microsecond for each sheet of its page.
   static constexpr size_t kMostMarks = 20000;
 
-  // Marks the elements of the pages that the links of the pages name.
-  static void MarkPages(const std::vector<std::string>& pages);
+  // Marks the elements of the pages that the links of the pages name. False when a page
+  // could not be read or saved (an I/O error, a full disk).
+  static bool MarkPages(const std::vector<std::string>& pages);
 
   // Adds the fragments that the links of a page name; links with a scheme other than
   // file: lead out of the book and are left out.

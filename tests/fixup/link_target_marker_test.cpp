@@ -154,7 +154,7 @@ TEST(LinkTargetMarker, MarksTheElementsLinksNameAtTheirFirstTextOrPicture) {
     const std::string contents = folder.Write("contents.xhtml", Page(own ? "" : link));
     const std::string page =
         folder.Write("page.xhtml", Page(std::string(c.body) + (own ? link : "")));
-    LinkTargetMarker::MarkPages({contents, page});
+    ASSERT_TRUE(LinkTargetMarker::MarkPages({contents, page}));
     EXPECT_EQ(BodyOutline(page), std::string(c.marked) + (own ? " p(a(\"Link\"))" : ""));
   }
 }
@@ -171,7 +171,7 @@ TEST(LinkTargetMarker, MarksAreEmptyLinkElementsAndOtherPagesStayAsTheyWere) {
       folder.Write("page.xhtml", Page("<h1 id=\"a b\">Title</h1><pre id=\"code\">\nint a;</pre>"
                                       "<pre id=\"one\">\n</pre>"));
   const std::string unchanged = ReadFile(contents);
-  LinkTargetMarker::MarkPages({contents, page});
+  ASSERT_TRUE(LinkTargetMarker::MarkPages({contents, page}));
   EXPECT_EQ(ReadFile(contents), unchanged);
   const std::string marked = ReadFile(page);
   for (const char* written : {
@@ -196,7 +196,7 @@ TEST(LinkTargetMarker, MarksAPageOfVeryManyTargetsUpToTheMostContentsFirst) {
     targets += "<p id=\"" + id + "\">" + id + "</p>";
   }
   const std::string page = folder.Write("page.xhtml", Page(targets + links));
-  LinkTargetMarker::MarkPages({page});
+  ASSERT_TRUE(LinkTargetMarker::MarkPages({page}));
   const std::string marked = ReadFile(page);
   size_t marks = 0;
   for (size_t at = marked.find("qbx-link-target/"); at != std::string::npos;

@@ -127,7 +127,9 @@ class LinkTargetsTest : public ::testing::Test {
       pages.push_back(folder + "/" + file.name);
     }
     RewriteXhtmlPages(pages, nullptr, nullptr);
-    if (marks) LinkTargetMarker::MarkPages(pages);
+    if (marks) {
+      EXPECT_TRUE(LinkTargetMarker::MarkPages(pages));
+    }
     if (marks_put != nullptr) {
       *marks_put = 0;
       for (const std::string& page : pages) *marks_put += MarksIn(ReadFile(page));
