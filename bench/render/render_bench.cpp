@@ -10,7 +10,10 @@
 // (U+FFFD), Arabic presentation forms, right-to-left words read as single letters. A book
 // given as a folder of HTML pages (the Arabic and Persian Debian Administrator's Handbook)
 // is packed into an EPUB first, and its right-to-left words are weighed too: how many
-// pairs of neighbouring words print the wrong way round.
+// pairs of neighbouring words print the wrong way round. Last, a chapter of 1,000 notes
+// with back-links in one page file: its rendering time with the marks the engine puts at
+// link targets and without, and how many of its links open the sheet of their target
+// ("notes on target").
 //   qbx_render_bench [ROUNDS [BOOK.epub|FOLDER...]]
 //   qbx_render_bench --text-layer PDF          (the text layer's figures alone, for any PDF)
 //   qbx_render_bench --word-order PDF FOLDER   (the word pairs alone, for any PDF)
@@ -28,12 +31,14 @@
 
 #include <engine/host/html_to_pdf.h>
 #include <engine/host/renderer_pool.h>
+#include <engine/pipeline/link_target_marker.h>
 #include <engine/pipeline/make_epub_to_x.h>
 #include <engine/qbx_engine_loader.h>
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
 #include "html_folder_book.h"
+#include "notes_chapter.h"
 #include "text_layer_figures.h"
 #include "word_order.h"
 
@@ -229,6 +234,46 @@ bool Bench(const std::string& book, int rounds, const std::string& work) {
   std::printf("\n");
   return true;
 }
+
+// A chapter of kNotes footnotes with their back-links in one page file, rendered as the
+// pipeline renders it (its link targets marked, then printed and joined): its time with
+// the marks and without (the links then open the top of the file), and how many of its
+// links open the sheet of their target.
+bool BenchNotesChapter(int rounds, const std::string& work) {
+  constexpr size_t kNotes = 1000;
+  const std::string folder = work + "/notes";
+  std::filesystem::create_directories(folder);
+  const std::string page = folder + "/chapter.xhtml", pdf = work + "/notes.pdf";
+  std::vector<double> marked, unmarked;
+  for (int i = 0; i < rounds * 2; ++i) {
+    // Without, then with: the last PDF is one with marks.
+    const bool marks = i % 2 == 1;
+    std::ofstream(page, std::ios::trunc) << NotesChapter::Xhtml(kNotes);
+    const Clock::time_point start = Clock::now();
+    if (marks && !LinkTargetMarker::MarkPages({page})) {
+      std::fprintf(stderr, "the notes chapter's marks failed\n");
+      return false;
+    }
+    HtmlToPdf renderer;
+    if (renderer.Convert({page}, pdf, nullptr, &kSettings, folder) != QBX_STATUS_CONVERTED) {
+      std::fprintf(stderr, "the notes chapter failed\n");
+      return false;
+    }
+    (marks ? marked : unmarked).push_back(Seconds(start));
+  }
+  const NotesChapter::Landing landing = NotesChapter::Land(pdf);
+  std::printf(
+      "chapter: %zu notes with back-links in one page file, %s PDF pages; %d rounds, medians\n",
+      kNotes, PdfPages(pdf).c_str(), rounds);
+  std::printf("  %-16s %7.3f s with marks, %7.3f s without\n", "rendering", Median(marked),
+              Median(unmarked));
+  std::printf("  %-16s %zu of %zu links (%.0f %%)\n", "notes on target", landing.on_target,
+              2 * kNotes, 100.0 * double(landing.on_target) / double(2 * kNotes));
+  for (size_t i = 0; i < landing.missed.size() && i < 10; ++i)
+    std::printf("    missed: %s\n", landing.missed[i].c_str());
+  std::printf("\n");
+  return true;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -249,6 +294,7 @@ int main(int argc, char** argv) {
               std::thread::hardware_concurrency(), RendererPool::CountFor(100000, 0));
   bool ok = true;
   for (const std::string& book : books) ok = Bench(book, rounds, work) && ok;
+  ok = BenchNotesChapter(rounds, work) && ok;
   std::filesystem::remove_all(work);
   return ok ? 0 : 1;
 }

@@ -5,7 +5,8 @@
 # scale its text is printed at, and beside them the sheets, the empty ones, those showing
 # a fleck alone, the numbered contents links that open the sheet of their heading, what
 # the text layer gives and, for the handbooks, the right-to-left word pairs printed
-# backwards.
+# backwards; then a generated chapter of 1,000 notes with back-links: its time with
+# link-target marks and without, and its notes on target.
 #   bench/render/run_render_bench.sh [BUILD_DIR] [ROUNDS] [BOOK.epub|FOLDER...]
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"

@@ -22,28 +22,6 @@ std::string FileKey(const std::string& path) {
   return error ? std::filesystem::path(path).lexically_normal().string() : canonical.string();
 }
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-std::string PercentDecoded(const std::string& text) {
-  std::string decoded;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const int high = text[i] == '%' && i + 2 < text.size() ? HexValue(text[i + 1]) : -1;
-    const int low = high >= 0 ? HexValue(text[i + 2]) : -1;
-    if (low >= 0) {
-      decoded.push_back(static_cast<char>(high << 4 | low));
-      i += 2;
-    } else {
-      decoded.push_back(text[i]);
-    }
-  }
-  return decoded;
-}
-
 bool HasFileScheme(const std::string& uri) {
   return uri.size() >= 5 && strncasecmp(uri.c_str(), "file:", 5) == 0;
 }
@@ -66,7 +44,7 @@ bool MarkedId(QPDFObjectHandle annotation, std::string* id) {
   static const std::string kMark = render_protocol::kLinkTargetMark;
   std::string uri;
   if (!FileLinkUri(annotation, &uri) || uri.compare(0, kMark.size(), kMark) != 0) return false;
-  *id = PercentDecoded(uri.substr(kMark.size()));
+  *id = render_protocol::PercentDecoded(uri.substr(kMark.size()));
   return true;
 }
 
@@ -182,9 +160,10 @@ bool LinkMender::ParseFileUri(const std::string& uri, std::string* path, std::st
     rest = slash == std::string::npos ? std::string() : rest.substr(slash);
   }
   if (rest.empty() || rest[0] != '/') return false;
-  *path = PercentDecoded(rest);
-  *fragment = PercentDecoded(fragment_part);
-  return true;
+  *path = render_protocol::PercentDecoded(rest);
+  *fragment = render_protocol::PercentDecoded(fragment_part);
+  // No file's name holds a NUL byte, and the system would read the name only up to it.
+  return path->find('\0') == std::string::npos;
 }
 
 QPDFObjectHandle LinkMender::Target(const std::string& uri) const {

@@ -33,7 +33,7 @@ class LinkMender {
   void Mend(QPDF& merged) const;
 
   // The file and the fragment (both percent-decoded) a local file: URI names; false for
-  // any other URI, a file: URI with a host, or a relative path.
+  // any other URI, a file: URI with a host, a relative path, or a path holding a NUL byte.
   static bool ParseFileUri(const std::string& uri, std::string* path, std::string* fragment);
 
  private:

@@ -48,11 +48,93 @@ constexpr char kDone[] = "done";
 constexpr char kResume[] = "--resume";
 
 // Where each element that a link of the book names by its fragment ("chapter.xhtml#part")
-// is printed: the engine puts a link to this address, followed by the element's id
-// percent-encoded, at the element's place in its page; the renderer prints it as a link
-// annotation there, and the joining makes it the destination of the links to that
-// fragment and removes it. A file: address, so that one left over is never kept.
+// is printed: the engine puts a mark, a "link" element whose href is this address followed
+// by the element's id (PercentEncoded), at the element's place in its page; the renderer
+// prints it as a link annotation there (WebKit makes them only of elements that are links:
+// "a", "area" and "link" with an href), and the joining makes it the destination of the
+// links to that fragment and removes it. A file: address, so that one left over is never
+// kept.
 constexpr char kLinkTargetMark[] = "file:///qbx-link-target/";
+// The class of a mark set out of the flow (absolutely positioned); any other stands in
+// its line.
+constexpr char kOutOfFlowMark[] = "qbx-out-of-flow";
+
+// A text as an address carries it: every byte but ASCII letters, digits and "-._~" as "%"
+// and two upper-case hex digits.
+inline std::string PercentEncoded(const std::string& text) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string encoded;
+  for (const char byte : text) {
+    const unsigned char c = static_cast<unsigned char>(byte);
+    const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '-' || c == '.' || c == '_' || c == '~';
+    if (kept) {
+      encoded.push_back(byte);
+    } else {
+      encoded.push_back('%');
+      encoded.push_back(kHex[c >> 4]);
+      encoded.push_back(kHex[c & 15]);
+    }
+  }
+  return encoded;
+}
+
+// The bytes a part of an address stands for: "%" and two hex digits (either case) is the
+// byte they give, "%00" as well; any other "%" stays as written. The one decoding of
+// fragments and mark ids on both sides, so that PercentDecoded(PercentEncoded(text)) is
+// text for every text.
+inline std::string PercentDecoded(const std::string& text) {
+  const auto hex = [](char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  };
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const int high = text[i] == '%' && i + 2 < text.size() ? hex(text[i + 1]) : -1;
+    const int low = high >= 0 ? hex(text[i + 2]) : -1;
+    if (low >= 0) {
+      decoded.push_back(static_cast<char>(high << 4 | low));
+      i += 2;
+    } else {
+      decoded.push_back(text[i]);
+    }
+  }
+  return decoded;
+}
+
+// The user style sheet rules that make a mark print as a link and nothing else. User
+// declarations marked important win over every declaration of the book, important ones
+// too, so none of the book's rules that match a mark (":link", "[href]", "*", "::before",
+// "::after") shows on it, moves it or sizes it. In its line a mark is an empty inline box
+// 1 px wide whose margin takes the pixel back, with its parent's font: it takes no room
+// and leaves the line as high as it was. Out of the flow it is 1 px square where it would
+// stand in its line. Each declaration costs rendering time on a page of many marks (a
+// shorthand such as "border" more than one property): only those that matter.
+inline std::string LinkTargetMarkStyle() {
+  const std::string mark = std::string("link[href^=\"") + kLinkTargetMark + "\"]";
+  const std::string out_of_flow =
+      std::string("link.") + kOutOfFlowMark + "[href^=\"" + kLinkTargetMark + "\"]";
+  return mark +
+         " { display: inline !important; position: static !important; float: none !important;"
+         " padding: 0 0 0 1px !important; margin: 0 0 0 -1px !important;"
+         " border-style: none !important; font: inherit !important;"
+         " vertical-align: baseline !important; unicode-bidi: normal !important;"
+         " visibility: visible !important; opacity: 1 !important;"
+         " outline-style: none !important; box-shadow: none !important;"
+         " background: none !important; -webkit-appearance: none !important;"
+         " counter-increment: none !important; counter-reset: none !important; }\n" +
+         out_of_flow +
+         " { position: absolute !important; top: auto !important; left: auto !important;"
+         " bottom: auto !important; right: auto !important; width: 1px !important;"
+         " height: 1px !important; min-width: 0 !important; min-height: 0 !important;"
+         " max-width: none !important; max-height: none !important; padding: 0 !important;"
+         " margin: 0 !important; transform: none !important; }\n" +
+         mark + "::before, " + mark +
+         "::after { content: none !important; display: none !important; }\n";
+}
 
 // The renderer executable, installed beside the engine library.
 constexpr char kRendererName[] = "qbx_renderer";

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include <engine/protocol/render_protocol.h>
 #include <engine/renderer/cut_pictures.h>
 #include <engine/renderer/page_geometry.h>
 #include <engine/renderer/print_scale.h>
@@ -292,8 +293,10 @@ bool PageFit::Needed(const std::string& pdf_path) const {
 }
 
 std::string PageFit::StyleSheetUrl() {
-  // The one form WebKit reads at once, without a loader.
-  return "data:text/css;charset=utf-8;base64," + Base64(kStyleSheet);
+  // The one form WebKit reads at once, without a loader. The engine's link-target marks
+  // take their style from the same sheet.
+  return "data:text/css;charset=utf-8;base64," +
+         Base64(kStyleSheet + render_protocol::LinkTargetMarkStyle());
 }
 
 double PageFit::LayoutLength(double printable_points) {

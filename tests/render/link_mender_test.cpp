@@ -13,6 +13,7 @@
 
 #include <engine/joiner/link_mender.h>
 #include <engine/joiner/pdf_merger.h>
+#include <engine/protocol/render_protocol.h>
 
 #include "pdf_inspection.h"
 #include "temp_folder.h"
@@ -234,17 +235,57 @@ TEST(LinkMender, LeadsFragmentsToTheirElementsAndPagesLeftOutToTheNextKept) {
   EXPECT_EQ(UncompressedPdf(out).find("qbx-link-target"), std::string::npos);
 }
 
+// The engine writes the id in a mark's address with render_protocol::PercentEncoded, and
+// the joining reads it, and the fragment of a link, with PercentDecoded: every byte comes
+// back as it was ("%00" and a "%" that starts no escape too), so a link reaches the mark
+// of the id its fragment names however either is written.
+TEST(LinkMender, ReadsEveryIdAsTheEngineWroteIt) {
+  std::string every_byte;
+  for (int c = 0; c < 256; ++c) every_byte.push_back(static_cast<char>(c));
+  const std::vector<std::string> ids = {every_byte, "a%00b",       "100%",
+                                        "%zz",      "caf\xC3\xA9", "a b#c?d/e"};
+  for (const std::string& id : ids) {
+    EXPECT_EQ(render_protocol::PercentDecoded(render_protocol::PercentEncoded(id)), id) << id;
+  }
+  TempFolder folder("qbx-marks");
+  const std::string book = folder / "unzip/";
+  std::vector<std::string> links;
+  std::vector<std::pair<std::string, int>> marks;
+  for (size_t i = 0; i < ids.size(); ++i) {
+    links.push_back("file://" + book + "b.xhtml#" + render_protocol::PercentEncoded(ids[i]));
+    marks.emplace_back(render_protocol::PercentEncoded(ids[i]), 500 - int(i) * 10);
+  }
+  // As a book writes them: a percent sign escaped, letters and a blank as they are.
+  links.push_back("file://" + book + "b.xhtml#a%2500b");
+  links.push_back("file://" + book + "b.xhtml#caf%c3%a9");
+  links.push_back("file://" + book + "b.xhtml#a%20b%23c%3Fd%2Fe");
+  const std::vector<std::string> inputs = {
+      SheetsPdf(folder / "0.pdf", {{true, {}}}, links),
+      SheetsPdf(folder / "1.pdf", {{true, {}}, {true, marks}}),
+  };
+  const std::string out = folder / "out.pdf";
+  ASSERT_TRUE(PdfMerger({book + "a.xhtml", book + "b.xhtml"}).Merge(inputs, out, nullptr, 2));
+  const std::vector<std::string> expected = {
+      "goto 3 /XYZ null 500 null", "goto 3 /XYZ null 490 null", "goto 3 /XYZ null 480 null",
+      "goto 3 /XYZ null 470 null", "goto 3 /XYZ null 460 null", "goto 3 /XYZ null 450 null",
+      "goto 3 /XYZ null 490 null", "goto 3 /XYZ null 460 null", "goto 3 /XYZ null 450 null",
+  };
+  EXPECT_EQ(FirstPageAnnotations(out), expected);
+}
+
 TEST(LinkMender, ReadsLocalFileUris) {
   const struct {
     const char* uri;
     bool local;
     const char* path;
-    const char* fragment;
+    std::string fragment;
   } cases[] = {
       {"file:///a/b%20c.xhtml#x%C3%A9", true, "/a/b c.xhtml", "x\xC3\xA9"},
       {"file://localhost/a.xhtml", true, "/a.xhtml", ""},
       {"File:/a.xhtml?q#f", true, "/a.xhtml", "f"},
       {"file:///a%2x.xhtml", true, "/a%2x.xhtml", ""},
+      {"file:///a.xhtml#x%00y", true, "/a.xhtml", std::string("x\0y", 3)},
+      {"file:///a.xhtml%00.png", false, "", ""},
       {"file://host/a.xhtml", false, "", ""},
       {"file:a.xhtml", false, "", ""},
       {"http:///a.xhtml", false, "", ""},
