@@ -157,6 +157,11 @@ class LetterformsTest : public EndToEndTest {
     ProgramDriver::Key("Escape");
     ASSERT_TRUE(WaitFor("the Preferences dialog to close",
                         [&] { return driver_->TopWindows().size() == 1; }));
+    // The dialog stood over the title: the window draws it again as it was.
+    ASSERT_TRUE(WaitFor("the title drawn again where the dialog stood", [&] {
+      return SamePicture(ProgramDriver::Grab().GetSubImage(TitleArea()),
+                         shown->GetSubImage(TitleArea()));
+    }));
   }
 };
 

@@ -87,7 +87,8 @@ TEST_F(ListTest, AnOutputNameStillBeingEditedIsWhatStartWrites) {
   ASSERT_TRUE(AddThroughChooser(kAddFileButton, book, 1));
   RestPointer();
   const wxImage idle = ProgramDriver::Grab();
-  // A double click opens the editor; the new name is typed and the editor left open.
+  // A double click (two clicks 80 ms apart, well inside the toolkit's double-click time)
+  // opens the editor; the new name is typed and the editor left open.
   const wxRect cell = List().Cell(0, FileListView::kOutputName);
   ProgramDriver::MoveTo(List().CellCentre(0, FileListView::kOutputName));
   RunCommand({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
