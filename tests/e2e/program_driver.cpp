@@ -60,6 +60,41 @@ bool IsOverrideRedirect(const std::string& window) {
          std::string::npos;
 }
 
+// Starts a program (looked up on PATH) with `input` on its standard input and its output
+// dropped, and returns at once; -1 when it could not start.
+pid_t StartWithInput(const std::vector<std::string>& argv, const std::string& input) {
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = argv;
+  std::vector<char*> arg_pointers = CStrings(args);
+  pid_t pid;
+  const int spawned =
+      posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  if (spawned != 0) {
+    close(in[1]);
+    return -1;
+  }
+  // A short text fits the pipe's buffer, whenever the program reads it.
+  const bool written =
+      write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  close(in[1]);
+  if (!written) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+bool Ended(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
+
 }  // namespace
 
 CommandResult RunCommand(const std::vector<std::string>& argv) {
@@ -270,20 +305,34 @@ testing::AssertionResult ProgramDriver::ChooseThroughChooser(const std::string& 
   Click(button);
   const std::string chooser = WaitForOtherWindow(main_window);
   if (chooser.empty()) return testing::AssertionFailure() << "no chooser came after the click";
-  Focus(chooser);
-  // A "/" opens the location field with that "/" in it (and leaves the Recent view, where
-  // nothing can be chosen). The chooser has the focus and takes its keys in order, so
-  // the rest follows at once.
-  Key("slash");
-  Key("ctrl+a");
-  if (folder) {
-    // A folder is chosen from inside it: the path with "/" opens it, Return takes it.
-    Type(path + "/");
-    Key("Return");
-  } else {
-    Type(path);
+  // The path goes in pasted, in one piece: typed key by key, the location field's
+  // completion, which runs on a timer, can put its guesses between the keys of a slow
+  // machine. xclip ends once it has handed the text over for one paste (asking which
+  // forms it offers does not count). A folder is chosen from inside it: the path with
+  // "/" opens it.
+  const pid_t clipboard = StartWithInput(
+      {"xclip", "-selection", "clipboard", "-loops", "1", "-quiet"}, folder ? path + "/" : path);
+  if (clipboard < 0) return testing::AssertionFailure() << "xclip did not start";
+  testing::AssertionResult pasted = WaitFor("the clipboard to hold the path", [] {
+    return RunCommand({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}).status == 0;
+  });
+  if (pasted) {
+    Focus(chooser);
+    // A "/" opens the location field (and leaves the Recent view, where nothing can be
+    // chosen); the paste replaces it.
+    Key("slash");
+    Key("ctrl+a");
+    Key("ctrl+v");
+    pasted = WaitFor("the chooser to paste the path", [&] { return Ended(clipboard); });
   }
+  if (!pasted) {
+    kill(clipboard, SIGKILL);
+    waitpid(clipboard, nullptr, 0);
+    return pasted;
+  }
+  // The text came with the event the chooser took it from, so Return follows it.
   Key("Return");
+  if (folder) Key("Return");  // takes the folder it stands in
   return WaitFor("the chooser to take " + path + " and close",
                  [&] { return TopWindows().size() == 1; });
 }
