@@ -19,6 +19,7 @@
 #include <wx/init.h>
 
 #include "epub_builder.h"
+#include "file_list_view.h"
 #include "program_driver.h"
 #include "skin_places.h"
 
@@ -47,7 +48,8 @@ double TimeToWindow(ProgramDriver& driver) {
   const auto start = Clock::now();
   driver.Start();
   const std::string title = std::string("\"") + ProgramDriver::kProductName + "\"";
-  const bool shown = ProgramDriver::WaitUntil(
+  const bool shown = ProgramDriver::WaitFor(
+      "the main window",
       [&] {
         for (const std::string& window : driver.Windows()) {
           if (ProgramDriver::Property(window, "WM_NAME") == title) {
@@ -103,19 +105,25 @@ bool MeasureBatch(int books) {
   const std::string window = driver.WaitForWindow(ProgramDriver::kProductName, 30);
   if (window.empty()) return false;
   const wxPoint origin = ProgramDriver::Geometry(window).GetPosition();
-  if (!driver.ChooseThroughChooser(
-          window, origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton), folder,
-          true)) {
-    fprintf(stderr, "the folder chooser did not come and go\n");
+  const testing::AssertionResult chosen = driver.ChooseThroughChooser(
+      window, origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton), folder, true);
+  // The rows come when the add task ends, and Start takes them only then.
+  const FileListView list(origin);
+  const testing::AssertionResult added =
+      chosen ? ProgramDriver::WaitFor(
+                   "the rows", [&] { return list.RowsShown(ProgramDriver::Grab()) > 0; }, 600)
+             : chosen;
+  if (!added) {
+    fprintf(stderr, "%s\n", added.message());
     return false;
   }
-  ProgramDriver::Pause(1);  // the rows arrive
   const long rss_before = StatusKb(driver.Pid(), "VmRSS");
 
   const auto start = Clock::now();
   ProgramDriver::Click(origin + SkinPlaces::StartButtonPoint());
   long rss_peak_sampled = 0;
-  const bool finished = ProgramDriver::WaitUntil(
+  const bool finished = ProgramDriver::WaitFor(
+      "the batch's end",
       [&] {
         rss_peak_sampled = std::max(rss_peak_sampled, StatusKb(driver.Pid(), "VmRSS"));
         return driver.LogText().find("Finish [] [0]") != std::string::npos;
