@@ -1,10 +1,6 @@
 #include "book_figures.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -21,7 +17,7 @@
 #include <regex>
 #include <sstream>
 
-extern char** environ;
+#include "run_tool.h"
 
 namespace {
 using Word = BookFigures::Word;
@@ -210,27 +206,4 @@ BookFigures BookFigures::Of(const std::string& pdf) {
     return BookFigures();
   }
   return figures;
-}
-
-std::string BookFigures::RunTool(const std::vector<std::string>& argv) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[65536];
-  ssize_t n;
-  while (started && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(out[0]);
-  if (started) waitpid(pid, nullptr, 0);
-  return text;
 }

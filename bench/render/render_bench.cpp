@@ -26,6 +26,7 @@
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
+#include "run_tool.h"
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -99,7 +100,7 @@ Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const st
 
 // The "Pages" line of pdfinfo for the PDF.
 std::string PdfPages(const std::string& pdf) {
-  const std::string text = BookFigures::RunTool({"pdfinfo", pdf});
+  const std::string text = RunTool({"pdfinfo", pdf});
   const size_t line = text.find("Pages:");
   if (line == std::string::npos) return "?";
   const size_t start = text.find_first_not_of(' ', line + 6);
