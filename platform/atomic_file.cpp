@@ -98,13 +98,14 @@ class Temporary {
     return stream_;
   }
 
-  // Flushes, syncs and closes the stream: false when the content is not all on disk.
-  bool Finish() {
+  // Flushes, syncs when asked and closes the stream: false when the content is not all
+  // in the file (on disk, when synced).
+  bool Finish(AtomicFile::Sync sync) {
     FILE* stream = stream_;
     stream_ = nullptr;
-    const bool synced =
-        std::fflush(stream) == 0 && std::ferror(stream) == 0 && fsync(fileno(stream)) == 0;
-    return std::fclose(stream) == 0 && synced;
+    const bool flushed = std::fflush(stream) == 0 && std::ferror(stream) == 0 &&
+                         (sync == AtomicFile::Sync::kNone || fsync(fileno(stream)) == 0);
+    return std::fclose(stream) == 0 && flushed;
   }
 
   // Gives the file path's name: over a file there (kReplace), or only when there is
@@ -184,7 +185,7 @@ void RemoveWhenAbandoned(int folder_fd, const std::string& name) {
 }  // namespace
 
 bool AtomicFile::Write(const std::string& path, const Writer& write, mode_t mode, Existing existing,
-                       Link link) {
+                       Link link, Sync sync) {
   if (path.empty()) return false;
   std::string target = path;
   if (link == Link::kWriteThrough && !FollowLinks(path, &target)) return false;
@@ -194,17 +195,17 @@ bool AtomicFile::Write(const std::string& path, const Writer& write, mode_t mode
   FILE* stream = temporary.OpenStream();
   if (stream == nullptr) return false;
   const bool written = write(stream);
-  return temporary.Finish() && written && temporary.Publish(folder, target, existing);
+  return temporary.Finish(sync) && written && temporary.Publish(folder, target, existing);
 }
 
 bool AtomicFile::Write(const std::string& path, const std::string& bytes, mode_t mode,
-                       Existing existing, Link link) {
+                       Existing existing, Link link, Sync sync) {
   return Write(
       path,
       [&bytes](FILE* stream) {
         return std::fwrite(bytes.data(), 1, bytes.size(), stream) == bytes.size();
       },
-      mode, existing, link);
+      mode, existing, link, sync);
 }
 
 bool AtomicFile::IsTemporaryName(const std::string& name) {

@@ -13,9 +13,10 @@ packages=(
   # toolchain and tests (locales: a German locale for the decimal-point tests; libssl-dev:
   # the update tests' HTTPS server)
   build-essential cmake pkg-config git libgtest-dev libgmock-dev locales libssl-dev
-  # engine (libfribidi-dev: the bidi classes of right-to-left text)
+  # engine (libfribidi-dev: the bidi classes of right-to-left text; libharfbuzz-dev and
+  # libfontconfig-dev: the joiner names shaped Arabic glyphs from the installed fonts)
   libexpat1-dev libxml2-dev libzip-dev libjpeg62-turbo-dev libgif-dev libpng-dev libqpdf-dev
-  libfribidi-dev
+  libfribidi-dev libharfbuzz-dev libfontconfig-dev
   # program
   libwxgtk3.2-dev libgtk-3-dev libcurl4-openssl-dev ca-certificates libsodium-dev gettext
   xdg-user-dirs
@@ -28,10 +29,12 @@ packages=(
   # a small exFAT image the tests mount: a case-blind folder, a file system without
   # O_TMPFILE (exfat-fuse where the kernel has no exfat driver)
   exfatprogs exfat-fuse
-  # fonts so Latin, Cyrillic, Greek, Chinese and Japanese render with real glyphs
+  # fonts so Latin, Cyrillic, Greek, Arabic, Hebrew, Chinese and Japanese render with real
+  # glyphs
   fonts-dejavu-core fonts-liberation2 fonts-noto-core fonts-noto-cjk
-  # real-world EPUBs for end-to-end tests and the benchmark
-  live-manual-epub ubuntu-packaging-guide-epub
+  # real-world EPUBs for end-to-end tests and the benchmark, and the Arabic and Persian
+  # Debian Administrator's Handbook (HTML) for the benchmark's right-to-left figures
+  live-manual-epub ubuntu-packaging-guide-epub debian-handbook
   # wkhtmltox is built from Debian's source package
   dpkg-dev qtbase5-dev libqt5webkit5-dev libqt5svg5-dev libqt5xmlpatterns5-dev
 )

@@ -146,15 +146,19 @@ std::vector<std::vector<Word>> BookFigures::Words(const std::string& pdf) {
     sheets.back().push_back(Word{(Field(line, "xMin") + Field(line, "xMax")) / 2,
                                  (Field(line, "yMin") + Field(line, "yMax")) / 2,
                                  Field(line, "yMin"),
-                                 Unescaped(line.substr(start + 1, end - start - 1))});
+                                 Unescaped(line.substr(start + 1, end - start - 1)),
+                                 Field(line, "xMin"), Field(line, "xMax"), Field(line, "yMax")});
   }
   return sheets;
 }
 
-std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
-  std::vector<bool> empty;
+namespace {
+// The grey pixels of each sheet printed at 20 dpi, in order; "" for a sheet that could not
+// be read.
+std::vector<std::string> GreySheets(const std::string& pdf) {
+  std::vector<std::string> sheets;
   std::string folder = std::filesystem::temp_directory_path().string() + "/qbx-figures.XXXXXX";
-  if (mkdtemp(folder.data()) == nullptr) return empty;
+  if (mkdtemp(folder.data()) == nullptr) return sheets;
   RunTool({"pdftoppm", "-r", "20", "-gray", pdf, folder + "/sheet"});
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
@@ -169,11 +173,49 @@ std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
     in.get();
     const std::string pixels((std::istreambuf_iterator<char>(in)),
                              std::istreambuf_iterator<char>());
-    empty.push_back(magic == "P5" && !pixels.empty() &&
-                    pixels.find_first_not_of(pixels[0]) == std::string::npos);
+    sheets.push_back(magic == "P5" ? pixels : std::string());
   }
   std::filesystem::remove_all(folder);
+  return sheets;
+}
+
+// The sheets (from 0) that place a picture, read from "pdfimages -list".
+std::vector<bool> SheetsWithPictures(const std::string& pdf, size_t sheets) {
+  std::vector<bool> pictured(sheets, false);
+  std::istringstream lines(RunTool({"pdfimages", "-list", pdf}));
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    size_t page = 0;
+    if (fields >> page && page >= 1 && page <= sheets) pictured[page - 1] = true;
+  }
+  return pictured;
+}
+}  // namespace
+
+std::vector<bool> BookFigures::EmptySheets(const std::string& pdf) {
+  std::vector<bool> empty;
+  for (const std::string& pixels : GreySheets(pdf)) {
+    empty.push_back(!pixels.empty() && pixels.find_first_not_of(pixels[0]) == std::string::npos);
+  }
   return empty;
+}
+
+std::vector<bool> BookFigures::FleckSheets(const std::string& pdf) {
+  const std::vector<std::string> sheets = GreySheets(pdf);
+  const std::vector<std::vector<Word>> words = Words(pdf);
+  const std::vector<bool> pictured = SheetsWithPictures(pdf, sheets.size());
+  std::vector<bool> flecks;
+  for (size_t i = 0; i < sheets.size(); ++i) {
+    const std::string& pixels = sheets[i];
+    size_t counts[256] = {};
+    for (char pixel : pixels) ++counts[static_cast<unsigned char>(pixel)];
+    const size_t most = *std::max_element(std::begin(counts), std::end(counts));
+    const size_t painted = pixels.size() - most;
+    flecks.push_back(!pixels.empty() && painted > 0 && painted * 100 < pixels.size() &&
+                     (i >= words.size() || words[i].empty()) && !pictured[i]);
+  }
+  return flecks;
 }
 
 std::vector<BookFigures::Link> BookFigures::Links(const std::string& pdf) {

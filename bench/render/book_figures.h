@@ -24,6 +24,7 @@ struct BookFigures {
     double x, y;  // its middle
     double top;
     std::string text;
+    double left = 0, right = 0, bottom = 0;
   };
   // A link to a sheet of the document itself.
   struct Link {
@@ -36,6 +37,9 @@ struct BookFigures {
   static BookFigures Of(const std::string& pdf);
   // Whether each sheet, in order, shows nothing.
   static std::vector<bool> EmptySheets(const std::string& pdf);
+  // Whether each sheet, in order, shows a fleck alone: no text, no picture, and less than
+  // 1 % of it printed in another colour than the most of it.
+  static std::vector<bool> FleckSheets(const std::string& pdf);
   // The words of each sheet, in reading order.
   static std::vector<std::vector<Word>> Words(const std::string& pdf);
   // Every link to a sheet of the document, in the order of the sheets.

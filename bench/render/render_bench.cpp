@@ -5,8 +5,15 @@
 // hits both alike; the load average is printed with the figures. Beside the times: the
 // PDF's size, the scale its pages' text is printed at (one for every page file unless a
 // page file was shrunk to fit), and what a reader meets in the book: its sheets, the empty
-// ones, and how many numbered contents entries open the sheet of their heading.
-//   qbx_render_bench [ROUNDS [BOOK.epub...]]
+// ones, those showing a fleck alone, and how many numbered contents entries open the
+// sheet of their heading; and what its text layer gives: glyphs without a character
+// (U+FFFD), Arabic presentation forms, right-to-left words read as single letters. A book
+// given as a folder of HTML pages (the Arabic and Persian Debian Administrator's Handbook)
+// is packed into an EPUB first, and its right-to-left words are weighed too: how many
+// pairs of neighbouring words print the wrong way round.
+//   qbx_render_bench [ROUNDS [BOOK.epub|FOLDER...]]
+//   qbx_render_bench --text-layer PDF          (the text layer's figures alone, for any PDF)
+//   qbx_render_bench --word-order PDF FOLDER   (the word pairs alone, for any PDF)
 #include <stdlib.h>
 
 #include <algorithm>
@@ -26,7 +33,11 @@
 #include <engine/renderer/print_scale.h>
 
 #include "book_figures.h"
+#include "html_folder_book.h"
 #include "run_tool.h"
+#include "text_layer_figures.h"
+#include "word_order.h"
+
 namespace {
 using Clock = std::chrono::steady_clock;
 
@@ -36,6 +47,8 @@ const char* const kBooks[] = {
     "/usr/share/doc/live-manual/epub/live-manual.en.epub",
     "/usr/share/doc/live-manual/epub/live-manual.ja.epub",
     "/usr/share/doc/ubuntu-packaging-guide-epub/ubuntu-packaging-guide.epub",
+    "/usr/share/doc/debian-handbook/html/ar-MA",
+    "/usr/share/doc/debian-handbook/html/fa-IR",
 };
 
 double Seconds(Clock::time_point since) {
@@ -126,10 +139,50 @@ void PrintPdfFigures(const std::string& pdf) {
       "PDF", megabytes, least, greatest, at_normal, with_text, PrintScale::kNormal);
 }
 
-bool Bench(const std::string& epub, int rounds, const std::string& work) {
-  if (!std::filesystem::exists(epub)) {
-    std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", epub.c_str());
+// What copying or searching the book gives for its glyphs.
+void PrintTextLayer(const std::string& pdf) {
+  const TextLayerFigures text = TextLayerFigures::Of(pdf);
+  std::printf("  %-16s %zu of %zu glyphs without a character (U+FFFD), %zu presentation forms\n",
+              "text layer", text.without_character, text.glyphs, text.presentation_forms);
+  if (text.right_to_left_words > 0) {
+    std::printf("  %-16s %zu of %zu read as one letter or a mark alone (%.1f %%)\n", "RTL words",
+                text.single_letters, text.right_to_left_words,
+                100.0 * double(text.single_letters) / double(text.right_to_left_words));
+  }
+}
+
+// The sheets that show a fleck alone (no text, no picture, under 1 % printed): the last
+// points of a side band or a box's padding run over onto a sheet of their own.
+void PrintFleckSheets(const std::string& pdf) {
+  const std::vector<bool> flecks = BookFigures::FleckSheets(pdf);
+  std::printf("  %-16s %zu\n", "fleck sheets",
+              static_cast<size_t>(std::count(flecks.begin(), flecks.end(), true)));
+}
+
+void PrintWordOrder(const std::string& pdf, const std::vector<std::string>& pages) {
+  const WordOrder::Figures order = WordOrder::Of(pdf, pages);
+  std::printf("  %-16s %zu of %zu backwards (%.1f %%); %zu of %zu lines found in the source\n",
+              "RTL word pairs", order.backwards, order.pairs,
+              order.pairs == 0 ? 0.0 : 100.0 * double(order.backwards) / double(order.pairs),
+              order.found_lines, order.lines);
+  for (const std::string& pair : order.examples) std::printf("    backwards: %s\n", pair.c_str());
+}
+
+bool Bench(const std::string& book, int rounds, const std::string& work) {
+  if (!std::filesystem::exists(book)) {
+    std::printf("book:   %s is not installed (scripts/setup.sh installs it)\n\n", book.c_str());
     return true;
+  }
+  // A folder of pages becomes a book; its pages tell the order of its words.
+  std::vector<std::string> source_pages;
+  std::string epub = book;
+  if (std::filesystem::is_directory(book)) {
+    source_pages = HtmlFolderBook::Pages(book);
+    epub = work + "/pages.epub";
+    if (!HtmlFolderBook::Pack(book, epub)) {
+      std::fprintf(stderr, "%s cannot be packed into a book\n", book.c_str());
+      return false;
+    }
   }
   const std::string pdf = work + "/book.pdf";
   const std::string load_before = LoadAverage();
@@ -150,7 +203,7 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
     all_rendering.push_back(all.rendering);
   }
   const size_t renderers = RendererPool::CountFor(pages, 0);
-  std::printf("book:   %s\n", epub.c_str());
+  std::printf("book:   %s\n", book.c_str());
   std::printf("        %zu pages in, %s PDF pages; %d rounds, medians; load %s, then %s\n", pages,
               PdfPages(pdf).c_str(), rounds, load_before.c_str(), LoadAverage().c_str());
   std::printf("                   1 renderer   %zu renderers%s   ratio\n", renderers,
@@ -165,18 +218,29 @@ bool Bench(const std::string& epub, int rounds, const std::string& work) {
   PrintPdfFigures(pdf);
   const BookFigures figures = BookFigures::Of(pdf);
   std::printf("  %-16s %zu, %zu empty\n", "sheets", figures.sheets, figures.empty_sheets);
+  PrintFleckSheets(pdf);
   std::printf("  %-16s %zu of %zu on their heading's sheet (%.0f %%)\n", "numbered links",
               figures.on_heading_sheet, figures.numbered_links,
               figures.numbered_links == 0
                   ? 100.0
                   : 100.0 * double(figures.on_heading_sheet) / double(figures.numbered_links));
   for (const std::string& missed : figures.missed) std::printf("    missed: %s\n", missed.c_str());
+  PrintTextLayer(pdf);
+  if (!source_pages.empty()) PrintWordOrder(pdf, source_pages);
   std::printf("\n");
   return true;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--text-layer") {
+    PrintTextLayer(argv[2]);
+    return 0;
+  }
+  if (argc == 4 && std::string(argv[1]) == "--word-order") {
+    PrintWordOrder(argv[2], HtmlFolderBook::Pages(argv[3]));
+    return 0;
+  }
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   std::vector<std::string> books(kBooks, kBooks + sizeof kBooks / sizeof kBooks[0]);
   if (argc > 2) books.assign(argv + 2, argv + argc);

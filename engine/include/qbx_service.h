@@ -16,7 +16,9 @@ enum {
   QBX_STATUS_CONVERTED = 0,     /* every step succeeded */
   QBX_STATUS_ENCRYPTED = 1,     /* the book holds META-INF/encryption.xml */
   QBX_STATUS_UNPACK_FAILED = 4, /* the file is not a usable zip archive */
-  QBX_STATUS_CONVERT_FAILED = 5 /* package missing, rendering or copying failed */
+  QBX_STATUS_CONVERT_FAILED = 5 /* no run folder, package missing or refused, nothing to
+                                   print, a file of the book not read or saved, rendering
+                                   or publishing failed */
 };
 
 /* Optional renderer settings (null: not given), handed unchanged to the renderer. */

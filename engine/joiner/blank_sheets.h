@@ -1,10 +1,12 @@
 // Which sheets of one page file belong in the book. Each page file is printed on sheets of
 // its own, so a forced break before its first element or after its last one, or text
-// that exactly fills its last sheet, prints a sheet that shows nothing; in a reading
-// system the break only starts the file on a new page. Such sheets at the start and the
-// end of a page file are left out; a sheet showing nothing between two that show
-// something stays (a forced break between elements still breaks), and a page file that
-// shows nothing at all (a book's deliberate blank page) keeps its first sheet.
+// that exactly fills its last sheet, prints a sheet that shows nothing, or only a fleck
+// (the last points of a side band or a box's bottom padding); in a reading system the
+// break only starts the file on a new page. Such sheets at the start and the end of a
+// page file are left out; one between two sheets that show more stays (a forced break
+// between elements still breaks). A page file that shows nothing more at all keeps one
+// sheet: its first fleck (a page holding a small ornament alone), else its first (a
+// book's deliberate blank page).
 #pragma once
 
 #include <vector>

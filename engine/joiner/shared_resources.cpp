@@ -106,7 +106,8 @@ QPDFObjectHandle SharedResources::Shared(QPDFObjectHandle object, int depth) {
     met_[id] = first.first->second;
     return first.first->second;
   } catch (const std::exception&) {
-    return object;  // stream data that cannot be read is written (or fails) as before
+    // Stream data that cannot be read stays unshared, for the writer to copy or fail on.
+    return object;
   }
 }
 

@@ -12,6 +12,9 @@ namespace {
 // pixels, scaled.
 constexpr double kSlack = 1.0;
 
+// The share of a sheet that painting may cover and still be a fleck.
+constexpr double kFleckShare = 0.01;
+
 bool IsNonEmptyDictionary(QPDFObjectHandle dictionary) {
   return dictionary.isDictionary() && !dictionary.getKeys().empty();
 }
@@ -58,6 +61,24 @@ bool SheetPaint::Box::Contains(const Box& other) const {
 
 bool SheetPaint::Box::Overlaps(const Box& other) const { return !Intersect(other).empty; }
 
+double SheetPaint::Box::Area() const { return empty ? 0.0 : (x1 - x0) * (y1 - y0); }
+
+void SheetPaint::Box::Minus(const Box& other, std::vector<Box>* rest) const {
+  const Box both = Intersect(other);
+  if (both.empty) {
+    if (!empty) rest->push_back(*this);
+    return;
+  }
+  // The bands below and above the overlap, then the parts left and right of it.
+  const Box parts[] = {{x0, y0, x1, both.y0, false},
+                       {x0, both.y1, x1, y1, false},
+                       {x0, both.y0, both.x0, both.y1, false},
+                       {both.x1, both.y0, x1, both.y1, false}};
+  for (const Box& part : parts) {
+    if (part.x0 < part.x1 && part.y0 < part.y1) rest->push_back(part);
+  }
+}
+
 bool SheetPaint::Colour::IsWhite() const {
   switch (kind) {
     case kGray:
@@ -83,26 +104,43 @@ SheetPaint::Matrix SheetPaint::Matrix::After(const Matrix& first) const {
   return m;
 }
 
+double SheetPaint::Matrix::Scale() const { return std::sqrt(std::fabs(a * d - b * c)); }
+
 SheetPaint::SheetPaint(QPDFObjectHandle resources, const Box& sheet)
     : resources_(resources), sheet_(sheet) {
   state_.clip = sheet;
 }
 
-bool SheetPaint::ShowsNothing(QPDFPageObjectHelper& sheet) {
+SheetPaint::Shown SheetPaint::WhatShows(QPDFPageObjectHelper& sheet) {
   try {
     QPDFObjectHandle resources = sheet.getAttribute("/Resources", false);
     // Only a sheet without anything to draw with needs its stream followed.
-    if (HasDrawingResources(resources)) return false;
+    if (HasDrawingResources(resources)) return Shown::kSomething;
     const QPDFObjectHandle::Rectangle media = sheet.getMediaBox().getArrayAsRectangle();
     Box box;
     box.Add(media.llx, media.lly);
     box.Add(media.urx, media.ury);
     SheetPaint paint(resources, box);
     sheet.parseContents(&paint);
-    return !paint.shows_;
+    return paint.Result();
   } catch (const std::exception&) {
-    return false;
+    return Shown::kSomething;
   }
+}
+
+bool SheetPaint::ShowsNothing(QPDFPageObjectHelper& sheet) {
+  return WhatShows(sheet) == Shown::kNothing;
+}
+
+SheetPaint::Shown SheetPaint::Result() const {
+  if (shows_) return Shown::kSomething;
+  if (uncovered_.empty() && strokes_.empty()) return Shown::kNothing;
+  // Boxes that overlap are counted twice: a sheet is only a fleck when it surely is.
+  double painted = 0;
+  for (const std::vector<Box>* boxes : {&uncovered_, &strokes_}) {
+    for (const Box& box : *boxes) painted += box.Intersect(sheet_).Area();
+  }
+  return painted < kFleckShare * sheet_.Area() ? Shown::kFleck : Shown::kSomething;
 }
 
 void SheetPaint::handleObject(QPDFObjectHandle object) {
@@ -190,6 +228,9 @@ void SheetPaint::Operate(const std::string& op) {
   } else if (op == "gs") {
     if (operands_.empty() || !operands_[0].isName()) return Shows();
     SetGraphicsState(operands_[0].getName());
+  } else if (op == "w") {
+    if (!NumbersFrom(0, 1)) return Shows();
+    state_.line_width = std::fabs(Number(0));
   } else if (op == "Tj" || op == "TJ" || op == "'" || op == "\"" || op == "Do" || op == "sh" ||
              op == "BI") {
     Shows();
@@ -254,7 +295,10 @@ void SheetPaint::SetGraphicsState(const std::string& name) {
 void SheetPaint::Paint(bool fill, bool stroke) {
   if (fill) Fill(path_.Intersect(state_.clip));
   // A stroke reaches past its path by half its width: only its colour can hide it.
-  if (stroke && Visible(path_, state_.stroke, state_.stroke_alpha, false)) return Shows();
+  if (stroke && Visible(path_, state_.stroke, state_.stroke_alpha, false)) {
+    const Box reach = StrokeBox().Intersect(state_.clip);
+    if (!reach.empty) strokes_.push_back(reach);
+  }
   if (clip_next_) {
     state_.clip = state_.clip.Intersect(path_);
     if (!printable_) printable_ = state_.clip;
@@ -270,14 +314,23 @@ void SheetPaint::Fill(const Box& box) {
   }
   // An opaque fill that shows nothing hides whatever it covers.
   if (state_.fill_alpha != 1 || box.empty) return;
-  uncovered_.erase(std::remove_if(uncovered_.begin(), uncovered_.end(),
-                                  [&box](const Box& shown) { return box.Contains(shown); }),
-                   uncovered_.end());
+  std::vector<Box> left;
+  for (const Box& shown : uncovered_) {
+    if (!box.Contains(shown)) shown.Minus(box, &left);
+  }
+  uncovered_.swap(left);
 }
 
-void SheetPaint::handleEOF() {
-  if (!uncovered_.empty()) shows_ = true;
+SheetPaint::Box SheetPaint::StrokeBox() const {
+  if (path_.empty) return path_;
+  const double half = state_.line_width * state_.ctm.Scale() / 2;
+  Box reach = path_;
+  reach.Add(path_.x0 - half, path_.y0 - half);
+  reach.Add(path_.x1 + half, path_.y1 + half);
+  return reach;
 }
+
+void SheetPaint::handleEOF() {}
 
 bool SheetPaint::Visible(const Box& box, const Colour& colour, double alpha, bool fill) {
   if (alpha == 0 || (fill && box.empty)) return false;

@@ -1,16 +1,21 @@
 #include <engine/joiner/to_unicode_repair.h>
 
+#include <fribidi.h>
 #include <qpdf/BufferInputSource.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <qpdf/QPDFTokenizer.hh>
 
 #include <algorithm>
-#include <cstdint>
 #include <exception>
 #include <iterator>
 #include <memory>
+#include <set>
+#include <utility>
 #include <vector>
+
+#include <engine/joiner/right_to_left_runs.h>
+#include <engine/joiner/shaped_glyphs.h>
 
 namespace {
 
@@ -23,7 +28,19 @@ constexpr RadicalIdeograph kRadicalIdeographs[] = {
 #include "radical_ideographs.inc"
 };
 
+struct PresentationForm {
+  char32_t form;
+  const char32_t* letters;
+};
+
+constexpr PresentationForm kArabicPresentationForms[] = {
+#include "arabic_presentation_forms.inc"
+};
+
+constexpr char32_t kReplacementCharacter = 0xFFFD;
+
 using Token = QPDFTokenizer::Token;
+using Coverage = ToUnicodeRepair::Coverage;
 
 // A target as UTF-16BE code units decoded into characters; a lone surrogate is kept as
 // it is. False for a string of an odd length, which is no UTF-16.
@@ -64,18 +81,39 @@ std::string EncodeUtf16(const std::u32string& characters) {
   return bytes;
 }
 
-// The repaired target; false when it needs no repair.
-bool RepairTarget(const std::string& target, std::string* repaired) {
+// A code's bytes as a number (big-endian, as CMaps write codes).
+uint32_t CodeOf(const std::string& bytes) {
+  uint32_t code = 0;
+  for (char byte : bytes) code = code << 8 | static_cast<unsigned char>(byte);
+  return code;
+}
+
+bool IsRightToLeft(char32_t c) {
+  const FriBidiCharType type = fribidi_get_bidi_type(c);
+  return type == FRIBIDI_TYPE_RTL || type == FRIBIDI_TYPE_AL;
+}
+
+// Notes that code maps to characters (decoded, repaired).
+void Cover(uint32_t code, const std::u32string& characters, Coverage* coverage) {
+  if (coverage == nullptr || characters.empty() ||
+      characters == std::u32string(1, kReplacementCharacter))
+    return;
+  coverage->codes.push_back(code);
+  if (!coverage->right_to_left)
+    coverage->right_to_left = std::any_of(characters.begin(), characters.end(), IsRightToLeft);
+}
+
+// The repaired characters of a target; false when it is no UTF-16 string.
+bool RepairedCharacters(const std::string& target, std::u32string* repaired, bool* changed) {
   std::u32string characters;
   if (!DecodeUtf16(target, &characters)) return false;
-  bool changed = false;
-  for (char32_t& c : characters) {
-    const char32_t replacement = ToUnicodeRepair::RepairCharacter(c);
-    changed = changed || replacement != c;
-    c = replacement;
+  *changed = false;
+  for (char32_t c : characters) {
+    const std::u32string replacement = ToUnicodeRepair::RepairCharacter(c);
+    *changed = *changed || replacement != std::u32string(1, c);
+    *repaired += replacement;
   }
-  if (changed) *repaired = EncodeUtf16(characters);
-  return changed;
+  return true;
 }
 
 std::string HexString(const std::string& bytes) {
@@ -88,12 +126,17 @@ std::string HexString(const std::string& bytes) {
   return text + ">";
 }
 
-// The raw text of a target token, repaired where needed.
-std::string TargetText(const Token& token) {
-  std::string repaired;
-  if (token.getType() == QPDFTokenizer::tt_string && RepairTarget(token.getValue(), &repaired))
-    return HexString(repaired);
-  return token.getRawValue();
+// The raw text of the target of code, repaired where needed, noted in coverage.
+std::string TargetText(const Token& token, uint32_t code, Coverage* coverage) {
+  std::u32string repaired;
+  bool changed = false;
+  if (token.getType() != QPDFTokenizer::tt_string ||
+      !RepairedCharacters(token.getValue(), &repaired, &changed)) {
+    if (token.getType() == QPDFTokenizer::tt_name) Cover(code, U" ", coverage);
+    return token.getRawValue();
+  }
+  Cover(code, repaired, coverage);
+  return changed ? HexString(EncodeUtf16(repaired)) : token.getRawValue();
 }
 
 // The targets of "lo hi dst": dst for lo, its last byte one higher for each further
@@ -118,18 +161,21 @@ bool RangeTargets(const std::string& low, const std::string& high, const std::st
 
 // "lo hi dst" with a single dst: kept when no target of the range needs repair, else
 // written as the list of the range's targets, repaired.
-std::string RangeText(const Token& low, const Token& high, const Token& first) {
+std::string RangeText(const Token& low, const Token& high, const Token& first, Coverage* coverage) {
   std::vector<std::string> targets;
   if (first.getType() != QPDFTokenizer::tt_string ||
       !RangeTargets(low.getValue(), high.getValue(), first.getValue(), &targets))
     return first.getRawValue();
+  const uint32_t low_code = CodeOf(low.getValue());
   bool changed = false;
   std::string list = "[";
-  for (const std::string& target : targets) {
-    std::string repaired;
-    const bool repair = RepairTarget(target, &repaired);
+  for (size_t i = 0; i < targets.size(); ++i) {
+    std::u32string repaired;
+    bool repair = false;
+    if (!RepairedCharacters(targets[i], &repaired, &repair)) return first.getRawValue();
+    Cover(low_code + static_cast<uint32_t>(i), repaired, coverage);
     changed = changed || repair;
-    list += (list.size() > 1 ? " " : "") + HexString(repair ? repaired : target);
+    list += (i > 0 ? " " : "") + HexString(repair ? EncodeUtf16(repaired) : targets[i]);
   }
   return changed ? list + "]" : first.getRawValue();
 }
@@ -137,6 +183,8 @@ std::string RangeText(const Token& low, const Token& high, const Token& first) {
 // Walks the tokens of a CMap program and rewrites the targets of its mapping sections.
 class CMapRewriter {
  public:
+  explicit CMapRewriter(Coverage* coverage) : coverage_(coverage) {}
+
   // False when the program holds a token that cannot be read.
   bool Rewrite(const std::string& program, std::string* out) {
     auto input = std::make_shared<BufferInputSource>("ToUnicode", program);
@@ -178,13 +226,15 @@ class CMapRewriter {
         operands_.push_back(token);
         return token.getRawValue();
       }
+      const uint32_t code = CodeOf(operands_[0].getValue());
       operands_.clear();
-      return TargetText(token);
+      return TargetText(token, code, coverage_);
     }
     if (section_ != Section::kRanges) return token.getRawValue();
     // "lo hi dst" or "lo hi [dst ...]".
     if (in_list_) {
-      if (token.getType() != QPDFTokenizer::tt_array_close) return TargetText(token);
+      if (token.getType() != QPDFTokenizer::tt_array_close)
+        return TargetText(token, CodeOf(operands_[0].getValue()) + list_index_++, coverage_);
       in_list_ = false;
       operands_.clear();
       return token.getRawValue();
@@ -195,36 +245,138 @@ class CMapRewriter {
     }
     if (token.getType() == QPDFTokenizer::tt_array_open) {
       in_list_ = true;
+      list_index_ = 0;
       return token.getRawValue();
     }
-    const std::string text = RangeText(operands_[0], operands_[1], token);
+    const std::string text = RangeText(operands_[0], operands_[1], token, coverage_);
     operands_.clear();
     return text;
   }
 
+  Coverage* coverage_;
   Section section_ = Section::kOther;
   std::vector<Token> operands_;
   bool in_list_ = false;
+  uint32_t list_index_ = 0;
 };
+
+// The count of glyphs of a CIDFont, from its widths: Qt gives a width for each glyph of a
+// subset. 0 when there are none.
+uint32_t GlyphCount(QPDFObjectHandle cid_font) {
+  QPDFObjectHandle widths = cid_font.getKey("/W");
+  uint32_t count = 0;
+  for (int i = 0; widths.isArray() && i < widths.getArrayNItems();) {
+    QPDFObjectHandle first = widths.getArrayItem(i);
+    QPDFObjectHandle next = widths.getArrayItem(i + 1);
+    if (!first.isInteger() || first.getIntValue() < 0) return count;
+    const long long start = first.getIntValue();
+    long long last = start;
+    if (next.isArray()) {
+      last = start + next.getArrayNItems() - 1;
+      i += 2;
+    } else if (next.isInteger()) {
+      last = next.getIntValue();
+      i += 3;
+    } else {
+      return count;
+    }
+    if (last >= 0 && last < 0x10000) count = std::max(count, static_cast<uint32_t>(last) + 1);
+  }
+  return count;
+}
+
+// The characters of the glyphs of font (a Type0 font with an embedded TrueType subset, its
+// codes being glyph ids) that coverage leaves out, named from the installed font it came
+// from, in the order ShownOrder gives.
+std::map<uint32_t, std::u32string> Unnamed(QPDFObjectHandle font, const Coverage& coverage) {
+  std::map<uint32_t, std::u32string> named;
+  QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+  if (!font.getKey("/Subtype").isNameAndEquals("/Type0") || !descendants.isArray() ||
+      descendants.getArrayNItems() != 1)
+    return named;
+  QPDFObjectHandle cid_font = descendants.getArrayItem(0);
+  QPDFObjectHandle to_glyphs = cid_font.getKey("/CIDToGIDMap");
+  QPDFObjectHandle program = cid_font.getKey("/FontDescriptor").getKey("/FontFile2");
+  QPDFObjectHandle base_font = font.getKey("/BaseFont");
+  if (!(to_glyphs.isNull() || to_glyphs.isNameAndEquals("/Identity")) || !program.isStream() ||
+      !base_font.isName())
+    return named;
+  std::vector<unsigned> glyphs;
+  const uint32_t count = GlyphCount(cid_font);
+  for (uint32_t glyph = 1; glyph < count; ++glyph) {
+    if (!std::binary_search(coverage.codes.begin(), coverage.codes.end(), glyph))
+      glyphs.push_back(glyph);
+  }
+  if (glyphs.empty()) return named;
+  // A subset's name may start with a tag ("ABCDEF+"); the installed font has none.
+  std::string name = base_font.getName().substr(1);
+  if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+  const std::shared_ptr<Buffer> data = program.getStreamData(qpdf_dl_generalized);
+  const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+  for (auto& glyph : ShapedGlyphs::Recover(name, bytes, glyphs))
+    named[glyph.first] = ToUnicodeRepair::ShownOrder(std::move(glyph.second));
+  return named;
+}
 
 }  // namespace
 
-char32_t ToUnicodeRepair::RepairCharacter(char32_t code_point) {
-  if (code_point == U'\t') return U' ';
-  const auto found = std::lower_bound(
+std::u32string ToUnicodeRepair::RepairCharacter(char32_t code_point) {
+  if (code_point == U'\t') return U" ";
+  const auto radical = std::lower_bound(
       std::begin(kRadicalIdeographs), std::end(kRadicalIdeographs), code_point,
       [](const RadicalIdeograph& entry, char32_t value) { return entry.radical < value; });
-  return found != std::end(kRadicalIdeographs) && found->radical == code_point ? found->ideograph
-                                                                               : code_point;
+  if (radical != std::end(kRadicalIdeographs) && radical->radical == code_point)
+    return std::u32string(1, radical->ideograph);
+  const auto form = std::lower_bound(
+      std::begin(kArabicPresentationForms), std::end(kArabicPresentationForms), code_point,
+      [](const PresentationForm& entry, char32_t value) { return entry.form < value; });
+  if (form != std::end(kArabicPresentationForms) && form->form == code_point)
+    return ShownOrder(form->letters);
+  return std::u32string(1, code_point);
 }
 
-std::string ToUnicodeRepair::RepairCMap(const std::string& program) {
+std::u32string ToUnicodeRepair::ShownOrder(std::u32string letters) {
+  std::reverse(letters.begin(), letters.end());
+  return letters;
+}
+
+std::string ToUnicodeRepair::RepairCMap(const std::string& program, Coverage* coverage) {
   std::string repaired;
-  CMapRewriter rewriter;
-  return rewriter.Rewrite(program, &repaired) ? repaired : program;
+  Coverage read;
+  CMapRewriter rewriter(&read);
+  if (!rewriter.Rewrite(program, &repaired)) return program;
+  if (coverage != nullptr) {
+    std::sort(read.codes.begin(), read.codes.end());
+    read.codes.erase(std::unique(read.codes.begin(), read.codes.end()), read.codes.end());
+    *coverage = std::move(read);
+  }
+  return repaired;
+}
+
+std::string ToUnicodeRepair::AddCharacters(const std::string& program,
+                                           const std::map<uint32_t, std::u32string>& characters) {
+  const size_t end = program.rfind("endcmap");
+  if (end == std::string::npos || characters.empty()) return program;
+  // A bfchar section holds at most 100 entries.
+  std::string sections, entries;
+  size_t count = 0;
+  auto close_section = [&] {
+    sections += std::to_string(count) + " beginbfchar\n" + entries + "endbfchar\n";
+    entries.clear();
+    count = 0;
+  };
+  for (const auto& character : characters) {
+    const std::string code{static_cast<char>(character.first >> 8),
+                           static_cast<char>(character.first & 0xFF)};
+    entries += HexString(code) + " " + HexString(EncodeUtf16(character.second)) + "\n";
+    if (++count == 100) close_section();
+  }
+  if (count > 0) close_section();
+  return program.substr(0, end) + sections + program.substr(end);
 }
 
 void ToUnicodeRepair::RepairDocument(QPDF& document) {
+  std::set<QPDFObjGen> right_to_left;
   for (QPDFObjectHandle object : document.getAllObjects()) {
     if (!object.isDictionary() || !object.hasKey("/ToUnicode")) continue;
     QPDFObjectHandle map = object.getKey("/ToUnicode");
@@ -232,11 +384,18 @@ void ToUnicodeRepair::RepairDocument(QPDF& document) {
     try {
       const std::shared_ptr<Buffer> data = map.getStreamData();
       const std::string program(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-      const std::string repaired = RepairCMap(program);
+      Coverage coverage;
+      std::string repaired = RepairCMap(program, &coverage);
+      const std::map<uint32_t, std::u32string> unnamed = Unnamed(object, coverage);
+      repaired = AddCharacters(repaired, unnamed);
       if (repaired != program)
         map.replaceStreamData(repaired, QPDFObjectHandle::newNull(), QPDFObjectHandle::newNull());
+      if (coverage.right_to_left || !unnamed.empty()) right_to_left.insert(object.getObjGen());
     } catch (const std::exception&) {
       // An undecodable map stays as the renderer wrote it.
     }
   }
+  if (right_to_left.empty()) return;
+  for (QPDFObjectHandle page : document.getAllPages())
+    RightToLeftRuns::ReorderPage(page, right_to_left);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <libxml/parser.h>
 #include <libxml/xmlIO.h>
 #include <libxml/xmlsave.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <engine/pipeline/engine_util.h>
@@ -26,16 +28,54 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr size_t kReadPiece = 10240;
+// The permissions of a saved file of the book, as the unpacker gives them.
+constexpr mode_t kBookFileMode = 0644;
 
-// The fix-ups change files of the unpacked book only; a symbolic link could point
-// anywhere, so it is never read, written or walked into. A file above the size limit is
-// left as it is, not read whole and not parsed.
-bool IsFixableFile(const std::string& path) {
-  std::error_code ec;
-  const fs::path file = fs::u8path(path);
-  if (fs::symlink_status(file, ec).type() != fs::file_type::regular) return false;
-  const std::uintmax_t size = fs::file_size(file, ec);
-  return !ec && size <= kMaxBookTextBytes;
+enum class BookRead { kRead, kLeftAlone, kFailed };
+
+// Opening errors that mean there is no file for the fix-ups: none of that name, a symbolic
+// link (O_NOFOLLOW), or a path the system cannot follow (a book's folders may nest beyond
+// the longest path).
+bool IsNoFileThere(int error) {
+  return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
+}
+
+BookRead ReadAll(int fd, std::string* text) {
+  char piece[kReadPiece];
+  for (;;) {
+    const ssize_t got = read(fd, piece, sizeof piece);
+    if (got == 0) return BookRead::kRead;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return BookRead::kFailed;
+    }
+    text->append(piece, static_cast<size_t>(got));
+    if (text->size() > kMaxBookTextBytes) return BookRead::kLeftAlone;
+  }
+}
+
+// Reads a file of the unpacked book whole into text. The fix-ups change files of the
+// unpacked book only: a symbolic link could point anywhere, so it is never read, written
+// or walked into. Anything but a plain file, and a file above the size limit, is left as
+// it is, not read whole and not parsed. A file that is there but cannot be read fails.
+BookRead ReadBookFile(const std::string& path, std::string* text) {
+  text->clear();
+  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return IsNoFileThere(errno) ? BookRead::kLeftAlone : BookRead::kFailed;
+  BookRead result = BookRead::kFailed;
+  struct stat info {};
+  if (fstat(fd, &info) == 0) {
+    const bool fits =
+        S_ISREG(info.st_mode) && static_cast<std::uintmax_t>(info.st_size) <= kMaxBookTextBytes;
+    if (fits) text->reserve(static_cast<size_t>(info.st_size));
+    result = fits ? ReadAll(fd, text) : BookRead::kLeftAlone;
+  }
+  close(fd);
+  return result;
+}
+
+int FixupResultOf(BookRead read) {
+  return read == BookRead::kFailed ? kFixupFailed : kFixupLeftAlone;
 }
 
 // The index just after the comment that starts at from ("/*"): after its "*/", or the
@@ -100,6 +140,29 @@ void EnsureXmlParserReady() {
   (void)ready;
 }
 
+// The page read as XML; null when it is not well-formed. Books are untrusted: no network
+// access and no external entities or DTDs loaded. The engine is a library in a desktop
+// program: the parser's complaints about a page are not the host's business.
+xmlDocPtr ParsePage(const std::string& text, const std::string& path) {
+  EnsureXmlParserReady();
+  return xmlReadMemory(text.data(), static_cast<int>(text.size()), path.c_str(), nullptr,
+                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+}
+
+// Reads the page at path into *document: null when it is not well-formed XML and, with
+// recover, cannot be read as HTML either. Its bytes are let go once it is parsed.
+BookRead ReadPage(const std::string& path, bool recover, xmlDocPtr* document) {
+  *document = nullptr;
+  std::string text;
+  const BookRead read = ReadBookFile(path, &text);
+  if (read != BookRead::kRead) return read;
+  *document = ParsePage(text, path);
+  // A page that is not well-formed would print as the renderer's error box and the text
+  // before its first error: read as a browser reads HTML, it is saved as XHTML.
+  if (*document == nullptr && recover) *document = ReadPageAsHtml(text);
+  return read;
+}
+
 bool IsElementNamed(xmlNodePtr node, const char* name) {
   return node != nullptr && node->type == XML_ELEMENT_NODE &&
          xmlStrcmp(node->name, reinterpret_cast<const xmlChar*>(name)) == 0;
@@ -133,26 +196,39 @@ const char* SaveEncoding(xmlDocPtr document) {
   return declared;
 }
 
-// Saves the page, indented, into exactly the file at path, in libxml2's XHTML form: an
-// empty element that HTML does not know as void keeps its end tag ("<title></title>",
-// not "<title/>"), and a head without a content-type meta element gets one naming the
-// encoding. The renderer reads a page named ".html" as HTML, which must see the same
-// document. libxml2's own saving by file name takes the name for a URI and
-// percent-decodes it first: a page named "x%2F..%2F..%2Fname" would be written outside
-// the book.
-void SavePage(xmlDocPtr document, const std::string& path) {
-  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return;
+int WriteToStream(void* stream, const char* buffer, int length) {
+  const size_t size = static_cast<size_t>(length);
+  return std::fwrite(buffer, 1, size, static_cast<FILE*>(stream)) == size ? length : -1;
+}
+
+// Writes the page, indented, in libxml2's XHTML form: an empty element that HTML does not
+// know as void keeps its end tag ("<title></title>", not "<title/>"), and a head without a
+// content-type meta element gets one naming the encoding. The renderer reads a page named
+// ".html" as HTML, which must see the same document.
+bool WritePage(xmlDocPtr document, FILE* stream) {
   // XML_SAVE_NO_XHTML only keeps a doctype from overruling XML_SAVE_XHTML: libxml2
   // otherwise decides by the doctype alone and writes plain XML for XHTML 1.1 or a page
   // with an internal subset.
-  xmlSaveCtxtPtr save =
-      xmlSaveToFd(fd, SaveEncoding(document), XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
-  if (save != nullptr) {
-    xmlSaveDoc(save, document);
-    xmlSaveClose(save);
-  }
-  close(fd);
+  xmlSaveCtxtPtr save = xmlSaveToIO(WriteToStream, nullptr, stream, SaveEncoding(document),
+                                    XML_SAVE_FORMAT | XML_SAVE_XHTML | XML_SAVE_NO_XHTML);
+  if (save == nullptr) return false;
+  const bool dumped = xmlSaveDoc(save, document) >= 0;
+  return xmlSaveClose(save) >= 0 && dumped;
+}
+
+// Saves a file of the unpacked book through a new file renamed over it, so a failed
+// write (a full disk) never leaves it cut short. Not synced to the disk: that costs
+// milliseconds a file and buys nothing for a work folder that goes with its conversion.
+bool SaveBookFile(const std::string& path, const AtomicFile::Writer& write) {
+  return AtomicFile::Write(path, write, kBookFileMode, AtomicFile::Existing::kReplace,
+                           AtomicFile::Link::kReplace, AtomicFile::Sync::kNone);
+}
+
+// Saves the page over exactly the file at path. libxml2's own saving by file name takes
+// the name for a URI and percent-decodes it first: a page named "x%2F..%2F..%2Fname"
+// would be written outside the book.
+bool SavePage(xmlDocPtr document, const std::string& path) {
+  return SaveBookFile(path, [document](FILE* stream) { return WritePage(document, stream); });
 }
 
 struct FolderEntry {
@@ -161,19 +237,19 @@ struct FolderEntry {
 };
 
 // Lists the plain files and folders of one folder, in listing order, before anything in
-// it is changed (renames must not disturb the listing).
-std::vector<FolderEntry> ListFolder(const std::string& folder) {
-  std::vector<FolderEntry> entries;
+// it is changed (renames must not disturb the listing). False when the folder is there
+// but cannot be read whole.
+bool ListFolder(const std::string& folder, std::vector<FolderEntry>* entries) {
   std::error_code ec;
   fs::directory_iterator it(fs::u8path(folder), ec);
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::error_code type_error;
     const fs::file_type type = it->symlink_status(type_error).type();
     const std::string name = it->path().filename().u8string();
-    if (type == fs::file_type::directory) entries.push_back({name, true});
-    else if (type == fs::file_type::regular) entries.push_back({name, false});
+    if (type == fs::file_type::directory) entries->push_back({name, true});
+    else if (type == fs::file_type::regular) entries->push_back({name, false});
   }
-  return entries;
+  return !ec || IsNoFileThere(ec.value());
 }
 
 bool IsConvertibleImageName(const std::string& name) {
@@ -184,47 +260,50 @@ bool IsConvertibleImageName(const std::string& name) {
 }
 
 // Replaces the image with its PNG rendition under the same name, when it fits what is
-// left of the book's pixel budget; on any failure the image stays as it was.
-void ConvertImageInPlace(const std::string& folder, const std::string& name,
+// left of the book's pixel budget; an image it cannot convert stays as it was. False when
+// the image could not be read or its rendition written.
+bool ConvertImageInPlace(const std::string& folder, const std::string& name,
                          std::uint64_t& pixels_left) {
-  if (pixels_left == 0) return;
+  if (pixels_left == 0) return true;
   // The rendition replaces the image only once it is complete.
   const std::string source = folder + name;
   std::uint64_t pixels = 0;
-  if (jpg2pngWithin(source.c_str(), source.c_str(), pixels_left, &pixels) != 0) return;
-  pixels_left -= std::min(pixels, pixels_left);
+  const int result = jpg2pngWithin(source.c_str(), source.c_str(), pixels_left, &pixels);
+  if (result == kPngWritten) pixels_left -= std::min(pixels, pixels_left);
+  return result != kPngFileFailed;
 }
 
-void ConvertImagesIn(const std::string& folder, std::uint64_t& pixels_left) {
-  for (const FolderEntry& entry : ListFolder(folder)) {
-    if (entry.isFolder) ConvertImagesIn(folder + entry.name + "/", pixels_left);
-    else if (IsConvertibleImageName(entry.name))
-      ConvertImageInPlace(folder, entry.name, pixels_left);
+bool ConvertImagesIn(const std::string& folder, std::uint64_t& pixels_left) {
+  std::vector<FolderEntry> entries;
+  if (!ListFolder(folder, &entries)) return false;
+  for (const FolderEntry& entry : entries) {
+    const bool converted = entry.isFolder
+                               ? ConvertImagesIn(folder + entry.name + "/", pixels_left)
+                               : !IsConvertibleImageName(entry.name) ||
+                                     ConvertImageInPlace(folder, entry.name, pixels_left);
+    if (!converted) return false;
   }
+  return true;
 }
 
 }  // namespace
 
 int StripFontFamilyInStylesheets(const std::vector<std::string>& stylesheets) {
-  for (const std::string& path : stylesheets) StripFontFamilyInFile(path);
-  return 0;
+  for (const std::string& path : stylesheets) {
+    if (StripFontFamilyInFile(path) == kFixupFailed) return kFixupFailed;
+  }
+  return kFixupDone;
 }
 
 int StripFontFamilyInFile(const std::string& path) {
-  if (!IsFixableFile(path)) return -1;
-  FILE* file = std::fopen(path.c_str(), "r");
-  if (file == nullptr) return -1;
   std::string text;
-  char piece[kReadPiece];
-  size_t got = 0;
-  while ((got = std::fread(piece, 1, sizeof piece, file)) > 0) text.append(piece, got);
-  const bool read_all = std::ferror(file) == 0;
-  std::fclose(file);
-  if (!read_all) return 0;  // a file we could not read whole is left as it is
+  const BookRead read = ReadBookFile(path, &text);
+  if (read != BookRead::kRead) return FixupResultOf(read);
   StripFontFamily(text);
-  // Through a new file renamed over the old one: a failed write never cuts it short.
-  AtomicFile::Write(path, text, 0644);
-  return 0;
+  const bool saved = SaveBookFile(path, [&text](FILE* stream) {
+    return std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  });
+  return saved ? kFixupDone : kFixupFailed;
 }
 
 int StripFontFamily(std::string& text) {
@@ -263,44 +342,34 @@ int RewriteXhtmlPages(const std::vector<std::string>& pages, void* context,
   const double step = pages.empty() ? 0.0 : 10.0 / static_cast<double>(pages.size());
   for (size_t i = 0; i < pages.size(); ++i) {
     if (KVIsFileExists(pages[i].c_str()) == 0) continue;
-    RewriteXhtmlFile(pages[i]);
+    if (RewriteXhtmlFile(pages[i]) == kFixupFailed) return kFixupFailed;
     if (progress != nullptr) progress(context, std::trunc(10 + i * step), 100.0);
   }
-  return 0;
+  return kFixupDone;
 }
 
 int RewriteXhtmlFile(const std::string& path) {
-  if (!IsFixableFile(path)) return -1;
-  EnsureXmlParserReady();
-  // Books are untrusted: no network access and no external entities or DTDs loaded. The
-  // engine is a library in a desktop program: the parser's complaints about a page are
-  // not the host's business.
-  xmlDocPtr document =
-      xmlReadFile(path.c_str(), nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  // A page that is not well-formed would print as the renderer's error box and the text
-  // before its first error: read as a browser reads HTML, it is saved as XHTML.
-  if (document == nullptr) document = ReadPageAsHtml(path);
-  if (document == nullptr) return -1;
+  xmlDocPtr document = nullptr;
+  const BookRead read = ReadPage(path, true, &document);
+  if (read != BookRead::kRead) return FixupResultOf(read);
+  if (document == nullptr) return kFixupLeftAlone;
   xmlNodePtr root = xmlDocGetRootElement(document);
   if (root == nullptr) {
     xmlFreeDoc(document);
-    return -1;
+    return kFixupLeftAlone;
   }
   WalkXhtmlTree(document, root);
   RightToLeftWords::Isolate(document);
-  SavePage(document, path);
+  const bool saved = SavePage(document, path);
   xmlFreeDoc(document);
-  return 0;
+  return saved ? kFixupDone : kFixupFailed;
 }
 
-xmlDocPtr ReadFixablePage(const std::string& path) {
-  if (!IsFixableFile(path)) return nullptr;
-  EnsureXmlParserReady();
-  return xmlReadFile(path.c_str(), nullptr,
-                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+bool ReadFixablePage(const std::string& path, xmlDocPtr* page) {
+  return ReadPage(path, false, page) != BookRead::kFailed;
 }
 
-void SaveFixedPage(xmlDocPtr document, const std::string& path) { SavePage(document, path); }
+bool SaveFixedPage(xmlDocPtr document, const std::string& path) { return SavePage(document, path); }
 
 void WalkXhtmlTree(xmlDocPtr document, xmlNodePtr root) {
   int depth = 0;
@@ -361,6 +430,6 @@ int RewriteImageNode(xmlNodePtr node) {
   return 1;
 }
 
-void ConvertImagesToPng(const std::string& folder, std::uint64_t pixel_budget) {
-  ConvertImagesIn(folder, pixel_budget);
+int ConvertImagesToPng(const std::string& folder, std::uint64_t pixel_budget) {
+  return ConvertImagesIn(folder, pixel_budget) ? kFixupDone : kFixupFailed;
 }

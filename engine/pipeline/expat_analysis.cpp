@@ -129,6 +129,8 @@ int ExpatAnalysis::ParseFile(const std::string& path) {
   }
   XML_Parse(parser.get(), buffer.data(), 0, 1);
   parser_ = nullptr;
+  // A read error is no end of the file: half a spine would print half the book as if whole.
+  if (std::ferror(file.get())) refused_ = true;
   return static_cast<int>(last_read);
 }
 

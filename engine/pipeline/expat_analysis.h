@@ -17,8 +17,8 @@ class ExpatAnalysis {
 
   // QBX_STATUS_CONVERTED read (possibly empty), QBX_STATUS_ENCRYPTED an encrypted book,
   // QBX_STATUS_CONVERT_FAILED container or package file missing, not a file or larger
-  // than 16 MiB, a package path that leaves the unzip folder, or either file declaring
-  // an entity (the package is then left empty).
+  // than 16 MiB, a package path that leaves the unzip folder, either file declaring an
+  // entity or failing to read to its end (the package is then left empty).
   int Analyse();
   // Parses one XML file into the package; the byte count of its last read.
   int ParseFile(const std::string& path);
@@ -46,5 +46,5 @@ class ExpatAnalysis {
   int current_kind_ = 0;
   std::string root_folder_;
   XML_Parser parser_ = nullptr;  // the parser of the file being read
-  bool refused_ = false;         // a file declared an entity
+  bool refused_ = false;         // a file declared an entity or could not be read
 };

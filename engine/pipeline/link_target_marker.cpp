@@ -14,7 +14,7 @@
 namespace {
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 
-// Out of the flow (no room taken, so the page lays out as before) where it would stand in
+// Out of the flow (no room taken, so the page lays out as without it) where it would stand in
 // its line, 1 px square (the renderer prints no link of an empty box), with nothing of
 // the book's styles for links that would show it. Every declaration costs rendering time
 // on a page of many marks (a clip most: no overflow is hidden).
@@ -137,21 +137,25 @@ std::string PercentEncoded(const std::string& text) {
 }
 }  // namespace
 
-void LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
+bool LinkTargetMarker::MarkPages(const std::vector<std::string>& pages) {
   Fragments fragments;
   for (const std::string& path : pages) {
-    xmlDocPtr page = ReadFixablePage(path);
+    xmlDocPtr page = nullptr;
+    if (!ReadFixablePage(path, &page)) return false;
     if (page == nullptr) continue;
     CollectFragments(page, &fragments);
     xmlFreeDoc(page);
   }
-  if (fragments.empty()) return;
+  if (fragments.empty()) return true;
   for (const std::string& path : pages) {
-    xmlDocPtr page = ReadFixablePage(path);
+    xmlDocPtr page = nullptr;
+    if (!ReadFixablePage(path, &page)) return false;
     if (page == nullptr) continue;
-    if (MarkTargets(page, fragments) > 0) SaveFixedPage(page, path);
+    const bool saved = MarkTargets(page, fragments) == 0 || SaveFixedPage(page, path);
     xmlFreeDoc(page);
+    if (!saved) return false;
   }
+  return true;
 }
 
 void LinkTargetMarker::CollectFragments(xmlDocPtr page, Fragments* fragments) {

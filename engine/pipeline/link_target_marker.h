@@ -3,7 +3,7 @@
 // joined PDF leads such links to where the mark is printed (render_protocol::
 // kLinkTargetMark). The mark is an empty link, absolutely positioned and 1 px square, put
 // just before the element's first text or picture: it takes no room, so the page is laid
-// out as before, and it shows nothing. It is never put inside another link (an HTML page
+// out as without it, and it shows nothing. It is never put inside another link (an HTML page
 // would close that link at it).
 #pragma once
 
@@ -22,8 +22,9 @@ class LinkTargetMarker {
   // the marks on the whole page.
   static constexpr size_t kMostMarks = 1000;
 
-  // Marks the elements of the pages that the links of the pages name.
-  static void MarkPages(const std::vector<std::string>& pages);
+  // Marks the elements of the pages that the links of the pages name. False when a page
+  // could not be read or saved (an I/O error, a full disk).
+  static bool MarkPages(const std::vector<std::string>& pages);
 
   // Adds the fragments that the links of a page name; links with a scheme other than
   // file: lead out of the book and are left out.

@@ -89,7 +89,9 @@ int MakeEpubToX::Convert(const std::string& epub_path, const std::string& pdf_pa
     }
     if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 10);
-      FixUpContent(unzip_folder, context, progress);
+      status = FixUpContent(unzip_folder, context, progress);
+    }
+    if (status == QBX_STATUS_CONVERTED) {
       Report(progress, context, 20);
       const std::string temp_pdf = run_folder + "temp.pdf";
       status = RenderPdf(title, settings, temp_pdf, context, progress);
@@ -159,11 +161,13 @@ int MakeEpubToX::BuildPageLists(const std::string& unzip_folder, OpfPackage* pac
 
 int MakeEpubToX::FixUpContent(const std::string& unzip_folder, void* context,
                               ProgressCallback progress) {
-  StripFontFamilyInStylesheets(stylesheets_);
-  RewriteXhtmlPages(pages_, context, progress);
-  LinkTargetMarker::MarkPages(pages_);
-  ConvertImagesToPng(unzip_folder);
-  return QBX_STATUS_CONVERTED;
+  // A file that could not be read or saved (an I/O error, a full disk) fails the book: it
+  // would print unchanged, or cut short, as if the book were whole.
+  const bool fixed = StripFontFamilyInStylesheets(stylesheets_) == kFixupDone &&
+                     RewriteXhtmlPages(pages_, context, progress) == kFixupDone &&
+                     LinkTargetMarker::MarkPages(pages_) &&
+                     ConvertImagesToPng(unzip_folder) == kFixupDone;
+  return fixed ? QBX_STATUS_CONVERTED : QBX_STATUS_CONVERT_FAILED;
 }
 
 int MakeEpubToX::RenderPdf(const char* const* title, const PdfSettings* settings,

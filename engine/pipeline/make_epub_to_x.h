@@ -44,6 +44,7 @@ class MakeEpubToX {
 
   int Unzip(const std::string& epub_path, const std::string& unzip_folder);
   int BuildPageLists(const std::string& unzip_folder, OpfPackage* package);
+  // Converted, or failed when a file of the book could not be read or saved whole.
   int FixUpContent(const std::string& unzip_folder, void* context, ProgressCallback progress);
   int RenderPdf(const char* const* title, const PdfSettings* settings,
                 const std::string& temp_pdf_path, void* context, ProgressCallback progress);

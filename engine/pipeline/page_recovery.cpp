@@ -1,8 +1,5 @@
 #include <engine/pipeline/page_recovery.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cstring>
 
@@ -13,12 +10,8 @@ namespace {
 
 constexpr char kXhtmlNamespace[] = "http://www.w3.org/1999/xhtml";
 
-// Enough of the file for its XML declaration.
-std::string ReadStart(int fd) {
-  char buffer[1024];
-  const ssize_t got = pread(fd, buffer, sizeof buffer, 0);
-  return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
-}
+// Enough of a page for its XML declaration.
+constexpr size_t kDeclarationBytes = 1024;
 
 bool IsNcName(const xmlChar* name) { return name != nullptr && xmlValidateNCName(name, 0) == 0; }
 
@@ -140,25 +133,19 @@ std::string DeclaredXmlEncoding(const std::string& text) {
   return end == std::string::npos ? std::string() : declaration.substr(at + 1, end - at - 1);
 }
 
-xmlDocPtr ReadPageAsHtml(const std::string& path) {
-  // The name is a file name, never a URI to decode; links are not followed.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  const std::string encoding = DeclaredXmlEncoding(ReadStart(fd));
+xmlDocPtr ReadPageAsHtml(const std::string& page) {
+  const std::string encoding = DeclaredXmlEncoding(page.substr(0, kDeclarationBytes));
   // An encoding we cannot decode: the page stays as it is rather than be misread.
   xmlCharEncodingHandlerPtr handler =
       encoding.empty() ? nullptr : xmlFindCharEncodingHandler(encoding.c_str());
-  if (!encoding.empty() && handler == nullptr) {
-    close(fd);
-    return nullptr;
-  }
+  if (!encoding.empty() && handler == nullptr) return nullptr;
   if (handler != nullptr) xmlCharEncCloseFunc(handler);
   // The HTML reader loads no DTD or external entity; no network, no messages, no doctype
   // of its own.
-  xmlDocPtr document = htmlReadFd(fd, nullptr, encoding.empty() ? nullptr : encoding.c_str(),
-                                  HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
-                                      HTML_PARSE_NOWARNING | HTML_PARSE_NODEFDTD);
-  close(fd);
+  xmlDocPtr document = htmlReadMemory(page.data(), static_cast<int>(page.size()), nullptr,
+                                      encoding.empty() ? nullptr : encoding.c_str(),
+                                      HTML_PARSE_RECOVER | HTML_PARSE_NONET | HTML_PARSE_NOERROR |
+                                          HTML_PARSE_NOWARNING | HTML_PARSE_NODEFDTD);
   if (document == nullptr) return nullptr;
   if (xmlDocGetRootElement(document) == nullptr) {
     xmlFreeDoc(document);

@@ -2,6 +2,7 @@
 
 #include <fribidi.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -10,14 +11,22 @@
 namespace {
 const char kXhtml[] = "http://www.w3.org/1999/xhtml";
 
-// Inline styles, important so that no rule of the book undoes them. A word's block never
+// Inline styles, important so that no rule of the book undoes them. A word's box never
 // breaks between its letters (measured one by one, Arabic letters take their wider
-// unjoined forms), takes no indent of its own (text-indent is inherited) and draws the
-// underline of a link around it (decorations do not reach into inline blocks).
+// unjoined forms) and takes no indent of its own (text-indent is inherited). A flex box,
+// not an inline block: the underline of a link and a line-through reach into it. Its
+// holder keeps the marks on either side of it on its line, each a text of its own: a
+// mark in one text with the blank between two words makes WebKit measure that text
+// narrower than it draws it, and lines run over the page's edge.
+const char kHolderStyle[] = "display: inline !important; white-space: nowrap !important";
 const char kWordStyle[] =
-    "display: inline-block !important; white-space: nowrap !important; "
-    "word-wrap: normal !important; text-indent: 0 !important; text-decoration: inherit";
-const char kStretchStyle[] = "direction: rtl !important; unicode-bidi: embed !important";
+    "display: inline-flex !important; white-space: nowrap !important; "
+    "word-wrap: normal !important; text-indent: 0 !important";
+
+// The Arabic letter mark: a strong right-to-left character that draws nothing and leaves
+// the text layer clean (a right-to-left mark comes out there as a zero width space). As
+// after an Arabic letter, a number after it is an Arabic one.
+const char kMark[] = "\xD8\x9C";
 
 // Elements whose text is no printed body text, or where a span may not stand.
 const char* const kLeftAlone[] = {"head",   "script", "style", "textarea", "title",
@@ -47,21 +56,38 @@ Kind KindOf(FriBidiChar c) {
   return Kind::kOther;
 }
 
-// The byte ranges of the right-to-left words of a UTF-8 text, in order.
+// Hebrew letters, maqaf, geresh and gershayim: WebKit measures and draws them itself,
+// without shaping. Points, cantillation and every other right-to-left script need it.
+bool IsPlainHebrew(FriBidiChar c) {
+  return c == 0x05BE || (c >= 0x05D0 && c <= 0x05EA) || (c >= 0x05EF && c <= 0x05F4);
+}
+
+struct Word {
+  size_t start = 0, end = 0;  // byte range
+  bool shaped = false;        // holds a character that needs shaping
+};
+
+// The byte ranges of the right-to-left words of a UTF-8 text that need shaping, in order.
 std::vector<std::pair<size_t, size_t>> WordsOf(const unsigned char* text, size_t size) {
-  std::vector<std::pair<size_t, size_t>> words;
+  std::vector<Word> words;
   bool in_word = false;
   for (size_t at = 0; at < size;) {
     int length = static_cast<int>(size - at);
     const int c = xmlGetUTF8Char(text + at, &length);
     if (c < 0 || length <= 0) return {};  // not UTF-8: the text stays as it is
     const Kind kind = KindOf(static_cast<FriBidiChar>(c));
-    if (kind == Kind::kLetter && !in_word) words.emplace_back(at, at);
+    if (kind == Kind::kLetter && !in_word) words.push_back(Word{at, at, false});
     in_word = kind == Kind::kLetter || (in_word && kind == Kind::kWordPart);
     at += static_cast<size_t>(length);
-    if (in_word) words.back().second = at;
+    if (!in_word) continue;
+    words.back().end = at;
+    words.back().shaped = words.back().shaped || !IsPlainHebrew(static_cast<FriBidiChar>(c));
   }
-  return words;
+  std::vector<std::pair<size_t, size_t>> shaped;
+  for (const Word& word : words) {
+    if (word.shaped) shaped.emplace_back(word.start, word.end);
+  }
+  return shaped;
 }
 
 bool HasNonAscii(const xmlChar* text) {
@@ -71,59 +97,76 @@ bool HasNonAscii(const xmlChar* text) {
   return false;
 }
 
+// A new text node of the text, also when it is empty: the page is saved indented, and
+// libxml2 indents the content of an element that holds no text node, which would put
+// blanks between the words of a paragraph (or lines into preformatted text).
+xmlNodePtr TextNode(xmlDocPtr document, const std::string& text) {
+  return xmlNewDocTextLen(document, BAD_CAST text.data(), static_cast<int>(text.size()));
+}
+
 xmlNodePtr Span(xmlNodePtr like, const char* style) {
   xmlNodePtr span = xmlNewDocNode(like->doc, like->parent->ns, BAD_CAST "span", nullptr);
-  if (span != nullptr) xmlSetProp(span, BAD_CAST "style", BAD_CAST style);
+  if (span != nullptr && xmlSetProp(span, BAD_CAST "style", BAD_CAST style) == nullptr) {
+    xmlFreeNode(span);
+    return nullptr;
+  }
   return span;
 }
 
-// A new text node of the bytes, also when there are none: the page is saved indented,
-// and libxml2 indents the content of an element that holds no text node, which would put
-// blanks between the words of a paragraph (or lines into preformatted text).
-xmlNodePtr TextNode(xmlDocPtr document, const unsigned char* text, size_t size) {
-  return xmlNewDocTextLen(document, text, static_cast<int>(size));
+// The word in its box, a mark on either side, in the box's holder.
+xmlNodePtr HeldWord(xmlNodePtr like, const std::string& word) {
+  xmlNodePtr holder = Span(like, kHolderStyle);
+  xmlNodePtr parts[] = {TextNode(like->doc, kMark), Span(like, kWordStyle),
+                        TextNode(like->doc, word), TextNode(like->doc, kMark)};
+  bool made = holder != nullptr;
+  for (xmlNodePtr part : parts) made = made && part != nullptr;
+  if (!made) {
+    xmlFreeNode(holder);
+    for (xmlNodePtr part : parts) xmlFreeNode(part);
+    return nullptr;
+  }
+  xmlAddChild(parts[1], parts[2]);
+  xmlAddChild(holder, parts[0]);
+  xmlAddChild(holder, parts[1]);
+  xmlAddChild(holder, parts[3]);
+  return holder;
 }
 
-// Replaces a text node holding right-to-left words by its text before them, the stretch
-// from the first word to the last in an embedding with each word in its block, and its
-// text after them. Everything is built before the page is touched.
+// The text with its words held apart: text, word, text ... word, text.
+std::vector<xmlNodePtr> PartsOf(xmlNodePtr node, const char* text, size_t size,
+                                const std::vector<std::pair<size_t, size_t>>& words) {
+  std::vector<xmlNodePtr> parts;
+  size_t done = 0;
+  for (const auto& [start, end] : words) {
+    parts.push_back(TextNode(node->doc, std::string(text + done, text + start)));
+    parts.push_back(HeldWord(node, std::string(text + start, text + end)));
+    done = end;
+  }
+  parts.push_back(TextNode(node->doc, std::string(text + done, text + size)));
+  if (std::find(parts.begin(), parts.end(), nullptr) == parts.end()) return parts;
+  for (xmlNodePtr part : parts) xmlFreeNode(part);
+  return {};
+}
+
+// Replaces a text node holding right-to-left words that need shaping by the same text
+// with those words held apart. Everything is built before the page is touched.
 bool IsolateIn(xmlNodePtr node) {
   const unsigned char* text = node->content;
   if (text == nullptr || !HasNonAscii(text)) return false;
   const size_t size = std::strlen(reinterpret_cast<const char*>(text));
   const std::vector<std::pair<size_t, size_t>> words = WordsOf(text, size);
   if (words.empty()) return false;
-  xmlNodePtr stretch = Span(node, kStretchStyle);
-  if (stretch == nullptr) return false;
-  size_t done = words.front().first;
-  for (const auto& [start, end] : words) {
-    xmlNodePtr gap = TextNode(node->doc, text + done, start - done);
-    xmlNodePtr word = Span(node, kWordStyle);
-    xmlNodePtr letters = TextNode(node->doc, text + start, end - start);
-    if (gap != nullptr) xmlAddChild(stretch, gap);  // never beside another text node
-    if (word != nullptr) xmlAddChild(stretch, word);
-    if (gap == nullptr || word == nullptr || letters == nullptr) {
-      xmlFreeNode(letters);
-      xmlFreeNode(stretch);
-      return false;
-    }
-    xmlAddChild(word, letters);
-    done = end;
-  }
-  xmlNodePtr before = TextNode(node->doc, text, words.front().first);
-  xmlNodePtr after = TextNode(node->doc, text + done, size - done);
-  if (before == nullptr || after == nullptr) {
-    xmlFreeNode(before);
-    xmlFreeNode(after);
-    xmlFreeNode(stretch);
-    return false;
-  }
-  // The old node goes first: libxml2 merges a text node put beside another into that one.
-  xmlAddPrevSibling(node, stretch);
+  const std::vector<xmlNodePtr> parts =
+      PartsOf(node, reinterpret_cast<const char*>(text), size, words);
+  if (parts.empty()) return false;
+  // The held words go in first, side by side where the node is, and the texts between
+  // them afterwards: libxml2 merges a text node put beside another text node into that
+  // one, which only the texts at the two ends may meet.
+  for (size_t i = 1; i < parts.size(); i += 2) xmlAddPrevSibling(node, parts[i]);
   xmlUnlinkNode(node);
   xmlFreeNode(node);
-  xmlAddPrevSibling(stretch, before);
-  xmlAddNextSibling(stretch, after);
+  xmlAddPrevSibling(parts[1], parts[0]);
+  for (size_t i = 2; i < parts.size(); i += 2) xmlAddNextSibling(parts[i - 1], parts[i]);
   return true;
 }
 

@@ -3,13 +3,17 @@
 // as the distance between Qt's cursor positions at the two ends of a run, which is wrong
 // for a run that holds both directions (an Arabic word with the space before it in a
 // left-to-right paragraph comes out as wide as the space), and it places the runs of a
-// right-to-left line wrongly. Arabic paragraphs that wrap came out as one line shrunk
+// right-to-left line wrongly. Arabic paragraphs that wrap come out as one line shrunk
 // and cut off, or as lines printed on top of each other, with letters lost.
 //
-// A word alone is measured and drawn right: each right-to-left word of a page is set in
-// an inline block of its own, and each stretch of right-to-left text in a right-to-left
-// embedding, so the words still read in their order inside a left-to-right paragraph.
-// The line breaks between the words as before; the text layer keeps every letter.
+// A word alone is measured and drawn right: each right-to-left word that needs shaping is
+// set in an inline flex box of its own (Hebrew without points needs none and stays
+// text). The bidi algorithm sees such a box as a neutral, which between two left-to-right
+// words would run left to right and read backwards; an Arabic letter mark (U+061C, drawn
+// as nothing) on either side makes it count as a right-to-left letter, so the line reads
+// as the text would. Unlike an inline block, the box takes the underline and line-through
+// of the text around it. The line breaks between the words as before; the text layer
+// keeps every letter and gains nothing.
 #pragma once
 
 #include <libxml/tree.h>

@@ -1,12 +1,15 @@
 // Keeps the text of every page file at one size. WebKit (on unpatched Qt) prints a page
 // laid out at a fixed width and, when anything on it is wider, lays the whole page out
 // wider and shrinks it to fit, up to 0.625 of its size: one preformatted line of 400
-// characters printed its whole chapter small, and was still cut off. So every page is
+// characters prints its whole chapter small, and is still cut off. So every page is
 // printed with a user style sheet that wraps preformatted text at the printable width
 // and breaks a word too long for a line. A page that still comes out smaller than the
-// others (PrintScale) is printed again with a script, run once it has loaded, that finds
-// what is still wider than the page (a table, a picture, a box of fixed width, text that
-// must not wrap) and scales that alone down to the printable width.
+// others (PrintScale), or that printed a picture cut at a sheet's edge (CutPictures), is
+// printed again with a script, run once it has loaded, that breaks the words too long for
+// a line in table cells too, finds what is still wider than the page (a table of many
+// columns, a picture, a box of fixed width, text that must not wrap) and scales that alone
+// down to the printable width, and sizes every picture taller than the page down to the
+// printable height.
 #pragma once
 
 #include <optional>
@@ -18,7 +21,8 @@
 class PageFit {
  public:
   // The fitting for pages printed with these settings: the script needs the printable
-  // width, which settings giving size.width and both side margins tell.
+  // width, which settings giving size.width and both side margins tell; pictures are
+  // fitted when size.height and the top and bottom margins tell the printable height.
   explicit PageFit(const std::vector<RenderJob::Setting>& settings);
 
   // The style sheet every page is printed with, as the data: URL the renderer reads.
@@ -27,14 +31,20 @@ class PageFit {
   // The script run once a page has loaded; empty when the printable width is unknown.
   const std::string& Script() const { return script_; }
 
-  // The width in CSS pixels the script fits a page to for a printable width in points:
-  // the width WebKit lays the page out at for print (PrintScale::kNormal points a
-  // pixel), a little less for rounding.
-  static double LayoutWidth(double printable_points);
+  // Whether the page file printed into pdf_path needs printing again with the script: it
+  // came out smaller than normal, or cut a picture at a sheet's edge.
+  bool Needed(const std::string& pdf_path) const;
 
-  // The printable width the settings give, in points.
+  // The length in CSS pixels the script fits a page to for a printable length in points:
+  // the length WebKit lays the page out at for print (PrintScale::kNormal points a
+  // pixel), a little less for rounding.
+  static double LayoutLength(double printable_points);
+
+  // The printable width and height the settings give, in points.
   static std::optional<double> PrintableWidth(const std::vector<RenderJob::Setting>& settings);
+  static std::optional<double> PrintableHeight(const std::vector<RenderJob::Setting>& settings);
 
  private:
   std::string script_;
+  bool fits_pictures_ = false;
 };

@@ -10,8 +10,6 @@
 #include <memory>
 #include <utility>
 
-#include <engine/renderer/print_scale.h>
-
 namespace {
 // The discard port of this machine: nothing listens there, and the renderer's sandbox
 // reaches nothing anyway.
@@ -62,7 +60,7 @@ bool PageRenderer::Render(const std::string& page, const std::string& output_pat
   // Fitting takes a layout more, so only a page that needs it is printed again: most
   // pages never do, and the style sheet alone mends long preformatted lines and words.
   // Over the first print, which is made again should the fitted one fail.
-  if (scripts && !fit_.Script().empty() && PrintScale::Shrunk(output_path))
+  if (scripts && fit_.Needed(output_path))
     return Convert(page, output_path, true, true) || Convert(page, output_path, true, false);
   return true;
 }

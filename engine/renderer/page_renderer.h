@@ -17,8 +17,8 @@ class PageRenderer {
 
   // Renders one page into output_path, with or without its scripts; false when the page
   // is not printable or wkhtmltox reports failure. A page printed smaller than the others
-  // (something on it is wider than the page) is printed again with that fitted to the
-  // page (PageFit), when its scripts may run.
+  // (something on it is wider than the page), or with a picture cut at a sheet's edge, is
+  // printed again with that fitted to the page (PageFit), when its scripts may run.
   bool Render(const std::string& page, const std::string& output_path, bool scripts);
 
   // Whether the page is a regular file inside the readable folder (when there is one):

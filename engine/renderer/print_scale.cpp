@@ -115,9 +115,17 @@ std::vector<double> PrintScale::OfPages(const std::string& pdf_path) {
 
 bool PrintScale::Shrunk(const std::string& pdf_path) {
   try {
-    // The first page that paints anything tells: WebKit prints a file at one scale.
     QPDF pdf;
     pdf.processFile(pdf_path.c_str());
+    return Shrunk(pdf);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool PrintScale::Shrunk(QPDF& pdf) {
+  try {
+    // The first page that paints anything tells: WebKit prints a file at one scale.
     for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(pdf).getAllPages()) {
       ScaleReader reader(true);
       page.parseContents(&reader);

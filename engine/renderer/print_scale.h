@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+class QPDF;
+
 class PrintScale {
  public:
   // The scale of a page file nothing shrank: Qt's 100 pixels an inch with no screen,
@@ -21,4 +23,5 @@ class PrintScale {
   // painted tells (WebKit paints every page's background first, at the page's scale).
   // False for a file with nothing painted, or one that cannot be read.
   static bool Shrunk(const std::string& pdf_path);
+  static bool Shrunk(QPDF& pdf);
 };

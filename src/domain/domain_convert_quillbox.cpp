@@ -18,7 +18,8 @@
 #include <platform/path_util.h>
 
 namespace {
-// Pixels of 1/72 inch per centimetre, as the page texts have always been made.
+// Pixels of 1/72 inch per centimetre, 72 / 2.54 cut to 28.34: A4's 595 pixels give a page
+// 21.00cm wide.
 constexpr double kPixelsPerCm = 28.34;
 // The bar of a finished book, as the engine's last report draws it.
 constexpr int kFinishedPercent = 100;

@@ -60,7 +60,7 @@ wxString ProxyRefusal(CURL* handle, const HttpRequestOptions& options) {
   return wxString::Format("the proxy refused the connection (HTTP %ld)", connect_code);
 }
 
-// libcurl's failures also go to standard output, as they always did. Only the code's
+// libcurl's failure code also goes to standard output ("error num: N"). Only the code's
 // fixed description is logged: libcurl's detailed message can quote a proxy address
 // with its login in it.
 void ReportCurlFailure(CURL* handle, CURLcode code, const HttpRequestOptions& options) {

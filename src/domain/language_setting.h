@@ -1,6 +1,6 @@
 // The chosen user-interface language, kept in "language.txt" in the user folder as
-// the original's language number (English 58, Chinese Simplified 46, Chinese
-// Traditional 47, French 80, German 89, Italian 110, Japanese 112).
+// its language number (English 58, Chinese Simplified 46, Chinese Traditional 47,
+// French 80, German 89, Italian 110, Japanese 112).
 #pragma once
 
 #include <wx/intl.h>

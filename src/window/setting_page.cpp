@@ -15,7 +15,9 @@
 namespace {
 enum { ID_OWNER_PASSWORD = 3 };
 
-// What Reset puts back: A4 (841 high, as the page has always offered) with margins 40.
+// What Reset puts back: A4 in whole pixels of 1/72 inch, its 841.89 cut to 841 as the spin
+// controls cut every value (page.xml and the model's defaults round it to 842), with
+// margins 40.
 const int kResetNumbers[PAGE_FIELD_COUNT] = {595, 841, 40, 40, 40, 40};
 const wxSize kSpinMinSize(60, 24);
 

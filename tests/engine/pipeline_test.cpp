@@ -1,5 +1,6 @@
 // The conversion pipeline with a scripted renderer in place of the real one.
 #include <gtest/gtest.h>
+#include <limits.h>
 #include <sys/resource.h>
 
 #include <set>
@@ -36,7 +37,9 @@ class ScriptedRenderer {
           this->allowed_folder = allowed_folder;
           this->title = title;
           this->settings = settings;
-          for (const auto& page : pages) all_pages_exist = all_pages_exist && fs::exists(page);
+          std::error_code unreachable;  // a page beyond the longest path
+          for (const auto& page : pages)
+            all_pages_exist = all_pages_exist && fs::exists(page, unreachable);
           for (const auto& phase : phases_)
             for (int p : phase) renderer.OnProgressChanged(p);
           if (write_output_) WriteFile(output_path, "%PDF-scripted");
@@ -133,6 +136,26 @@ TEST_F(PipelineTest, DeeplyNestedBookLeavesNothingBehind) {
   const int status = Convert(book, out_ + "b.pdf");
   ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
   EXPECT_EQ(status, QBX_STATUS_CONVERTED);
+  EXPECT_TRUE(TempDirEmpty());
+}
+
+// The unpacker works relative to each folder, so a book's page may lie deeper than the
+// longest path the system takes: the fix-ups cannot reach it by its path and leave it as
+// it is, which fails nothing.
+TEST_F(PipelineTest, APageBeyondTheLongestPathIsLeftAlone) {
+  ScriptedRenderer renderer(kFourPhases);
+  std::string deep;
+  while (deep.size() <= PATH_MAX) deep += "deeper/";
+  EpubBuilder book;
+  book.AddContainer();
+  book.Add("OEBPS/content.opf",
+           "<package><manifest><item id=\"1\" href=\"p1.xhtml\"/><item id=\"2\" href=\"" + deep +
+               "p2.xhtml\"/></manifest><spine><itemref idref=\"1\"/>"
+               "<itemref idref=\"2\"/></spine></package>");
+  book.Add("OEBPS/p1.xhtml", EpubBuilder::Page("<a href=\"p1.xhtml#t\" id=\"t\">1</a>"));
+  book.Add("OEBPS/" + deep + "p2.xhtml", EpubBuilder::Page("2"));
+  EXPECT_EQ(Convert(book, out_ + "b.pdf"), QBX_STATUS_CONVERTED);
+  EXPECT_EQ(renderer.pages.size(), 2u);
   EXPECT_TRUE(TempDirEmpty());
 }
 

@@ -192,11 +192,13 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
       "می‌خواهم این متن فارسی را با نیم‌فاصله آزمایش "
       "کنم. ";
   const std::string hebrew = "בְּרֵאשִׁית בָּרָא אֱלֹהִים אֵת הַשָּׁמַיִם וְאֵת הָאָרֶץ. ";
-  std::string arabic_paragraph, persian_paragraph, hebrew_paragraph;
+  const std::string plain_hebrew = "בראשית ברא אלהים את השמים ואת הארץ, בשנת 2023 (Linux). ";
+  std::string arabic_paragraph, persian_paragraph, hebrew_paragraph, plain_hebrew_paragraph;
   for (int i = 0; i < 6; ++i) {
     arabic_paragraph += arabic;
     persian_paragraph += persian;
     hebrew_paragraph += hebrew;
+    plain_hebrew_paragraph += plain_hebrew;
   }
   const struct {
     const char* what;
@@ -207,6 +209,8 @@ TEST(BookText, RightToLeftParagraphsWrapWithEveryLetter) {
        "<p>English before " + arabic_paragraph + " English after.</p>", arabic_paragraph},
       {"a Persian paragraph", "<p>" + persian_paragraph + "</p>", persian_paragraph},
       {"a Hebrew paragraph with points", "<p>" + hebrew_paragraph + "</p>", hebrew_paragraph},
+      {"a Hebrew paragraph without points", "<p dir=\"rtl\">" + plain_hebrew_paragraph + "</p>",
+       plain_hebrew_paragraph},
       {"an Arabic link", "<p><a href=\"#here\" id=\"here\">" + arabic_paragraph + "</a></p>",
        arabic_paragraph},
   };

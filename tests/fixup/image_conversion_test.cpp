@@ -164,11 +164,13 @@ TEST(Jpg2Png, FailsCleanlyOnBadImages) {
     SCOPED_TRACE(bad.what);
     WriteFile(folder / "in", bad.bytes);
     WriteFile(folder / "out.png", "old");
-    EXPECT_NE(jpg2png((folder / "in").c_str(), (folder / "out.png").c_str()), 0);
+    // An image it cannot convert is no failure of the disk.
+    EXPECT_EQ(jpg2png((folder / "in").c_str(), (folder / "out.png").c_str()), kPngNotConverted);
     EXPECT_EQ(ReadFile(folder / "out.png"), "old");
     EXPECT_EQ(NamesIn(folder.path()), (std::set<std::string>{"in", "out.png"}));
   }
-  EXPECT_NE(jpg2png((folder / "missing.jpg").c_str(), (folder / "out.png").c_str()), 0);
+  EXPECT_EQ(jpg2png((folder / "missing.jpg").c_str(), (folder / "out.png").c_str()),
+            kPngNotConverted);
 }
 
 TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
@@ -195,7 +197,7 @@ TEST(ConvertImagesToPng, ReplacesGifAndJpgImagesUnderTheirOldNames) {
   WriteFile(images + "pair.jpg", jpeg);
   WriteFile(book / "top.gif", EncodeGif(3, 2, kColour, false));
 
-  ConvertImagesToPng(book / "");
+  EXPECT_EQ(ConvertImagesToPng(book / ""), kFixupDone);
 
   for (const ImageCase& image : good) ExpectRendition(images + image.name, image);
   for (const auto& file : untouched)
@@ -221,7 +223,7 @@ TEST(ConvertImagesToPng, NeverFollowsSymbolicLinksOutOfTheBook) {
   fs::create_symlink(outside / "photo.jpg", book / "linked.jpg");
   fs::create_symlink(outside / "album", book / "album");
 
-  ConvertImagesToPng(book / "");
+  EXPECT_EQ(ConvertImagesToPng(book / ""), kFixupDone);
 
   EXPECT_EQ(ReadFile(outside / "photo.jpg"), jpeg);
   EXPECT_EQ(ReadFile(outside / "album/inside.jpg"), jpeg);
@@ -240,7 +242,7 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
     WriteFile(book / name, gif);
   }
 
-  ConvertImagesToPng(book / "", 3000000);
+  EXPECT_EQ(ConvertImagesToPng(book / "", 3000000), kFixupDone);
 
   int converted = 0;
   int untouched = 0;
@@ -260,8 +262,8 @@ TEST(ConvertImagesToPng, ImagesOfOneBookShareAPixelBudget) {
   // What the budget allows for one image alone.
   uint64_t pixels = 0;
   WriteFile(book / "one.gif", gif);
-  EXPECT_NE(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels),
-            0);
+  EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 999999, &pixels),
+            kPngNotConverted);
   EXPECT_FALSE(fs::exists(book / "one.png"));
   EXPECT_EQ(jpg2pngWithin((book / "one.gif").c_str(), (book / "one.png").c_str(), 1000000, &pixels),
             0);

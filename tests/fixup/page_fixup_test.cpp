@@ -471,16 +471,20 @@ TEST(RewriteXhtmlFile, KeepsParserMessagesToItself) {
 }
 
 namespace {
-// The text below node as a reader sees what is set apart: a right-to-left word's block
-// as "[word]", a right-to-left embedding as "{...}", any other element as
-// "<name>...</name>". The saved page's indenting (a line end and blanks) is left out.
+// The text below node as a reader sees what is set apart: a right-to-left word's box as
+// "[word]", an Arabic letter mark as "^", the holder that keeps a box and its marks on
+// one line as its content alone, any other element as "<name>...</name>". The saved
+// page's indenting (a line end and blanks) is left out.
 std::string MarkedText(xmlNodePtr node) {
   std::string text;
   for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
     if (child->type == XML_TEXT_NODE) {
-      const std::string content = reinterpret_cast<const char*>(child->content);
+      std::string content = reinterpret_cast<const char*>(child->content);
       const bool indent =
           content[0] == '\n' && content.find_first_not_of("\n ") == std::string::npos;
+      for (size_t at = content.find("\xD8\x9C"); at != std::string::npos;
+           at = content.find("\xD8\x9C", at))
+        content.replace(at, 2, "^");
       if (!indent) text += content;
       continue;
     }
@@ -489,10 +493,10 @@ std::string MarkedText(xmlNodePtr node) {
     const std::string styles = style != nullptr ? reinterpret_cast<const char*>(style) : "";
     xmlFree(style);
     const std::string name = reinterpret_cast<const char*>(child->name);
-    if (styles.find("inline-block") != std::string::npos) {
+    if (styles.find("display: inline-flex") != std::string::npos) {
       text += "[" + MarkedText(child) + "]";
-    } else if (styles.find("direction: rtl") != std::string::npos) {
-      text += "{" + MarkedText(child) + "}";
+    } else if (styles.find("white-space: nowrap") != std::string::npos) {
+      text += MarkedText(child);
     } else {
       text += "<" + name + ">" + MarkedText(child) + "</" + name + ">";
     }
@@ -515,9 +519,10 @@ std::string SavedMarkedText(const std::string& path, const char* element) {
 }
 }  // namespace
 
-// Right-to-left words are set apart, each in a block of its own, every stretch of them
-// in a right-to-left embedding: the renderer measures and draws a word alone right, and
-// in a paragraph running left to right the words still read in their order.
+// Right-to-left words that need shaping are set apart, each in a box of its own between
+// two Arabic letter marks: the renderer measures and draws a word alone right, and the
+// marks make the box count as a right-to-left letter, so the line reads in its order
+// whichever way the paragraph runs. Hebrew without points needs no shaping and stays text.
 TEST(RewriteXhtmlFile, SetsRightToLeftWordsApart) {
   TempFolder folder;
   const struct {
@@ -527,19 +532,21 @@ TEST(RewriteXhtmlFile, SetsRightToLeftWordsApart) {
       {"an Arabic paragraph: punctuation between the words (the question mark is a letter "
        "to the bidi rules)",
        "<p dir=\"rtl\">هذه فقرة، طويلة (جدا)؟ نعم.</p>",
-       "<p>{[هذه] [فقرة]، [طويلة] ([جدا])[؟] [نعم]}.</p>"},
+       "<p>^[هذه]^ ^[فقرة]^، ^[طويلة]^ (^[جدا]^)^[؟]^ ^[نعم]^.</p>"},
       {"Arabic words in a left-to-right sentence", "<p>See كلمة عربية here.</p>",
-       "<p>See {[كلمة] [عربية]} here.</p>"},
+       "<p>See ^[كلمة]^ ^[عربية]^ here.</p>"},
       {"digits and Latin between the words stay text", "<p>رقم 123 و١٢ PDF ملف</p>",
-       "<p>{[رقم] 123 [و]١٢ PDF [ملف]}</p>"},
+       "<p>^[رقم]^ 123 ^[و]^١٢ PDF ^[ملف]^</p>"},
       {"a Persian word joined by a zero width non-joiner", "<p>می‌خواهم</p>",
-       "<p>{[می‌خواهم]}</p>"},
-      {"Hebrew with its points", "<p>בְּרֵאשִׁית בָּרָא</p>", "<p>{[בְּרֵאשִׁית] [בָּרָא]}</p>"},
+       "<p>^[می‌خواهم]^</p>"},
+      {"Hebrew with its points", "<p>בְּרֵאשִׁית בָּרָא</p>", "<p>^[בְּרֵאשִׁית]^ ^[בָּרָא]^</p>"},
+      {"Hebrew without points beside a pointed word, and a maqaf",
+       "<p>שלום בְּרֵאשִׁית עולם בית־ספר Linux</p>", "<p>שלום ^[בְּרֵאשִׁית]^ עולם בית־ספר Linux</p>"},
       {"each text of a paragraph apart", "<p>كلمة <a href=\"#x\">رابط هنا</a> أخرى</p>",
-       "<p>{[كلمة]} <a>{[رابط] [هنا]}</a> {[أخرى]}</p>"},
+       "<p>^[كلمة]^ <a>^[رابط]^ ^[هنا]^</a> ^[أخرى]^</p>"},
       {"no blank comes into a word split by markup, nor a line into preformatted text",
        "<p>ال<b>كل</b>مة</p><pre>ا<code>سطر</code>ب</pre>",
-       "<p>{[ال]}<b>{[كل]}</b>{[مة]}</p><pre>{[ا]}<code>{[سطر]}</code>{[ب]}</pre>"},
+       "<p>^[ال]^<b>^[كل]^</b>^[مة]^</p><pre>^[ا]^<code>^[سطر]^</code>^[ب]^</pre>"},
       {"left-to-right text, a combining accent too, stays as it is",
        "<p>Café nai\xCC\x88ve Ελληνικά</p>", "<p>Café nai\xCC\x88ve Ελληνικά</p>"},
       {"scripts, styles, form fields and drawings stay as they are",

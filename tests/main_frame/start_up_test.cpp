@@ -165,7 +165,7 @@ TEST_F(StartUpTest, ClosingSignalOnAWorkerThreadClosesOnTheGuiThread) {
     EXPECT_EQ(frame->closes_, before + 1);
   }
   EXPECT_TRUE(frame->on_gui_thread_);
-  // The test program takes these signals as it did before.
+  // The test program's own handlers of these signals are put back.
   for (int i = 0; i < 3; ++i) sigaction(signals[i], &saved[i], nullptr);
   wxTheApp->SetTopWindow(previous_top);
   frame->Destroy();

@@ -14,6 +14,7 @@
 
 #include "case_blind_volume.h"
 #include "lock_holder.h"
+#include "small_tmpfs.h"
 #include "temp_folder.h"
 #include "test_files.h"
 
@@ -258,3 +259,33 @@ TEST_F(AtomicFileTest, WritesARelativePathInTheCurrentFolder) {
 }
 
 }  // namespace
+
+// A disk that fills up fails the write, synced or not, with any amount of content (a
+// little stays in the stream's buffer until the end): the old content stays whole and no
+// temporary file is left. With room again the same writes succeed.
+TEST(AtomicFileFullDiskTest, FailsAndKeepsTheOldContent) {
+  SmallTmpfs tmpfs(256 << 10);
+  const std::string why = tmpfs.Mount();
+  if (!why.empty()) GTEST_SKIP() << "no small tmpfs: " << why;
+  const std::string path = tmpfs / "page.xhtml";
+  WriteFile(path, "old");
+  ASSERT_TRUE(tmpfs.Fill());
+  const std::string contents[] = {"new", std::string(64 << 10, 'x')};
+  for (const AtomicFile::Sync sync : {AtomicFile::Sync::kToDisk, AtomicFile::Sync::kNone}) {
+    for (const std::string& content : contents) {
+      EXPECT_FALSE(AtomicFile::Write(path, content, 0644, AtomicFile::Existing::kReplace,
+                                     AtomicFile::Link::kReplace, sync));
+      EXPECT_EQ(ReadFile(path), "old");
+      EXPECT_EQ(Names(tmpfs.path()),
+                (std::set<std::string>{SmallTmpfs::kFillerName, "page.xhtml"}));
+    }
+  }
+  tmpfs.Unfill();
+  for (const AtomicFile::Sync sync : {AtomicFile::Sync::kToDisk, AtomicFile::Sync::kNone}) {
+    for (const std::string& content : contents) {
+      EXPECT_TRUE(AtomicFile::Write(path, content, 0644, AtomicFile::Existing::kReplace,
+                                    AtomicFile::Link::kReplace, sync));
+      EXPECT_EQ(ReadFile(path), content);
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // Sheets that show nothing: what the renderer paints on a sheet it leaves empty (its
 // part of the document background, white or the book's colour), against anything a
-// reader would see; and which sheets of a page file are kept.
+// reader would see; sheets that show a fleck alone; and which sheets of a page file are
+// kept.
 #include <gtest/gtest.h>
 
 #include <qpdf/QPDF.hh>
@@ -114,11 +115,68 @@ TEST(SheetPaint, ShowsNothingOnlyWhenNothingButTheBackgroundIsPainted) {
   }
 }
 
-// Runs of sheets that show nothing go at the start and the end of a page file, never
-// between sheets that show something; a page file showing nothing keeps its first sheet.
+// A sheet without text or pictures whose painting covers under 1 % of it shows a fleck:
+// the last points of a page's grey side band run over onto a sheet of its own, the end of
+// a rule. More painting, or any text or picture however small, shows something. (An A4
+// sheet here is 766 x 1095 device pixels at 0.75 pt: 1 % of it is about 91 x 91.)
+TEST(SheetPaint, TellsAFleckFromWhatShows) {
+  using Shown = SheetPaint::Shown;
+  const std::string grey = "0.93 0.93 0.93";
+  const std::string font = "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>";
+  std::string boxes;
+  for (int i = 0; i < 10; ++i) boxes += Fill("1 0 0", std::to_string(i * 50) + " 10 40 40");
+  const struct {
+    const char* name;
+    std::string content;
+    std::string resources;
+    Shown shown;
+  } cases[] = {
+      {"the white background alone", kStart + Fill(kWhite, kWhole) + kEnd, "", Shown::kNothing},
+      {"a side band's last points beside the page's white (Sphinx)",
+       kStart + Fill(kWhite, "0 0 766 12") + Fill(grey, "0 -2000 766 2012") +
+           Fill(kWhite, "0 -2000 733 2012") + kEnd,
+       "", Shown::kFleck},
+      {"a small box", kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 60 60") + kEnd, "",
+       Shown::kFleck},
+      {"what two white boxes leave of a grey one",
+       kStart + Fill(kWhite, kWhole) + Fill(grey, "0 0 766 200") + Fill(kWhite, "0 0 400 200") +
+           Fill(kWhite, "405 0 361 200") + kEnd,
+       "", Shown::kFleck},
+      {"a short rule", kStart + Fill(kWhite, kWhole) + "0 0 0 RG 2 w 10 10 m 300 10 l S" + kEnd, "",
+       Shown::kFleck},
+      {"a box of 3 % of the sheet",
+       kStart + Fill(kWhite, kWhole) + Fill("1 0 0", "10 10 160 160") + kEnd, "",
+       Shown::kSomething},
+      {"ten small boxes together over 1 %", kStart + Fill(kWhite, kWhole) + boxes + kEnd, "",
+       Shown::kSomething},
+      {"a rule across the sheet, thick", kStart + "0 0 0 RG 20 w 0 500 m 766 500 l S" + kEnd, "",
+       Shown::kSomething},
+      {"a grey band down the whole sheet",
+       kStart + Fill(kWhite, "0 0 766 12") + Fill(grey, "0 -2000 766 3095") +
+           Fill(kWhite, "0 -2000 700 3095") + kEnd,
+       "", Shown::kSomething},
+      {"one word", kStart + "BT /F1 4 Tf (x) Tj ET" + kEnd, font, Shown::kSomething},
+      {"a small picture", kStart + "q 10 0 0 10 0 0 cm /Im1 Do Q" + kEnd,
+       "/XObject << /Im1 << /Type /XObject /Subtype /Form /BBox [0 0 1 1] >> >>",
+       Shown::kSomething},
+      {"a small shading", kStart + "0 0 5 5 re W n /Sh1 sh" + kEnd,
+       "/Shading << /Sh1 << /ShadingType 2 >> >>", Shown::kSomething},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QPDF pdf;
+    pdf.emptyPDF();
+    QPDFPageObjectHelper sheet = MakeSheet(pdf, c.content, c.resources);
+    EXPECT_EQ(SheetPaint::WhatShows(sheet), c.shown);
+  }
+}
+
+// Runs of sheets that show nothing or a fleck go at the start and the end of a page file,
+// never between sheets that show something; a page file showing nothing more keeps one
+// sheet: its first fleck, else its first sheet.
 TEST(BlankSheets, KeepsAllButTheEmptySheetsAtTheStartAndEnd) {
   const struct {
-    std::string sheets;  // "x" shows something, "." nothing
+    std::string sheets;  // "x" shows something, "f" a fleck, "." nothing
     std::vector<bool> kept;
   } cases[] = {
       {"x", {true}},
@@ -128,14 +186,24 @@ TEST(BlankSheets, KeepsAllButTheEmptySheetsAtTheStartAndEnd) {
       {"x.", {true, false}},
       {"..x.x..", {false, false, true, true, true, false, false}},
       {"x..x", {true, true, true, true}},
+      {"xf", {true, false}},
+      {"f.x", {false, false, true}},
+      {"f.xf.", {false, false, true, false, false}},
+      {"xfx", {true, true, true}},
+      {"x.f.x", {true, true, true, true, true}},
+      {"f", {true}},
+      {".f.", {false, true, false}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sheets);
     QPDF pdf;
     pdf.emptyPDF();
-    for (char sheet : c.sheets)
-      MakeSheet(pdf, kStart + Fill(kWhite, kWhole) +
-                         (sheet == 'x' ? Fill("0 0 0", "1 1 9 9") : "") + kEnd);
+    for (char sheet : c.sheets) {
+      const std::string painted = sheet == 'x'   ? Fill("0 0 0", "1 1 300 300")
+                                  : sheet == 'f' ? Fill("0 0 0", "1 1 9 9")
+                                                 : "";
+      MakeSheet(pdf, kStart + Fill(kWhite, kWhole) + painted + kEnd);
+    }
     std::vector<QPDFPageObjectHelper> sheets = QPDFPageDocumentHelper(pdf).getAllPages();
     EXPECT_EQ(BlankSheets::Kept(sheets), c.kept);
   }

@@ -187,6 +187,51 @@ TEST_F(BookSheetsTest, PrintsNoEmptySheetAtTheStartOrEndOfAPageFile) {
   }
 }
 
+// A sheet that shows a fleck alone (no text, no picture, under 1 % of it painted: the end
+// of a grey side band beside a white box whose padding runs over, a small ornament) is
+// left out at the start or end of a page file like an empty one; between sheets that
+// show more it stays, and a page file of nothing more keeps its fleck.
+TEST_F(BookSheetsTest, LeavesOutSheetsOfAFleckAtTheStartOrEndOfAPageFile) {
+  const std::string band =
+      "html { background: white } body { background: #eee; margin: 0 } "
+      "div.doc { background: white; margin-right: 30px; padding-bottom: 40px }";
+  const std::string ornament = "<div style=\"width: 20px; height: 20px; background: #888\"></div>";
+  const struct {
+    const char* name;
+    std::vector<PageFile> pages;
+    std::vector<std::string> sheets;  // the text of each
+    std::vector<bool> flecks;         // whether each shows a fleck alone
+  } cases[] = {
+      {"a side band's end under a sheet filled to its foot",
+       {{"a.xhtml",
+         "<div class=\"doc\"><div style=\"height: 840px\"></div>"
+         "<p style=\"margin: 0; line-height: 37px\">Last line</p></div>",
+         band},
+        {"b.xhtml", "<p>Next</p>"}},
+       {"Last line", "Next"},
+       {false, false}},
+      {"an ornament before the text and one after it",
+       {{"a.xhtml", ornament + kPad + "<p>One</p>" + kPad + ornament}, {"b.xhtml", "<p>Two</p>"}},
+       {"One", "Two"},
+       {false, false}},
+      {"an ornament between sheets of text",
+       {{"a.xhtml", "<p>One</p>" + kPad + ornament + kPad + "<p>Two</p>"}},
+       {"One", "", "Two"},
+       {false, true, false}},
+      {"a page of an ornament alone, below space",
+       {{"a.xhtml", kPad + ornament}, {"b.xhtml", "<p>Two</p>"}},
+       {"", "Two"},
+       {true, false}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = scratch_ / "flecks.pdf";
+    ASSERT_EQ(Convert(BookOf(c.pages), pdf), QBX_STATUS_CONVERTED);
+    EXPECT_EQ(SheetTexts(pdf), c.sheets);
+    EXPECT_EQ(BookFigures::FleckSheets(pdf), c.flecks);
+  }
+}
+
 // The sheet filled to its end really is: its last line is printed at the sheet's foot.
 TEST_F(BookSheetsTest, TheFilledSheetEndsWithItsLastLine) {
   const std::string pdf = scratch_ / "filled.pdf";

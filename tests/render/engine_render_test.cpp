@@ -219,7 +219,8 @@ TEST_F(EngineRenderTest, ConvertsTheLiveManualInSpineOrder) {
 }
 
 // Japanese text keeps its most common ideographs in the PDF's text layer: none comes out
-// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs did).
+// as the CJK radical whose glyph it shares (1,567 of its 13,117 ideographs would without
+// the joiner's repair).
 TEST_F(EngineRenderTest, ConvertsTheJapaneseLiveManualWithItsIdeographs) {
   const std::string epub = LiveManual("ja");
   ASSERT_FALSE(epub.empty());
@@ -310,6 +311,24 @@ TEST_F(EngineRenderTest, ConvertToolPrintsProgressAndStatus) {
             "progress 5\nprogress 10\nprogress 10\nprogress 20\nprogress 37\nprogress 54\n"
             "progress 71\nprogress 88\nprogress 90\nprogress 100\nstatus 0\n");
   EXPECT_EQ(PdfInfo(epub + ".pdf", "Page size"), "425 x 567 pts");
+
+  // A failure prints the progress it reached and its status all the same.
+  const std::string not_a_book = scratch_.Write("not_a_book.epub", "plain text");
+  const struct {
+    const char* what;
+    std::vector<std::string> args;
+    const char* printed;
+  } failures[] = {
+      {"a work folder that does not exist",
+       {"--work", scratch_ / "missing", epub, epub + ".pdf"},
+       "status 5\n"},
+      {"a file that is no zip archive", {not_a_book, not_a_book + ".pdf"}, "status 4\n"},
+  };
+  for (const auto& failure : failures) {
+    std::vector<std::string> argv = {QBX_CONVERT_TOOL, "--engine", QBX_ENGINE_PATH};
+    argv.insert(argv.end(), failure.args.begin(), failure.args.end());
+    EXPECT_EQ(RunTool(argv), failure.printed) << failure.what;
+  }
 }
 
 namespace {
@@ -458,8 +477,8 @@ TEST_F(EngineRenderTest, LeavesNothingInHomeOrTheTemporaryFolder) {
   EXPECT_TRUE(EntryNames(work_ + "/qbx_temp_dir").empty());
 }
 
-// Every margin the Preferences accept is kept, whatever its size: wkhtmltox dropped all
-// four once one of them did not fit on an A4 sheet (a side margin of 21 cm or more, a
+// Every margin the Preferences accept is kept, whatever its size: wkhtmltox drops all
+// four when one of them does not fit on an A4 sheet (a side margin of 21 cm or more, a
 // top margin taller than A4). The texts are made from pixels of 1/72 inch the way the
 // program makes them; the words of every page must lie inside the printable area, start
 // at its top-left corner and fill it to its right and bottom edges.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -153,6 +154,30 @@ class StartOverWatch {
   std::thread thread_;
 };
 
+// The characters of a UTF-8 text in reverse order.
+std::string Reversed(const std::string& text) {
+  std::vector<std::string> characters;
+  for (char byte : text) {
+    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 || characters.empty())
+      characters.emplace_back();
+    characters.back().push_back(byte);
+  }
+  std::string reversed;
+  for (auto it = characters.rbegin(); it != characters.rend(); ++it) reversed += *it;
+  return reversed;
+}
+
+// The first line of pdftotext's text without the bidi embeddings it marks right-to-left
+// stretches with (U+202A..U+202E).
+std::string FirstLine(const std::string& text) {
+  std::string line = text.substr(0, text.find('\n'));
+  for (const char* control : {"\u202A", "\u202B", "\u202C", "\u202D", "\u202E"}) {
+    for (size_t at = line.find(control); at != std::string::npos; at = line.find(control))
+      line.erase(at, std::strlen(control));
+  }
+  return line;
+}
+
 bool Rising(const std::vector<double>& values) {
   for (size_t i = 1; i < values.size(); ++i) {
     if (values[i] < values[i - 1]) return false;
@@ -279,6 +304,51 @@ TEST_F(HtmlToPdfTest, GivesIdeographsAndBlanksInTheTextLayer) {
     EXPECT_EQ(units.count(U'\t'), 0u) << c.language;
     for (char32_t unit : units)
       EXPECT_FALSE(unit >= 0x2E80 && unit <= 0x2FDF) << c.language << std::hex << " U+" << unit;
+  }
+}
+
+// Arabic comes out of the text layer as written: letters rather than their shaped forms,
+// lam-alef as lam and alef, one word between blanks, whichever font draws it: one whose
+// character map names the shaped forms (DejaVu Sans), ones that reach some or all of
+// them only by shaping (Noto Naskh Arabic, Noto Kufi Arabic), the italic the renderer
+// picks itself. Hebrew stays as it is. pdftotext gives each word as drawn, left to right.
+TEST_F(HtmlToPdfTest, GivesArabicAndHebrewWordsAsWrittenInTheTextLayer) {
+  // Lam-alef alone, medial and with hamza above and below; initial, medial and final forms.
+  const std::string arabic =
+      "\u0627\u0644\u0633\u0644\u0627\u0645 \u0639\u0644\u064A\u0643\u0645 "
+      "\u0644\u0627 \u0625\u0644\u0647 \u0627\u0644\u0623\u0648\u0644\u0649 "
+      "\u0645\u0633\u062A\u062E\u062F\u0645\u064A \u0628\u064A\u0627\u0646 "
+      "\u0627\u0644\u0625\u0635\u062F\u0627\u0631 "
+      "\u062A\u0637\u0628\u064A\u0642\u0627\u062A";
+  const std::string hebrew =
+      "\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD "
+      "\u05E1\u05E4\u05E8 \u05D8\u05D5\u05D1";
+  const struct {
+    const char* what;
+    std::string paragraph, text;
+  } cases[] = {
+      {"the default font", "<p dir=\"rtl\">" + arabic + "</p>", arabic},
+      {"Noto Naskh Arabic",
+       "<p dir=\"rtl\" style=\"font-family: 'Noto Naskh Arabic'\">" + arabic + "</p>", arabic},
+      {"Noto Kufi Arabic",
+       "<p dir=\"rtl\" style=\"font-family: 'Noto Kufi Arabic'\">" + arabic + "</p>", arabic},
+      {"italic", "<p dir=\"rtl\"><i>" + arabic + "</i></p>", arabic},
+      {"Hebrew", "<p dir=\"rtl\">" + hebrew + "</p>", hebrew},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(Render({Page("rtl.xhtml", c.paragraph)}), QBX_STATUS_CONVERTED) << c.what;
+    EXPECT_EQ(FirstLine(PdfText(pdf_)), c.text) << c.what;
+    std::vector<std::string> written, drawn;
+    std::istringstream words(c.text);
+    for (std::string word; words >> word;) written.push_back(word);
+    for (const WordBox& word : PdfWords(pdf_)) drawn.push_back(Reversed(word.text));
+    std::sort(written.begin(), written.end());
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, written) << c.what;
+    for (char32_t unit : MappedUnits(pdf_)) {
+      EXPECT_FALSE((unit >= 0xFB50 && unit <= 0xFDFF) || (unit >= 0xFE70 && unit <= 0xFEFF))
+          << c.what << std::hex << " U+" << unit;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 // Text keeps its size: whatever a page holds that is wider than the printable area, its
 // text is printed at the size of every other page file, nothing is cut off at the
-// page's edge, and pictures and tables come down to the printable width.
+// page's edge, and pictures and tables come down to the printable width; words too long
+// for a line break, in table cells too. A picture taller than the printable area comes
+// down to its height, whole on one sheet.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 #include <engine/renderer/print_scale.h>
 
 #include "epub_builder.h"
+#include "pdf_inspection.h"
 #include "render_test_util.h"
 #include "temp_folder.h"
 #include "test_files.h"
@@ -36,39 +39,56 @@ std::string WithoutBlanks(const std::string& text) {
   return kept;
 }
 
-// The horizontal resolution of every picture placed in the document ("pdfimages -list"):
-// its pixels over the width it is printed at.
-std::vector<double> PictureResolutions(const std::string& pdf) {
+// Every picture placed in the document ("pdfimages -list"): its sheet, and its pixels
+// over the width and height it is printed at. A picture cut at a sheet's edge is placed
+// on both sheets.
+struct Placement {
+  int sheet;
+  double xppi, yppi;
+  int width, height;  // pixels
+};
+std::vector<Placement> Placements(const std::string& pdf) {
   std::istringstream lines(RunTool({"pdfimages", "-list", pdf}));
-  std::vector<double> resolutions;
+  std::vector<Placement> placements;
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
-    std::string page, number, type, width, height, color, components, bits, encoding, interpolated,
-        object, id;
-    double xppi = 0;
-    if (fields >> page >> number >> type >> width >> height >> color >> components >> bits >>
-            encoding >> interpolated >> object >> id >> xppi &&
+    std::string number, type, color, components, bits, encoding, interpolated, object, id;
+    Placement placement{};
+    if (fields >> placement.sheet >> number >> type >> placement.width >> placement.height >>
+            color >> components >> bits >> encoding >> interpolated >> object >> id >>
+            placement.xppi >> placement.yppi &&
         type == "image") {
-      resolutions.push_back(xppi);
+      placements.push_back(placement);
     }
   }
+  return placements;
+}
+
+// The horizontal resolution of every picture placed in the document: its pixels over the
+// width it is printed at.
+std::vector<double> PictureResolutions(const std::string& pdf) {
+  std::vector<double> resolutions;
+  for (const Placement& placement : Placements(pdf)) resolutions.push_back(placement.xppi);
   return resolutions;
 }
 
 struct Sheet {
   PdfSettings settings;
   double width, left, right;  // points
+  double printable_height;    // points
 };
 constexpr double kPointsPerCm = 72 / 2.54;
 const Sheet kSmall{{"1.00cm", "1.00cm", "1.00cm", "1.00cm", "15.00cm", "20.00cm", nullptr, nullptr},
                    std::round(15 * kPointsPerCm),
                    kPointsPerCm,
-                   kPointsPerCm};
+                   kPointsPerCm,
+                   18 * kPointsPerCm};
 const Sheet kA4{{"2.50cm", "2.50cm", "2.50cm", "2.50cm", "21.00cm", "29.70cm", nullptr, nullptr},
                 std::round(21 * kPointsPerCm),
                 2.5 * kPointsPerCm,
-                2.5 * kPointsPerCm};
+                2.5 * kPointsPerCm,
+                24.7 * kPointsPerCm};
 
 class PageFitTest : public ::testing::Test {
  protected:
@@ -83,6 +103,12 @@ class PageFitTest : public ::testing::Test {
     book.Add("OEBPS/style.css", styles);
     WritePng(scratch_.path() + "/wide.png", 2000, 60);
     book.Add("OEBPS/wide.png", ReadFile(scratch_.path() + "/wide.png"));
+    // A cover of the usual 2:3 shape, wider than the page, and a picture narrower than the
+    // page but taller.
+    WritePng(scratch_.path() + "/cover.png", 1200, 1800);
+    book.Add("OEBPS/cover.png", ReadFile(scratch_.path() + "/cover.png"));
+    WritePng(scratch_.path() + "/tall.png", 400, 1600);
+    book.Add("OEBPS/tall.png", ReadFile(scratch_.path() + "/tall.png"));
     const std::string epub = scratch_.path() + "/book.epub";
     const std::string pdf = scratch_.path() + "/book.pdf";
     EXPECT_TRUE(book.Write(epub));
@@ -109,9 +135,10 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
     const char* what;
     std::string body, styles;
     const Sheet& sheet;
-    std::string text;   // must all be in the text layer, blanks aside
-    bool picture;       // a picture of 2000 pixels must fit the printable width
-    bool prose = true;  // the page holds paragraphs of prose around the body
+    std::string text;      // must all be in the text layer, blanks aside
+    bool picture;          // a picture of 2000 pixels must fit the printable width
+    bool prose = true;     // the page holds paragraphs of prose around the body
+    bool one_size = true;  // all text at about one size: nothing scaled down
   } cases[] = {
       {"a preformatted line of 400 characters", "<pre>" + long_line + "</pre>", "", kSmall,
        long_line, false},
@@ -124,6 +151,13 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       {"a link whose text is an address longer than any line",
        "<p><a href=\"https://example.org/\">https://example.org/" + long_word + "</a></p>", "",
        kSmall, long_word, false},
+      {"a word longer than any line in a table cell",
+       "<table border=\"1\"><tr><td>Name</td><td>" + long_word + "</td></tr></table>",
+       "td { vertical-align: top; }", kSmall, long_word, false},
+      {"the same word amid words in a cell, and in a link in the cell below",
+       "<table border=\"1\"><tr><td>See " + long_word +
+           " for more</td></tr><tr><td><a href=\"#x\">" + long_word + "</a></td></tr></table>",
+       "", kA4, "See" + long_word + "formore" + long_word, false},
       {"a picture 2000 pixels wide", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kSmall, "",
        true},
       {"the same picture on an A4 sheet", "<p><img src=\"wide.png\" alt=\"\"/></p>", "", kA4, "",
@@ -131,11 +165,11 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       {"the picture alone on its page, as a cover", "<div><img src=\"wide.png\" alt=\"\"/></div>",
        "", kSmall, "", true, false},
       {"a table of 30 columns", "<table border=\"1\"><tr>" + cells + "</tr></table>", "", kSmall,
-       cell_text, false},
+       cell_text, false, true, false},
       {"the same table on an A4 sheet", "<table border=\"1\"><tr>" + cells + "</tr></table>", "",
-       kA4, cell_text, false},
+       kA4, cell_text, false, true, false},
       {"a box 1200 pixels wide", "<div class=\"box\"><p>" + nowrap + "</p></div>",
-       "div.box { width: 1200px; }", kSmall, nowrap, false},
+       "div.box { width: 1200px; }", kSmall, nowrap, false, true, false},
       {"a drawing 1500 pixels wide",
        "<div><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"1500\" height=\"40\">"
        "<rect width=\"1500\" height=\"40\" fill=\"grey\"/></svg></div>",
@@ -162,6 +196,59 @@ TEST_F(PageFitTest, TextKeepsItsSizeWhateverThePageHolds) {
       ASSERT_EQ(resolutions.size(), 1u);
       EXPECT_GE(resolutions.front(), 2000 / printable - 1);
     }
+    if (c.one_size && (c.prose || !c.text.empty())) {
+      // The smallest text is preformatted (13 pixels, where prose has 16), at the scale of
+      // every page file.
+      EXPECT_GT(SmallestTextSize(pdf), 13 * PrintScale::kNormal - 0.05);
+    }
+  }
+}
+
+// A picture taller than the printable area is printed whole on one sheet, brought down to
+// the printable height with its shape kept, whatever the markup: a cover wider than the
+// page as an img (its width left alone, or held to the page's) or as the svg calibre
+// writes round its cover, and a picture narrower than the page but taller after text.
+TEST_F(PageFitTest, APictureTallerThanTheSheetFitsOnOne) {
+  const struct {
+    const char* what;
+    std::string body, styles;
+    const Sheet& sheet;
+    bool prose;
+    int width, height;  // the picture's pixels
+  } cases[] = {
+      {"a cover", "<div><img src=\"cover.png\" alt=\"\"/></div>", "", kSmall, false, 1200, 1800},
+      {"a cover held to the page's width",
+       "<div><img src=\"cover.png\" alt=\"\" style=\"max-width:100%\"/></div>", "", kSmall, false,
+       1200, 1800},
+      {"a cover held to the page's width by the book's style sheet",
+       "<div><img class=\"cover\" src=\"cover.png\" alt=\"\"/></div>",
+       "img.cover { max-width: 100%; }", kA4, false, 1200, 1800},
+      {"a cover as calibre writes it",
+       "<div><svg xmlns=\"http://www.w3.org/2000/svg\" "
+       "xmlns:xlink=\"http://www.w3.org/1999/xlink\" version=\"1.1\" width=\"100%\" "
+       "height=\"100%\" viewBox=\"0 0 1200 1800\" preserveAspectRatio=\"none\">"
+       "<image width=\"1200\" height=\"1800\" xlink:href=\"cover.png\"/></svg></div>",
+       "body { text-align: center; padding: 0; margin: 0; }", kSmall, false, 1200, 1800},
+      {"a tall picture after text", "<p><img src=\"tall.png\" alt=\"\"/></p>", "", kSmall, true,
+       400, 1600},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string pdf = Convert(c.body, c.styles, c.sheet, c.prose);
+    if (!c.prose) {
+      EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    }
+    const std::vector<Placement> placements = Placements(pdf);
+    ASSERT_EQ(placements.size(), 1u);
+    const Placement& picture = placements.front();
+    ASSERT_EQ(picture.width, c.width);
+    ASSERT_EQ(picture.height, c.height);
+    const double printed_width = c.width / picture.xppi * 72;  // pt
+    const double printed_height = c.height / picture.yppi * 72;
+    EXPECT_LE(printed_height, c.sheet.printable_height + 1);
+    EXPECT_GE(printed_height, 0.95 * c.sheet.printable_height);
+    EXPECT_NEAR(printed_width / printed_height, double(c.width) / c.height, 0.01);
+    EXPECT_LE(printed_width, c.sheet.width - c.sheet.left - c.sheet.right + 1);
   }
 }
 

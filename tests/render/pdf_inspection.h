@@ -22,3 +22,8 @@ struct StoredStreams {
   size_t font_files = 0;
 };
 StoredStreams StoredStreamsOf(const std::string& path);
+
+// The smallest size any text of the document is shown at, in pt: its font size times the
+// scale of the text and graphics transformations in effect; 0 when none is shown or the
+// document cannot be read.
+double SmallestTextSize(const std::string& path);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include <engine/qbx_engine_loader.h>
 
@@ -81,11 +82,23 @@ std::vector<WordBox> PdfWords(const std::string& pdf) {
     const size_t at = line.find(std::string(name) + "=\"");
     return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(name) + 2);
   };
+  const auto text = [&line] {
+    const size_t start = line.find('>') + 1;
+    std::string word = line.substr(start, line.rfind("</word>") - start);
+    for (const auto& entity : {std::make_pair("&lt;", "<"), std::make_pair("&gt;", ">"),
+                               std::make_pair("&quot;", "\""), std::make_pair("&amp;", "&")}) {
+      for (size_t at = word.find(entity.first); at != std::string::npos;
+           at = word.find(entity.first, at + 1))
+        word.replace(at, std::strlen(entity.first), entity.second);
+    }
+    return word;
+  };
   while (std::getline(lines, line)) {
     if (line.find("<page ") != std::string::npos) ++page;
-    if (line.find("<word ") == std::string::npos) continue;
+    if (line.find("<word ") == std::string::npos || line.find("</word>") == std::string::npos)
+      continue;
     words.push_back(
-        {page, attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax")});
+        {page, attribute("xMin"), attribute("yMin"), attribute("xMax"), attribute("yMax"), text()});
   }
   return words;
 }

@@ -29,6 +29,7 @@ std::vector<std::pair<int, int>> PdfImageSizes(const std::string& pdf);
 struct WordBox {
   int page;  // from 1
   double x_min, y_min, x_max, y_max;
+  std::string text;  // its characters in the order they are drawn, left to right
 };
 // Every word of the document, in reading order.
 std::vector<WordBox> PdfWords(const std::string& pdf);

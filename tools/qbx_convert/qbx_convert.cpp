@@ -1,11 +1,14 @@
 // Converts one EPUB file with the engine library loaded by path:
 //   qbx_convert [--engine LIB] [--width W] [--height H] [--top T] [--bottom B]
 //               [--left L] [--right R] [--title TEXT] [--work DIR] BOOK.epub OUT.pdf
-// Sizes are renderer texts such as "15.00cm". Prints "progress N" for every report and
-// "status N" at the end; the exit code is 0 only for status 0.
+// Sizes are renderer texts such as "15.00cm". Prints "progress N" for every report and,
+// whatever the outcome, "status N" at the end (standard output); the exit code is 0 for
+// status 0, 1 for any other status, 2 for wrong arguments and 3 when the library or a work
+// folder cannot be had (the reason on standard error).
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -63,7 +66,11 @@ int main(int argc, char** argv) {
     work = given;
   } else {
     std::string pattern = std::filesystem::temp_directory_path().string() + "/qbx-convert.XXXXXX";
-    if (mkdtemp(pattern.data()) == nullptr) return 3;
+    if (mkdtemp(pattern.data()) == nullptr) {
+      std::fprintf(stderr, "cannot make a work folder %s: %s\n", pattern.c_str(),
+                   std::strerror(errno));
+      return 3;
+    }
     work = pattern;
     own_work = true;
   }
