@@ -100,10 +100,10 @@ bool WaitForRows(const wxPoint& origin, const wxImage& empty, double seconds) {
       seconds);
 }
 
-// Whether the newest daily log ends with the batch's "Finish", read from its end only:
-// the log of a long batch is large, and reading it whole at every look would take the
-// program's time.
-bool BatchFinished(const ProgramDriver& driver) {
+// Whether the first or last 256 bytes of the newest daily log hold text, read from there
+// only: the log of a long batch is large, and reading it whole at every look would take
+// the program's time.
+bool LogEndHas(const ProgramDriver& driver, bool at_end, const std::string& text) {
   std::string newest;
   std::error_code error;
   for (const auto& entry : fs::directory_iterator(driver.UserDir() + "/Log", error)) {
@@ -112,11 +112,16 @@ bool BatchFinished(const ProgramDriver& driver) {
   std::ifstream log(newest, std::ios::binary | std::ios::ate);
   if (!log) return false;
   const std::streamoff size = log.tellg();
-  log.seekg(std::max<std::streamoff>(0, size - 256));
-  std::ostringstream tail;
-  tail << log.rdbuf();
-  return tail.str().find("Finish [] [0]") != std::string::npos;
+  log.seekg(at_end ? std::max<std::streamoff>(0, size - 256) : 0);
+  std::string part(256, '\0');
+  log.read(&part[0], static_cast<std::streamsize>(part.size()));
+  part.resize(static_cast<size_t>(log.gcount()));
+  return part.find(text) != std::string::npos;
 }
+
+bool BatchBegun(const ProgramDriver& driver) { return LogEndHas(driver, false, "Begin [] [0]"); }
+
+bool BatchFinished(const ProgramDriver& driver) { return LogEndHas(driver, true, "Finish [] [0]"); }
 
 void StopProgram(ProgramDriver& driver) {
   driver.Signal(SIGTERM);
@@ -231,8 +236,19 @@ bool MeasureFailingBatch(int rows, bool pdfs_present) {
   }
 
   ProgramDriver::MoveTo(origin + SkinPlaces::StartButtonPoint());
-  const auto start = Clock::now();
+  auto start = Clock::now();
   RunCommand({"xdotool", "click", "1"});
+  // A click that reaches the window while it is still busy with the long list can be
+  // lost: the batch is timed from the click that began it.
+  if (!ProgramDriver::WaitUntil([&] { return BatchBegun(driver); }, 60)) {
+    start = Clock::now();
+    RunCommand({"xdotool", "click", "1"});
+    if (!ProgramDriver::WaitUntil([&] { return BatchBegun(driver); }, 60)) {
+      fprintf(stderr, "%d rows (%s): the batch did not begin\n", rows, what);
+      StopProgram(driver);
+      return false;
+    }
+  }
   // A batch whose work per row does not grow takes a few milliseconds a row on a quiet
   // machine; the limit leaves a busy one room.
   const double limit = 60 + rows * 0.1;
