@@ -93,7 +93,8 @@ int ChangedPixels(const wxImage& before, const wxImage& after, const wxRect& are
 bool WaitForRows(const wxPoint& origin, const wxImage& empty, double seconds) {
   wxRect cell = FirstNameCell();
   cell.Offset(origin);
-  return ProgramDriver::WaitUntil(
+  return ProgramDriver::WaitFor(
+      "the first row",
       [&] {
         const wxImage now = ProgramDriver::Screenshot("program-bench-rows");
         return now.IsOk() && ChangedPixels(empty, now, cell) > 20;
@@ -242,10 +243,12 @@ bool MeasureFailingBatch(int rows, bool pdfs_present) {
   RunCommand({"xdotool", "click", "1"});
   // A click that reaches the window while it is still busy with the long list can be
   // lost: the batch is timed from the click that began it.
-  if (!ProgramDriver::WaitUntil([&] { return BatchBegun(driver); }, 60)) {
+  if (!ProgramDriver::WaitFor(
+          "the batch's begin", [&] { return BatchBegun(driver); }, 60)) {
     start = Clock::now();
     RunCommand({"xdotool", "click", "1"});
-    if (!ProgramDriver::WaitUntil([&] { return BatchBegun(driver); }, 60)) {
+    if (!ProgramDriver::WaitFor(
+            "the batch's begin", [&] { return BatchBegun(driver); }, 60)) {
       fprintf(stderr, "%d rows (%s): the batch did not begin\n", rows, what);
       StopProgram(driver);
       return false;
@@ -254,7 +257,8 @@ bool MeasureFailingBatch(int rows, bool pdfs_present) {
   // A batch whose work per row does not grow takes a few milliseconds a row on a quiet
   // machine; the limit leaves a busy one room.
   const double limit = 60 + rows * 0.1;
-  const bool finished = ProgramDriver::WaitUntil([&] { return BatchFinished(driver); }, limit);
+  const bool finished = static_cast<bool>(ProgramDriver::WaitFor(
+      "the batch's end", [&] { return BatchFinished(driver); }, limit));
   const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
   StopProgram(driver);
   if (!finished) {
