@@ -6,10 +6,12 @@
 
 std::vector<std::string> FolderListing::NamesIn(int folder_fd) {
   std::vector<std::string> names;
-  const int copy = fcntl(folder_fd, F_DUPFD_CLOEXEC, 0);
-  DIR* listing = copy < 0 ? nullptr : fdopendir(copy);
+  // The folder opened again, not the descriptor duplicated: a duplicate shares the
+  // caller's reading position, so the caller's next listing would start at the end.
+  const int own = openat(folder_fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* listing = own < 0 ? nullptr : fdopendir(own);
   if (listing == nullptr) {
-    if (copy >= 0) close(copy);
+    if (own >= 0) close(own);
     return names;
   }
   while (const dirent* entry = readdir(listing)) {

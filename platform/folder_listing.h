@@ -1,5 +1,5 @@
-// The names in an open folder, read through a copy of its descriptor so the caller's stays
-// usable (and positioned) for the *at() calls that follow.
+// The names in an open folder, read through a descriptor of its own so the caller's stays
+// usable (and positioned) for the *at() calls and listings that follow.
 #pragma once
 
 #include <string>

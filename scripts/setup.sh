@@ -23,9 +23,9 @@ packages=(
   # theme pictures
   librsvg2-bin zip unzip
   # GUI tests (libxtst-dev: real pointer and key input; openbox: a window manager for the
-  # dialog placement test), end-to-end tests of the program (xdotool, xwininfo/xprop,
-  # import) and PDF checks
-  xvfb xauth libxtst-dev openbox xdotool x11-utils imagemagick poppler-utils
+  # dialog placement test; import), end-to-end tests of the program (xdotool,
+  # xwininfo/xprop, xclip: a path pasted into GTK's chooser) and PDF checks
+  xvfb xauth libxtst-dev openbox xdotool x11-utils xclip imagemagick poppler-utils
   # a small exFAT image the tests mount: a case-blind folder, a file system without
   # O_TMPFILE (exfat-fuse where the kernel has no exfat driver)
   exfatprogs exfat-fuse

@@ -2,8 +2,12 @@
 // - start-up: the time from starting the process to its main window being shown, on a
 //   first start (the per-user files are made) and on a later start;
 // - memory: the program's peak resident set (VmHWM) while it converts a batch of small
-//   books added through the folder chooser, with the batch's time.
-//   qbx_program_bench [BOOKS] [START_ROUNDS]
+//   books added through the folder chooser, with the batch's time;
+// - long batches: the time of batches of rows that all fail before anything is rendered
+//   (files that are no EPUB), with no PDF file present and with every row's PDF file
+//   already in the output folder: the program's own work per row, which must not grow
+//   with the number of rows.
+//   qbx_program_bench [BOOKS] [START_ROUNDS] [FAILING_ROWS, comma-separated]
 #include <signal.h>
 
 #include <algorithm>
@@ -12,11 +16,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <wx/app.h>
 #include <wx/init.h>
+
+#include <common/theme_names.h>
 
 #include "epub_builder.h"
 #include "program_driver.h"
@@ -47,7 +54,8 @@ double TimeToWindow(ProgramDriver& driver) {
   const auto start = Clock::now();
   driver.Start();
   const std::string title = std::string("\"") + ProgramDriver::kProductName + "\"";
-  const bool shown = ProgramDriver::WaitUntil(
+  const bool shown = ProgramDriver::WaitFor(
+      "the main window",
       [&] {
         for (const std::string& window : driver.Windows()) {
           if (ProgramDriver::Property(window, "WM_NAME") == title) {
@@ -60,6 +68,62 @@ double TimeToWindow(ProgramDriver& driver) {
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   return shown ? ms : -1;
 }
+
+// The first row's File Name cell of the list, in window coordinates, clear of the grid
+// lines: the grid's label strips are 20 pixels, its rows 30, the column 200 wide.
+wxRect FirstNameCell() {
+  const wxRect list = SkinPlaces::Layout(ThemeLayout::kSelectWindow);
+  return wxRect(list.x + 23, list.y + 23, 194, 24);
+}
+
+int ChangedPixels(const wxImage& before, const wxImage& after, const wxRect& area) {
+  int changed = 0;
+  for (int y = area.y; y < area.GetBottom(); ++y) {
+    for (int x = area.x; x < area.GetRight(); ++x) {
+      changed += before.GetRed(x, y) != after.GetRed(x, y) ||
+                 before.GetGreen(x, y) != after.GetGreen(x, y) ||
+                 before.GetBlue(x, y) != after.GetBlue(x, y);
+    }
+  }
+  return changed;
+}
+
+// Waits until the list shows a first row (the add task ended, its rows are drawn and
+// Start takes them): the first cell shows text where the empty screen had none.
+bool WaitForRows(const wxPoint& origin, const wxImage& empty, double seconds) {
+  wxRect cell = FirstNameCell();
+  cell.Offset(origin);
+  return ProgramDriver::WaitFor(
+      "the first row",
+      [&] {
+        const wxImage now = ProgramDriver::Screenshot("program-bench-rows");
+        return now.IsOk() && ChangedPixels(empty, now, cell) > 20;
+      },
+      seconds);
+}
+
+// Whether the first or last 256 bytes of the newest daily log hold text, read from there
+// only: the log of a long batch is large, and reading it whole at every look would take
+// the program's time.
+bool LogEndHas(const ProgramDriver& driver, bool at_end, const std::string& text) {
+  std::string newest;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(driver.UserDir() + "/Log", error)) {
+    newest = std::max(newest, entry.path().string());
+  }
+  std::ifstream log(newest, std::ios::binary | std::ios::ate);
+  if (!log) return false;
+  const std::streamoff size = log.tellg();
+  log.seekg(at_end ? std::max<std::streamoff>(0, size - 256) : 0);
+  std::string part(256, '\0');
+  log.read(&part[0], static_cast<std::streamsize>(part.size()));
+  part.resize(static_cast<size_t>(log.gcount()));
+  return part.find(text) != std::string::npos;
+}
+
+bool BatchBegun(const ProgramDriver& driver) { return LogEndHas(driver, false, "Begin [] [0]"); }
+
+bool BatchFinished(const ProgramDriver& driver) { return LogEndHas(driver, true, "Finish [] [0]"); }
 
 void StopProgram(ProgramDriver& driver) {
   driver.Signal(SIGTERM);
@@ -103,19 +167,24 @@ bool MeasureBatch(int books) {
   const std::string window = driver.WaitForWindow(ProgramDriver::kProductName, 30);
   if (window.empty()) return false;
   const wxPoint origin = ProgramDriver::Geometry(window).GetPosition();
+  const wxImage empty = ProgramDriver::Screenshot("program-bench-empty");
   if (!driver.ChooseThroughChooser(
           window, origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton), folder,
           true)) {
     fprintf(stderr, "the folder chooser did not come and go\n");
     return false;
   }
-  ProgramDriver::Pause(1);  // the rows arrive
+  if (!WaitForRows(origin, empty, 60)) {
+    fprintf(stderr, "the rows did not arrive\n");
+    return false;
+  }
   const long rss_before = StatusKb(driver.Pid(), "VmRSS");
 
   const auto start = Clock::now();
   ProgramDriver::Click(origin + SkinPlaces::StartButtonPoint());
   long rss_peak_sampled = 0;
-  const bool finished = ProgramDriver::WaitUntil(
+  const bool finished = ProgramDriver::WaitFor(
+      "the batch's end",
       [&] {
         rss_peak_sampled = std::max(rss_peak_sampled, StatusKb(driver.Pid(), "VmRSS"));
         return driver.LogText().find("Finish [] [0]") != std::string::npos;
@@ -142,17 +211,92 @@ bool MeasureBatch(int books) {
   return true;
 }
 
+// One batch of rows that all fail; false when the program did not come through it.
+bool MeasureFailingBatch(int rows, bool pdfs_present) {
+  ProgramDriver driver;
+  const std::string folder = driver.Home() + "/rows";
+  fs::create_directories(folder);
+  for (int i = 0; i < rows; ++i) {
+    const std::string name = "row-" + std::to_string(i);
+    WriteFile(folder + "/" + name + ".epub", "not a book");
+    if (pdfs_present) WriteFile(driver.OutputDir() + "/" + name + ".pdf", "%PDF-1.4\n");
+  }
+  const char* what = pdfs_present ? "every PDF file present" : "no PDF file present";
+  // A copy of the staged installation: a long batch may outlast a rebuild of the stage.
+  driver.CopyStage();
+  driver.Start();
+  const std::string window = driver.WaitForWindow(ProgramDriver::kProductName, 30);
+  if (window.empty()) return false;
+  const wxPoint origin = ProgramDriver::Geometry(window).GetPosition();
+  const wxImage empty = ProgramDriver::Screenshot("program-bench-empty");
+  if (!driver.ChooseThroughChooser(
+          window, origin + SkinPlaces::ToolButtonCentre(SkinPlaces::kAddFolderButton), folder,
+          true) ||
+      !WaitForRows(origin, empty, 60 + rows * 0.01)) {
+    fprintf(stderr, "%d rows (%s): the rows did not arrive\n", rows, what);
+    StopProgram(driver);
+    return false;
+  }
+
+  ProgramDriver::MoveTo(origin + SkinPlaces::StartButtonPoint());
+  auto start = Clock::now();
+  RunCommand({"xdotool", "click", "1"});
+  // A click that reaches the window while it is still busy with the long list can be
+  // lost: the batch is timed from the click that began it.
+  if (!ProgramDriver::WaitFor(
+          "the batch's begin", [&] { return BatchBegun(driver); }, 60)) {
+    start = Clock::now();
+    RunCommand({"xdotool", "click", "1"});
+    if (!ProgramDriver::WaitFor(
+            "the batch's begin", [&] { return BatchBegun(driver); }, 60)) {
+      fprintf(stderr, "%d rows (%s): the batch did not begin\n", rows, what);
+      StopProgram(driver);
+      return false;
+    }
+  }
+  // A batch whose work per row does not grow takes a few milliseconds a row on a quiet
+  // machine; the limit leaves a busy one room.
+  const double limit = 60 + rows * 0.1;
+  const bool finished = static_cast<bool>(ProgramDriver::WaitFor(
+      "the batch's end", [&] { return BatchFinished(driver); }, limit));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  StopProgram(driver);
+  if (!finished) {
+    printf("failing batch of %d rows, %s: not finished within %.0f s\n", rows, what, limit);
+    return false;
+  }
+  printf("failing batch of %d rows, %s: %.1f s (%.2f ms a row)\n", rows, what, seconds,
+         seconds * 1000 / rows);
+  return true;
+}
+
+bool MeasureFailingBatches(const std::string& list) {
+  bool ok = true;
+  std::istringstream sizes(list);
+  std::string size;
+  while (std::getline(sizes, size, ',')) {
+    const int rows = std::atoi(size.c_str());
+    if (rows <= 0) continue;
+    ok = MeasureFailingBatch(rows, false) && ok;
+    ok = MeasureFailingBatch(rows, true) && ok;
+    fflush(stdout);
+  }
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const int books = argc > 1 ? std::atoi(argv[1]) : 100;
   const int rounds = argc > 2 ? std::atoi(argv[2]) : 5;
+  const std::string failing_rows = argc > 3 ? argv[3] : "3000,6000,50000";
   wxApp::SetInstance(new wxApp);
   if (!wxEntryStart(argc, argv) || !SkinPlaces::Load()) {
     fprintf(stderr, "cannot start wxWidgets or read the staged theme\n");
     return 1;
   }
-  const bool ok = MeasureStartUp(rounds) && MeasureBatch(books);
+  bool ok = MeasureStartUp(rounds) && MeasureBatch(books);
+  ok = MeasureFailingBatches(failing_rows) && ok;
   wxEntryCleanup();
   return ok ? 0 : 1;
 }

@@ -1,10 +1,6 @@
 #include "book_figures.h"
 
-#include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -21,7 +17,7 @@
 #include <regex>
 #include <sstream>
 
-extern char** environ;
+#include "run_tool.h"
 
 namespace {
 using Word = BookFigures::Word;
@@ -163,7 +159,7 @@ std::vector<std::string> GreySheets(const std::string& pdf) {
   std::vector<std::string> sheets;
   std::string folder = std::filesystem::temp_directory_path().string() + "/qbx-figures.XXXXXX";
   if (mkdtemp(folder.data()) == nullptr) return sheets;
-  BookFigures::RunTool({"pdftoppm", "-r", "20", "-gray", pdf, folder + "/sheet"});
+  RunTool({"pdftoppm", "-r", "20", "-gray", pdf, folder + "/sheet"});
   std::vector<std::filesystem::path> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     files.push_back(entry.path());
@@ -186,7 +182,7 @@ std::vector<std::string> GreySheets(const std::string& pdf) {
 // The sheets (from 0) that place a picture, read from "pdfimages -list".
 std::vector<bool> SheetsWithPictures(const std::string& pdf, size_t sheets) {
   std::vector<bool> pictured(sheets, false);
-  std::istringstream lines(BookFigures::RunTool({"pdfimages", "-list", pdf}));
+  std::istringstream lines(RunTool({"pdfimages", "-list", pdf}));
   std::string line;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
@@ -252,27 +248,4 @@ BookFigures BookFigures::Of(const std::string& pdf) {
     return BookFigures();
   }
   return figures;
-}
-
-std::string BookFigures::RunTool(const std::vector<std::string>& argv) {
-  int out[2];
-  if (pipe(out) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  const bool started = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  close(out[1]);
-  std::string text;
-  char buffer[65536];
-  ssize_t n;
-  while (started && (n = read(out[0], buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
-  close(out[0]);
-  if (started) waitpid(pid, nullptr, 0);
-  return text;
 }

@@ -44,6 +44,4 @@ struct BookFigures {
   static std::vector<std::vector<Word>> Words(const std::string& pdf);
   // Every link to a sheet of the document, in the order of the sheets.
   static std::vector<Link> Links(const std::string& pdf);
-  // The standard output of a command run without a shell ("" when it cannot start).
-  static std::string RunTool(const std::vector<std::string>& argv);
 };

@@ -39,6 +39,7 @@
 #include "book_figures.h"
 #include "html_folder_book.h"
 #include "notes_chapter.h"
+#include "run_tool.h"
 #include "text_layer_figures.h"
 #include "word_order.h"
 
@@ -117,7 +118,7 @@ Timing PipelineSeconds(const std::string& epub, const std::string& pdf, const st
 
 // The "Pages" line of pdfinfo for the PDF.
 std::string PdfPages(const std::string& pdf) {
-  const std::string text = BookFigures::RunTool({"pdfinfo", pdf});
+  const std::string text = RunTool({"pdfinfo", pdf});
   const size_t line = text.find("Pages:");
   if (line == std::string::npos) return "?";
   const size_t start = text.find_first_not_of(' ', line + 6);

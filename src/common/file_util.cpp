@@ -51,6 +51,15 @@ bool FileUtil::PathExists(const wxString& path) {
   return wxFile::Exists(path) || wxDir::Exists(path);
 }
 
+bool FileUtil::KeepAside(const wxString& path, const wxString& holds) {
+  struct stat info;
+  if (lstat(ToFsPath(path).c_str(), &info) != 0) return errno == ENOENT;
+  const wxString aside = path + ".bad";
+  if (rename(ToFsPath(path).c_str(), ToFsPath(aside).c_str()) != 0) return false;
+  WriteLog(path + " cannot be read as " + holds + "; kept as " + aside + "\n");
+  return true;
+}
+
 bool FileUtil::IsSameOrInside(const wxString& path, const wxString& folder) {
   const auto resolve = [](const wxString& text, std::string& resolved) {
     char* real = realpath(ToFsPath(text).c_str(), nullptr);

@@ -43,6 +43,13 @@ class FileUtil {
   // through: its target gets the content and the link stays.
   static bool WriteFileAtomic(const wxString& path, const std::string& bytes);
 
+  // Moves whatever stands at path (a damaged file, a link to another file, a FIFO) to
+  // path + ".bad", replacing an earlier one, and logs that it cannot be read as what it
+  // should hold (holds: "settings"); a default written to path next then reaches
+  // neither it nor a file a link leads to. True when nothing stands at path afterwards,
+  // also when nothing stood there; false when it could not be moved.
+  static bool KeepAside(const wxString& path, const wxString& holds);
+
   // The cap of the per-user files read whole (settings, page settings, user-dirs.dirs).
   static constexpr size_t kMaxUserFileBytes = 1 << 20;
   // Whole content of a regular file of at most max_bytes; false for anything else (no

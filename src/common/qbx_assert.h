@@ -4,5 +4,9 @@
 
 [[noreturn]] void QbxAssertFailed(const char* expression, const char* file, int line);
 
-#define QBX_ASSERT(expr) \
-  ((expr) ? static_cast<void>(0) : QbxAssertFailed(#expr, __FILE__, __LINE__))
+// Reports the expression as written.
+#define QBX_ASSERT(expr) QBX_ASSERT_AT(expr, #expr, __FILE__, __LINE__)
+// Reports a given text and place: for an invariant known by a fixed spelling, checked by
+// a helper on its caller's behalf.
+#define QBX_ASSERT_AT(expr, text, file, line) \
+  ((expr) ? static_cast<void>(0) : QbxAssertFailed(text, file, line))

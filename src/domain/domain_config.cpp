@@ -58,7 +58,9 @@ bool DomainConfig::CreateDefault(int force) {
 }
 
 void DomainConfig::Load() {
-  if (!IsValid()) CreateDefault(1);
+  // What cannot be read as settings is moved aside before the default is written: the
+  // default must not replace it, nor, through a link, the file the link leads to.
+  if (!IsValid() && FileUtil::KeepAside(path_, "settings")) CreateDefault(1);
   wxXmlDocument document;
   wxXmlNode* first;
   wxXmlNode* second;

@@ -1,6 +1,5 @@
 #include <domain/domain_option.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -94,9 +93,7 @@ bool DomainOption::LoadPageFile() {
   // default takes its place; with an unusable default too, nothing is touched.
   wxXmlDocument default_document;
   if (!LoadUsablePageFile(default_document, default_page_path_)) return false;
-  if (FileUtil::FileExists(user_page_path_) &&
-      rename(user_page_path_.utf8_str(), (user_page_path_ + ".bad").utf8_str()) != 0)
-    return false;
+  if (!FileUtil::KeepAside(user_page_path_, "page settings")) return false;
   return CopyDefaultPageFile() && LoadUsablePageFile(page_document_, user_page_path_);
 }
 

@@ -1,7 +1,9 @@
 #include <domain/output_claims.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -15,6 +17,8 @@ wxString NameOf(const wxString& path) { return path.Mid(path.rfind('/') + 1); }
 bool Stat(const wxString& path, struct stat* info) {
   return stat(ToFsPath(path).c_str(), info) == 0;
 }
+
+std::pair<dev_t, ino_t> IdOf(const struct stat& info) { return {info.st_dev, info.st_ino}; }
 
 // The name with the letter case of every ASCII letter turned round.
 std::string SwapCase(const std::string& name) {
@@ -40,32 +44,71 @@ std::set<std::string> EntryNames(const std::string& folder) {
 }  // namespace
 
 bool OutputClaims::Claim(const wxString& output, const wxString& source, wxString* owner) {
+  LookAtLastClaimAgain();
   struct stat found {};
   const bool exists = Stat(output, &found);
-  for (const auto& claim : claims_) {
-    // The same book twice writes the same file and may.
-    if (claim.second == source) continue;
-    if (SameFile(claim.first, output, exists ? &found : nullptr)) {
-      *owner = claim.second;
-      return false;
-    }
+  const wxString folder = PathUtil::FolderOf(output);
+  const wxString folded = folder + "/" + NameOf(output).Lower();
+  // Only another book counts: the same book twice writes the same file and may.
+  const wxString* other = nullptr;
+  const auto path = by_path_.find(output);
+  if (path != by_path_.end() && path->second.source != source) other = &path->second.source;
+  const auto file = exists ? by_file_.find(IdOf(found)) : by_file_.end();
+  if (other == nullptr && file != by_file_.end() && file->second != source) other = &file->second;
+  // Inode numbers alone do not tell on every case-blind file system (FUSE gives each
+  // spelling its own), nor before the earlier book's file exists.
+  const auto name = by_folded_name_.find(folded);
+  if (other == nullptr && name != by_folded_name_.end()) {
+    const wxString* named = OtherThan(name->second, source);
+    if (named != nullptr && IsCaseBlindOnce(folder)) other = named;
   }
-  claims_.emplace_back(output, source);
+  if (other != nullptr) {
+    *owner = *other;
+    return false;
+  }
+  PathClaim& claim = by_path_[output];
+  claim.source = source;
+  SetFile(claim, exists ? &found : nullptr);
+  std::vector<wxString>& sources = by_folded_name_[folded];
+  if (sources.size() < 2 && std::find(sources.begin(), sources.end(), source) == sources.end())
+    sources.push_back(source);
+  last_path_ = output;
   return true;
 }
 
-bool OutputClaims::SameFile(const wxString& claimed, const wxString& output,
-                            const struct stat* found) {
-  if (claimed == output) return true;
-  struct stat info {};
-  if (found != nullptr && Stat(claimed, &info) && info.st_dev == found->st_dev &&
-      info.st_ino == found->st_ino)
-    return true;
-  // Inode numbers alone do not tell on every case-blind file system (FUSE gives each
-  // spelling its own), nor before the earlier book's file exists.
-  const wxString folder = PathUtil::FolderOf(output);
-  return PathUtil::FolderOf(claimed) == folder &&
-         NameOf(claimed).Lower() == NameOf(output).Lower() && IsCaseBlindOnce(folder);
+void OutputClaims::LookAtLastClaimAgain() {
+  // Converting the previous book made or replaced its file (a new inode). No other book
+  // writes there, and the same book listed again claims the path anew: once looked at
+  // after its book, a claim's file stays as it is.
+  if (last_path_.empty()) return;
+  const auto claim = by_path_.find(last_path_);
+  last_path_.clear();
+  if (claim == by_path_.end()) return;
+  struct stat found {};
+  SetFile(claim->second, Stat(claim->first, &found) ? &found : nullptr);
+}
+
+void OutputClaims::SetFile(PathClaim& claim, const struct stat* found) {
+  const bool has_file = found != nullptr;
+  const FileId file = has_file ? IdOf(*found) : FileId();
+  if (claim.has_file == has_file && claim.file == file) return;
+  // The file the path named before is gone from it: its inode is another file's now,
+  // or no file's.
+  if (claim.has_file) {
+    const auto former = by_file_.find(claim.file);
+    if (former != by_file_.end() && former->second == claim.source) by_file_.erase(former);
+  }
+  claim.has_file = has_file;
+  claim.file = file;
+  if (has_file) by_file_.emplace(file, claim.source);
+}
+
+const wxString* OutputClaims::OtherThan(const std::vector<wxString>& sources,
+                                        const wxString& source) {
+  for (const wxString& claimed : sources) {
+    if (claimed != source) return &claimed;
+  }
+  return nullptr;
 }
 
 bool OutputClaims::IsCaseBlindOnce(const wxString& folder) {

@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,88 @@ TEST(GvuSubjectTest, ArgumentIsPassedThroughUntouched) {
   int record = 0;
   subject.Notify(&record);
   EXPECT_EQ(catcher.seen, &record);
+}
+
+// Observers A, B and C writing their letter into one log; the one named as actor runs
+// the case's action on its first Update.
+class Letters {
+ public:
+  class Letter : public GvuObserver {
+   public:
+    void Update(GvuSubject* subject, void*) override {
+      owner_->log_ += name_;
+      if (name_ == owner_->actor_ && !owner_->acted_) {
+        owner_->acted_ = true;
+        owner_->action_(*subject, *owner_);
+      }
+    }
+    Letters* owner_ = nullptr;
+    char name_ = 0;
+  };
+  using Action = std::function<void(GvuSubject&, Letters&)>;
+
+  Letters(char actor, Action action) : actor_(actor), action_(std::move(action)) {
+    for (int i = 0; i < 3; ++i) {
+      letters_[i].owner_ = this;
+      letters_[i].name_ = static_cast<char>('A' + i);
+    }
+  }
+  GvuObserver* operator[](char name) { return &letters_[name - 'A']; }
+  // The letters one Notify called, in order.
+  std::string Walk(GvuSubject& subject) {
+    log_.clear();
+    subject.Notify(nullptr);
+    return log_;
+  }
+
+ private:
+  Letter letters_[3];
+  std::string log_;
+  char actor_;
+  Action action_;
+  bool acted_ = false;
+};
+
+// Observers detached from inside an Update (themselves or others) are not called after
+// their removal, and the walk goes on with the entries that remain.
+TEST(GvuSubjectTest, ObserversDetachedDuringNotifyAreSkippedAndTheWalkGoesOn) {
+  struct Case {
+    const char* what;
+    std::string attached;  // in attach order
+    char actor;
+    Letters::Action action;
+    std::string first, second;  // the letters the first and the second Notify call
+  };
+  const auto detach = [](char name) {
+    return [name](GvuSubject& subject, Letters& letters) { subject.Detach(letters[name]); };
+  };
+  const Case cases[] = {
+      {"itself", "ABC", 'B', detach('B'), "ABC", "AC"},
+      {"itself, the last one", "ABC", 'C', detach('C'), "ABC", "AB"},
+      {"a later one", "ABC", 'A', detach('C'), "AB", "AB"},
+      {"an earlier one", "ABC", 'C', detach('A'), "ABC", "BC"},
+      {"itself, attached twice", "ABA", 'A', detach('A'), "AB", "B"},
+      {"another, attached again at once", "ABC", 'A',
+       [](GvuSubject& subject, Letters& letters) {
+         subject.Detach(letters['B']);
+         subject.Attach(letters['B']);
+       },
+       "ACB", "ACB"},
+      {"itself, then notifying again", "ABC", 'B',
+       [](GvuSubject& subject, Letters& letters) {
+         subject.Detach(letters['B']);
+         subject.Notify(nullptr);
+       },
+       "ABACC", "AC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Letters letters(c.actor, c.action);
+    GvuSubject subject;
+    for (const char name : c.attached) subject.Attach(letters[name]);
+    EXPECT_EQ(letters.Walk(subject), c.first);
+    EXPECT_EQ(letters.Walk(subject), c.second);
+  }
 }
 
 class TmPieceWindowTest : public testing::Test {

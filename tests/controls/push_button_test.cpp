@@ -1,3 +1,5 @@
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -316,8 +318,20 @@ TEST_F(WordButtonTest, BackgroundThatIsNotValidLeavesOnlyTheFace) {
 
 class WordButtonDeathTest : public WordButtonTest {};
 
+// What a failed assertion prints, as a pattern: the text exactly, in quotes, then the
+// path of the source file and the line.
+std::string Printed(const std::string& text, const std::string& source) {
+  std::string pattern = "\"";
+  for (const char c : text) {
+    if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  return pattern + "\" [^ ]*" + source + "\\.cpp:[0-9]+";
+}
+
 TEST_F(WordButtonDeathTest, BrokenPreconditionsEndTheProgram) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const std::string source = "src/window/base/pn_word_button";
   wxBitmap none;
   EXPECT_DEATH(
       {
@@ -325,15 +339,15 @@ TEST_F(WordButtonDeathTest, BrokenPreconditionsEndTheProgram) {
         button->Create(frame_.get(), wxID_ANY);
         button->SetBitmaps(none, 10, 20, none, none);
       },
-      "normal.IsOk\\(\\).*pn_word_button");
+      Printed("normal.IsOk()", source));
   EXPECT_DEATH(
       {
         auto* button = new PnWordButton;
         button->Create(frame_.get(), wxID_ANY);
         button->SetLabel("Start", font_);
       },
-      "normal_bitmap_\\[0\\].IsOk\\(\\).*pn_word_button");
-  EXPECT_DEATH(MakeButton(false, ""), "dest_center.IsOk\\(\\).*pn_word_button");
+      Printed("normal_bitmap_[0].IsOk()", source));
+  EXPECT_DEATH(MakeButton(false, ""), Printed("dest_center.IsOk()", source));
 }
 
 }  // namespace

@@ -38,6 +38,7 @@ TEST_F(FirstStart, CreatesTheUserFoldersAndFiles) {
   EXPECT_TRUE(wxDir::Exists(output));
   EXPECT_EQ(ReadFile(user + "/QUILLBOX.cfg"), kDefaultSettings);
   EXPECT_EQ(ReadFile(user + "/page.xml"), ReadFile(root_ + "/page.xml"));
+  EXPECT_FALSE(wxFileName::FileExists(user + "/QUILLBOX.cfg.bad"));  // nothing to keep
   EXPECT_EQ(TheValueTable[VALUE_LAST_CONVERT_DIR], "");
   EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], output);
 
@@ -58,13 +59,19 @@ TEST_F(UserSettings, DamagedFilesAreReplacedByTheDefault) {
       "<setting><only>/x</only></setting>",
       "\xff\xfe not xml",
   };
+  const wxString path = GetSettingsFilePath();
   for (const char* text : damaged) {
     SCOPED_TRACE(text);
-    WriteFile(GetSettingsFilePath(), text);
-    DomainConfig config(GetSettingsFilePath());
-    EXPECT_EQ(ReadFile(GetSettingsFilePath()), kDefaultSettings);
+    WriteFile(path, text);
+    DomainConfig config(path);
+    EXPECT_EQ(ReadFile(path), kDefaultSettings);
     EXPECT_EQ(config.GetLastConvertDir(), "");
     EXPECT_EQ(TheValueTable[VALUE_OUTPUT_DIR], GetDefaultOutputDir());
+    // The damaged file is kept as it was, and the log says where.
+    EXPECT_TRUE(wxFileName::FileExists(path + ".bad"));
+    EXPECT_EQ(ReadFile(path + ".bad"), text);
+    const wxString line = path + " cannot be read as settings; kept as " + path + ".bad\n";
+    EXPECT_NE(ReadFile(FileUtil::GetLogFilePath()).find(line.utf8_str().data()), std::string::npos);
   }
 }
 

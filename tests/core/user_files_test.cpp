@@ -180,6 +180,52 @@ TEST_F(UserFiles, ALinkTheUserMadeIsWrittenThrough) {
   EXPECT_NE(ReadFile(kept + "/page.xml").find("612.00"), std::string::npos);
 }
 
+// A settings or page file that is a link to a file of other content (the user's notes)
+// cannot be read as what it should hold: the link is kept aside, with a line in the log,
+// and the default takes its place, so the notes are never written.
+TEST_F(UserFiles, ALinkToAFileOfOtherContentIsKeptAsideNotWrittenThrough) {
+  struct Case {
+    const char* holds;
+    wxString path;
+    std::function<void()> start_and_save;
+  };
+  const Case cases[] = {
+      {"settings", GetSettingsFilePath(),
+       [] {
+         DomainConfig config(GetSettingsFilePath());
+         config.SetLastConvertDir("/books");
+         EXPECT_TRUE(config.Save());
+       }},
+      {"page settings", GetPageFilePath(true),
+       [this] {
+         auto option = LoadOption();
+         PageSetting page = option->GetPageSetting();
+         page.width_ = 612;
+         option->SetPageSetting(page);
+         EXPECT_TRUE(option->SavePageSetting());
+       }},
+  };
+  const std::string notes_text = "Shopping: milk, bread.\n<setting>not mine</setting>\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holds);
+    const wxString notes = Temp("notes.txt");
+    WriteFile(notes, notes_text);
+    ASSERT_EQ(symlink(Fs(notes).c_str(), Fs(c.path).c_str()), 0);
+
+    c.start_and_save();
+    EXPECT_EQ(ReadFile(notes), notes_text);
+    char target[4096] = {};
+    ASSERT_GT(readlink(Fs(c.path + ".bad").c_str(), target, sizeof target - 1), 0);
+    EXPECT_EQ(wxString::FromUTF8(target), notes);
+    EXPECT_FALSE(wxFileName(c.path).Exists(wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_NE(ReadFile(c.path).find(c.path == GetSettingsFilePath() ? "/books" : "612.00"),
+              std::string::npos);
+    const wxString line =
+        c.path + " cannot be read as " + c.holds + "; kept as " + c.path + ".bad\n";
+    EXPECT_NE(ReadFile(FileUtil::GetLogFilePath()).find(line.utf8_str().data()), std::string::npos);
+  }
+}
+
 // A page file with no first element has nowhere to keep the values: it is kept aside as
 // a damaged one and the default takes its place, so later saves work.
 TEST_F(UserFiles, APageFileWithoutAFirstElementIsRepaired) {

@@ -215,6 +215,32 @@ TEST_F(EngineDriverTest, TwoPathsOfOneFileAreOneOutput) {
                            " is already written from " + Temp("books/a.epub") + "] [-1]"));
 }
 
+// A PDF already present when the batch starts is replaced by its book (a new file): the
+// new file is that book's, under every path, and the file the old one lives on as (a
+// hard link kept elsewhere) is another book's to write.
+TEST_F(EngineDriverTest, AReplacedPdfBelongsToItsBookAndItsOldFileNoLonger) {
+  TheValueTable[VALUE_SAVE_IN_SOURCE_DIR] = "1";
+  WriteFile(Temp("books/a.pdf"), "an earlier PDF");
+  ASSERT_TRUE(wxFileName::Mkdir(Temp("kept")));
+  ASSERT_EQ(link(Temp("books/a.pdf").utf8_str(), Temp("kept/x.pdf").utf8_str()), 0);
+  ASSERT_EQ(symlink(Temp("books").utf8_str(), Temp("linked").utf8_str()), 0);
+  const wxArrayString first = Book("a", kGoodScript);
+  WriteFile(Temp("linked/b.epub"), kGoodScript);
+  const wxArrayString same_file = Cells(Temp("linked/b.epub"), "a");
+  WriteFile(Temp("kept/x.epub"), kGoodScript);
+  const wxArrayString old_file = Cells(Temp("kept/x.epub"), "x");
+  EXPECT_EQ(RunBatch({{0, first}, {1, same_file}, {2, old_file}}), 2);
+  EXPECT_EQ(recorder_.Of(1), Events{-RENDER_FAILED});
+  EXPECT_EQ(recorder_.Of(2).back(), 100);
+  EXPECT_EQ(ReadFile(Temp("books/a.pdf")).rfind("epub=" + Utf8(Temp("books/a.epub")) + "\n", 0),
+            0u);
+  EXPECT_EQ(ReadFile(Temp("kept/x.pdf")).rfind("epub=" + Utf8(Temp("kept/x.epub")) + "\n", 0), 0u);
+  const Lines lines = NewLogLines();
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[2], Utf8(Temp("linked/b.epub") + " [" + Temp("linked/a.pdf") +
+                           " is already written from " + Temp("books/a.epub") + "] [-1]"));
+}
+
 // On a real case-blind disk (an exFAT image) Book and book name one file: the later book
 // fails as for equal names, also when the earlier one failed and wrote nothing, and the
 // earlier PDF stays. Names that differ in more than letter case are two files.

@@ -34,10 +34,10 @@ double Luminance(const wxColour& c) {
 
 class LetterformsTest : public EndToEndTest {
  protected:
-  bool StartIn(int language) {
+  testing::AssertionResult StartIn(int language) {
     fs::create_directories(driver_->UserDir());
     WriteFile(driver_->UserDir() + "/language.txt", std::to_string(language));
-    return !StartProgram().empty();
+    return StartProgram();
   }
 
   static wxString Translated(int language, const char* text) {
@@ -110,55 +110,76 @@ class LetterformsTest : public EndToEndTest {
     return best;
   }
 
-  // Compares the title with the language's face and the Japanese one; screenshots of the
-  // window, the Help menu and the Preferences dialog.
-  void CheckWindows(int language, const wxString& face, const std::string& name) {
-    ProgramDriver::MoveTo(At(Layout(ThemeLayout::kSelectWindow).GetPosition() + wxPoint(400, 300)));
-    ProgramDriver::Pause(0.8);
-    const wxImage shot = ProgramDriver::Screenshot(name + "-window");
-    const double own = TitleDistance(shot, language, face);
-    const double japanese = TitleDistance(shot, language, "Noto Sans CJK JP");
+  // Where the guide's title stands, with room for its drift and its length.
+  wxRect TitleArea() const {
+    const wxPoint origin = At(Layout(ThemeLayout::kSelectWindow).GetPosition() +
+                              Layout(ThemeLayout::kGuide).GetPosition());
+    return wxRect(origin - wxPoint(kSearch, kSearch), wxSize(300, 60));
+  }
+
+  // Compares the title with the language's face and the Japanese one, once the title
+  // shows something else than on `earlier` (when given); `shown` is the screen compared.
+  // Screenshots of the window, the Help menu and the Preferences dialog.
+  void CheckWindows(int language, const wxString& face, const std::string& name, wxImage* shown,
+                    const wxImage& earlier = wxImage()) {
+    RestPointer();
+    if (earlier.IsOk()) {
+      ASSERT_TRUE(WaitFor("the guide's title to be drawn anew", [&] {
+        return !SamePicture(ProgramDriver::Grab().GetSubImage(TitleArea()),
+                            earlier.GetSubImage(TitleArea()));
+      }));
+    }
+    double own = 1, japanese = 0;
+    EXPECT_TRUE(WaitFor("the guide's title in " + face.ToStdString(), [&] {
+      *shown = ProgramDriver::Grab();
+      own = TitleDistance(*shown, language, face);
+      japanese = TitleDistance(*shown, language, "Noto Sans CJK JP");
+      return own * 2 < japanese;
+    }));
     std::cout << name << ": the guide's title differs from " << face << " by " << own
               << ", from Noto Sans CJK JP by " << japanese << "\n";
-    EXPECT_LT(own * 2, japanese) << "the title is not drawn in " << face;
+    ProgramDriver::Screenshot(name + "-window");
 
-    driver_->Click(At(MenuTitleCentre(kHelpTitle, language)));
-    ProgramDriver::Pause(0.8);
+    const wxImage closed = ProgramDriver::Grab();
+    ASSERT_TRUE(OpenMenu(kHelpTitle, language));
+    ASSERT_TRUE(WaitForDrawn(driver_->Menus().at(0), closed));
     ProgramDriver::Screenshot(name + "-help-menu");
-    ProgramDriver::Key("Escape");
-    ProgramDriver::Pause(0.3);
+    ASSERT_TRUE(UseMenuKeys({"Escape"}));
 
-    driver_->Click(At(MenuTitleCentre(kEditTitle, language)));
-    ProgramDriver::Pause(0.5);
-    for (int i = 0; i < 5; ++i) ProgramDriver::Key("Down");  // Preference
-    ProgramDriver::Key("Return");
-    const std::string dialog = driver_->WaitForOtherWindow(window_, 15);
+    ASSERT_TRUE(OpenMenu(kEditTitle, language));
+    // Preference, the fifth item.
+    ASSERT_TRUE(UseMenuKeys({"Down", "Down", "Down", "Down", "Down", "Return"}));
+    const std::string dialog = driver_->WaitForOtherWindow(window_);
     ASSERT_FALSE(dialog.empty()) << "no Preferences dialog";
-    ProgramDriver::Pause(0.8);
+    ASSERT_TRUE(WaitForDrawn(dialog, closed));
     ProgramDriver::Screenshot(name + "-preferences");
     ProgramDriver::Focus(dialog);
     ProgramDriver::Key("Escape");
-    ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return driver_->Windows().size() == 1; }, 10));
+    ASSERT_TRUE(WaitFor("the Preferences dialog to close",
+                        [&] { return driver_->TopWindows().size() == 1; }));
+    // The dialog stood over the title: the window draws it again as it was.
+    ASSERT_TRUE(WaitFor("the title drawn again where the dialog stood", [&] {
+      return SamePicture(ProgramDriver::Grab().GetSubImage(TitleArea()),
+                         shown->GetSubImage(TitleArea()));
+    }));
   }
 };
 
 TEST_F(LetterformsTest, ChineseWindowsUseChineseLetterformsAndFollowASwitch) {
   ASSERT_TRUE(StartIn(kLanguageChineseSimplified));
-  CheckWindows(kLanguageChineseSimplified, "Noto Sans CJK SC", "chinese-simplified");
+  wxImage simplified, traditional;
+  CheckWindows(kLanguageChineseSimplified, "Noto Sans CJK SC", "chinese-simplified", &simplified);
 
   // Help > Language > 中文繁体, the second language.
-  driver_->Click(At(MenuTitleCentre(kHelpTitle, kLanguageChineseSimplified)));
-  ProgramDriver::Pause(0.5);
-  for (const char* key : {"Down", "Down", "Right", "Down", "Return"}) {
-    ProgramDriver::Key(key);
-    ProgramDriver::Pause(0.3);
-  }
-  ASSERT_TRUE(ProgramDriver::WaitUntil(
-      [&] { return ReadFile(driver_->UserDir() + "/language.txt") == "47"; }, 10));
-  CheckWindows(kLanguageChineseTraditional, "Noto Sans CJK TC", "chinese-traditional");
+  ASSERT_TRUE(OpenMenu(kHelpTitle, kLanguageChineseSimplified));
+  ASSERT_TRUE(UseMenuKeys({"Down", "Down", "Right", "Down", "Return"}));
+  ASSERT_TRUE(WaitFor("language.txt to hold 47",
+                      [&] { return ReadFile(driver_->UserDir() + "/language.txt") == "47"; }));
+  CheckWindows(kLanguageChineseTraditional, "Noto Sans CJK TC", "chinese-traditional", &traditional,
+               simplified);
 
-  driver_->Click(At(CloseButtonCentre()));
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  ProgramDriver::Click(At(CloseButtonCentre()));
+  EXPECT_EQ(driver_->WaitForExit(), 0);
 }
 
 }  // namespace

@@ -21,12 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The grid as the file list lays it out: the row numbers' and labels' strips, the rows'
-// height and the visible columns' widths.
-constexpr int kLabelSize = 20;
-constexpr int kRowHeight = 30;
-constexpr int kColumnWidths[] = {200, 100, 100, 150, 170};
-enum { kFileNameColumn = 0, kOutputNameColumn = 3 };
 constexpr int kDeleteButton = 2;
 
 class ListTest : public EndToEndTest {
@@ -40,19 +34,6 @@ class ListTest : public EndToEndTest {
   static std::string Book(const std::string& path, const std::string& text) {
     EXPECT_TRUE(EpubBuilder::SimpleBook({text}, text).Write(path));
     return path;
-  }
-
-  // A cell of the list in window coordinates.
-  static wxRect CellRect(int row, int col) {
-    int x = kLabelSize;
-    for (int c = 0; c < col; ++c) x += kColumnWidths[c];
-    return wxRect(Layout(ThemeLayout::kSelectWindow).GetPosition() +
-                      wxPoint(x, kLabelSize + row * kRowHeight),
-                  wxSize(kColumnWidths[col], kRowHeight));
-  }
-  static wxPoint CellCentre(int row, int col) {
-    const wxRect cell = CellRect(row, col);
-    return cell.GetPosition() + wxPoint(cell.width / 2, cell.height / 2);
   }
 
   // A point inside the output folder field: the white run of the output panel's column
@@ -70,10 +51,23 @@ class ListTest : public EndToEndTest {
 
   // The text's contrast in a cell of a screenshot, clear of the grid lines.
   TextContrast CellContrast(const wxImage& shot, int row, int col) const {
-    wxRect cell = CellRect(row, col);
+    wxRect cell = List().Cell(row, col);
     cell.Deflate(2);
-    cell.Offset(window_rect_.GetPosition());
     return MeasureTextContrast(shot, cell);
+  }
+
+  // True when the folder field shows the focus: the frame above the field's white inside
+  // is drawn in the accent colour. Looked at beside the field's point, where a click
+  // puts the caret.
+  bool FieldFocused(const wxImage& shot, const wxPoint& field) const {
+    const int x = field.x + 20;
+    for (int y = Layout(ThemeLayout::kOutputWindow).y + 1; y < field.y; ++y) {
+      if (PixelOf(shot, At(x, y)).GetRGB() == wxWHITE->GetRGB()) {
+        const wxColour frame = PixelOf(shot, At(x, y - 1));
+        return frame.Blue() > frame.Red() + 60;
+      }
+    }
+    return false;
   }
 };
 
@@ -89,21 +83,34 @@ TEST_F(ListTest, AnOutputNameStillBeingEditedIsWhatStartWrites) {
   const std::string earlier = driver_->OutputDir() + "/eng.pdf";
   WriteFile(earlier, "the user's earlier eng.pdf");
 
-  ASSERT_FALSE(StartProgram().empty());
-  ASSERT_TRUE(AddThroughChooser(kAddFileButton, book));
-  ProgramDriver::Pause(0.5);
-  // A double click opens the editor; the new name is typed and the editor left open.
-  ProgramDriver::MoveTo(At(CellCentre(0, kOutputNameColumn)));
+  ASSERT_TRUE(StartProgram());
+  ASSERT_TRUE(AddThroughChooser(kAddFileButton, book, 1));
+  RestPointer();
+  const wxImage idle = ProgramDriver::Grab();
+  // A double click (two clicks 80 ms apart, well inside the toolkit's double-click time)
+  // opens the editor; the new name is typed and the editor left open.
+  const wxRect cell = List().Cell(0, FileListView::kOutputName);
+  ProgramDriver::MoveTo(List().CellCentre(0, FileListView::kOutputName));
   RunCommand({"xdotool", "click", "--repeat", "2", "--delay", "80", "1"});
-  ProgramDriver::Pause(0.5);
+  wxImage opened;
+  ASSERT_TRUE(WaitFor("the Output Name editor to open", [&] {
+    opened = ProgramDriver::Grab();
+    return List().EditorShown(opened, 0, FileListView::kOutputName);
+  }));
   ProgramDriver::Key("ctrl+a");
   ProgramDriver::Type("eng-v2");
-  ProgramDriver::Pause(0.3);
+  ASSERT_TRUE(WaitFor("the typed name in the editor", [&] {
+    return !SamePicture(ProgramDriver::Grab().GetSubImage(cell), opened.GetSubImage(cell));
+  }));
   ProgramDriver::Screenshot("edit-open-at-start");
 
-  driver_->Click(At(StartButtonPoint()));
-  ASSERT_TRUE(WaitForBatchEnd(120)) << driver_->LogText();
-  ProgramDriver::Pause(0.5);
+  ProgramDriver::Click(At(StartButtonPoint()));
+  RestPointer();
+  ASSERT_TRUE(WaitForBatchEnd(ProgramDriver::kPatience));
+  EXPECT_TRUE(WaitFor("Start back and the row at 100 %", [&] {
+    const wxImage screen = ProgramDriver::Grab();
+    return SamePicture(StartStrip(screen), StartStrip(idle)) && List().BarFull(screen, 0);
+  }));
   ProgramDriver::Screenshot("edit-committed-at-start");
 
   const std::string written = driver_->OutputDir() + "/eng-v2.pdf";
@@ -118,36 +125,46 @@ TEST_F(ListTest, SelectedRowsStayReadableWithAndWithoutTheFocus) {
   const std::string books = BookDir("shelf");
   Book(books + "/first book.epub", "First");
   Book(books + "/second book.epub", "Second");
-  ASSERT_FALSE(StartProgram().empty());
-  ASSERT_TRUE(AddThroughChooser(kAddFolderButton, books));
-  ProgramDriver::Pause(0.5);
+  ASSERT_TRUE(StartProgram());
+  ASSERT_TRUE(AddThroughChooser(kAddFolderButton, books, 2));
 
-  driver_->Click(At(CellCentre(0, kFileNameColumn)));
-  ProgramDriver::MoveTo(At(CellCentre(3, kFileNameColumn)));  // the pointer off the rows
-  ProgramDriver::Pause(0.5);
-  const wxImage focused_shot = ProgramDriver::Screenshot("selection-focused");
-  const TextContrast focused = CellContrast(focused_shot, 0, kFileNameColumn);
+  ProgramDriver::Click(List().CellCentre(0, FileListView::kFileName));
+  RestPointer();
+  wxImage focused_shot;
+  ASSERT_TRUE(WaitFor("the first row drawn selected", [&] {
+    focused_shot = ProgramDriver::Grab();
+    return Html(CellContrast(focused_shot, 0, FileListView::kFileName).background) != "#FFFFFF";
+  }));
+  ProgramDriver::Screenshot("selection-focused");
+  const TextContrast focused = CellContrast(focused_shot, 0, FileListView::kFileName);
 
-  // A click into the folder field takes the focus from the list.
+  // A click into the folder field takes the focus from the list; the list loses it in
+  // the frame that draws the field's focus.
   const wxPoint field = FolderFieldPoint(focused_shot);
   ASSERT_NE(field, wxPoint()) << "no folder field found";
-  driver_->Click(At(field));
-  ProgramDriver::MoveTo(At(CellCentre(3, kFileNameColumn)));
-  ProgramDriver::Pause(0.8);
-  const TextContrast in_field =
-      CellContrast(ProgramDriver::Screenshot("selection-unfocused"), 0, kFileNameColumn);
+  ProgramDriver::Click(At(field));
+  RestPointer();
+  wxImage field_shot;
+  ASSERT_TRUE(WaitFor("the folder field to show the focus", [&] {
+    field_shot = ProgramDriver::Grab();
+    return FieldFocused(field_shot, field);
+  }));
+  ProgramDriver::Screenshot("selection-unfocused");
+  const TextContrast in_field = CellContrast(field_shot, 0, FileListView::kFileName);
 
   // Delete asks first: its message box stands over the window.
-  driver_->Click(At(ToolButtonCentre(kDeleteButton)));
-  const std::string box = driver_->WaitForOtherWindow(window_, 15);
+  const wxImage before_box = ProgramDriver::Grab();
+  ProgramDriver::Click(At(ToolButtonCentre(kDeleteButton)));
+  const std::string box = driver_->WaitForOtherWindow(window_);
   ASSERT_FALSE(box.empty());
-  ProgramDriver::MoveTo(At(CellCentre(3, kFileNameColumn)));
-  ProgramDriver::Pause(0.8);
-  const TextContrast under_box =
-      CellContrast(ProgramDriver::Screenshot("selection-under-message-box"), 0, kFileNameColumn);
+  RestPointer();
+  ASSERT_TRUE(WaitForDrawn(box, before_box));
+  const TextContrast under_box = CellContrast(
+      ProgramDriver::Screenshot("selection-under-message-box"), 0, FileListView::kFileName);
   ProgramDriver::Focus(box);
   ProgramDriver::Key("Escape");
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return driver_->Windows().size() == 1; }, 10));
+  ASSERT_TRUE(
+      WaitFor("the message box to close", [&] { return driver_->TopWindows().size() == 1; }));
 
   const struct {
     const char* name;
@@ -168,21 +185,22 @@ TEST_F(ListTest, SelectedRowsStayReadableWithAndWithoutTheFocus) {
 // (in GTK's Recent view, where the chooser would otherwise start, Open is greyed out).
 TEST_F(ListTest, AddFolderOnAFirstStartOpensInTheHomeFolder) {
   Book(driver_->Home() + "/at home.epub", "At home");
-  ASSERT_FALSE(StartProgram().empty());
-  driver_->Click(At(ToolButtonCentre(kAddFolderButton)));
-  const std::string chooser = driver_->WaitForOtherWindow(window_, 15);
+  ASSERT_TRUE(StartProgram());
+  const wxImage before = ProgramDriver::Grab();
+  ProgramDriver::Click(At(ToolButtonCentre(kAddFolderButton)));
+  const std::string chooser = driver_->WaitForOtherWindow(window_);
   ASSERT_FALSE(chooser.empty());
-  ProgramDriver::Pause(1);
+  ASSERT_TRUE(WaitForDrawn(chooser, before));
   ProgramDriver::Screenshot("add-folder-first-start");
   ProgramDriver::Focus(chooser);
   ProgramDriver::Key("alt+o");  // Open
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return driver_->Windows().size() == 1; }, 10))
-      << "the chooser did not take the folder it shows";
-  ProgramDriver::Pause(1);
+  ASSERT_TRUE(WaitFor("the chooser to take the folder it shows",
+                      [&] { return driver_->TopWindows().size() == 1; }));
+  ASSERT_TRUE(WaitForRows(1));
   ProgramDriver::Screenshot("add-folder-home-added");
 
-  driver_->Click(At(CloseButtonCentre()));
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  ProgramDriver::Click(At(CloseButtonCentre()));
+  EXPECT_EQ(driver_->WaitForExit(), 0);
   EXPECT_THAT(ReadFile(driver_->SettingsPath()),
               HasSubstr("<last-convert-dir>" + driver_->Home() + "</last-convert-dir>"));
 }

@@ -23,28 +23,19 @@ enum { kFileTitle = 0, kEditTitle = 1, kHelpTitle = 2 };
 
 class MenuTest : public EndToEndTest {
  protected:
-  // Opens a menu title and walks its items with the keyboard: each key in turn.
-  void UseMenu(int title, int language, const std::vector<std::string>& keys) {
-    driver_->Click(At(MenuTitleCentre(title, language)));
-    ProgramDriver::Pause(0.5);
-    for (const std::string& key : keys) {
-      ProgramDriver::Key(key);
-      ProgramDriver::Pause(key == "Right" ? 0.4 : 0.1);
-    }
-  }
-
   // Help > Language > the item `steps` below the first language.
-  void ChooseLanguage(int current_language, int steps) {
+  testing::AssertionResult ChooseLanguage(int current_language, int steps) {
     std::vector<std::string> keys = {"Down", "Down", "Right"};
     for (int i = 0; i < steps; ++i) keys.push_back("Down");
     keys.push_back("Return");
-    UseMenu(kHelpTitle, current_language, keys);
+    const testing::AssertionResult opened = OpenMenu(kHelpTitle, current_language);
+    return opened ? UseMenuKeys(keys) : opened;
   }
 
   std::string LanguageFile() const { return ReadFile(driver_->UserDir() + "/language.txt"); }
 
-  bool WaitForLanguageFile(const std::string& number) {
-    return ProgramDriver::WaitUntil([&] { return LanguageFile() == number; }, 10);
+  testing::AssertionResult WaitForLanguageFile(const std::string& number) {
+    return WaitFor("language.txt to hold " + number, [&] { return LanguageFile() == number; });
   }
 
   // The right end of what is drawn on the tool bar over the skin: the labels' row.
@@ -62,49 +53,72 @@ class MenuTest : public EndToEndTest {
     return right;
   }
 
-  // A screenshot with the pointer resting on the list, where it lights up nothing.
-  wxImage Shot(const std::string& name) {
-    ProgramDriver::MoveTo(At(Layout(ThemeLayout::kSelectWindow).GetPosition() + wxPoint(400, 300)));
-    ProgramDriver::Pause(0.5);
-    return ProgramDriver::Screenshot(name);
+  // Waits until the tool bar's labels end where `holds` wants them, with the pointer
+  // resting on the list, where it lights up nothing; the screen is kept as `name`.
+  template <typename Holds>
+  testing::AssertionResult WaitForToolRow(const std::string& what, Holds holds,
+                                          const std::string& name, int* right) {
+    RestPointer();
+    const testing::AssertionResult shown = WaitFor(what, [&] {
+      *right = ToolRowRight(ProgramDriver::Grab());
+      return holds(*right);
+    });
+    ProgramDriver::Screenshot(name);
+    return shown;
   }
 };
 
 TEST_F(MenuTest, SwitchingToGermanAndBackRelabelsTheWindowAndIsKept) {
-  ASSERT_FALSE(StartProgram().empty());
+  ASSERT_TRUE(StartProgram());
   EXPECT_EQ(LanguageFile(), "58");
-  const int english = ToolRowRight(Shot("language-english"));
+  int english = -1;
+  ASSERT_TRUE(WaitForToolRow(
+      "the English labels", [](int right) { return right > 0; }, "language-english", &english));
 
-  ChooseLanguage(kLanguageEnglish, 2);  // Deutsch, below the two Chinese ones
+  ASSERT_TRUE(ChooseLanguage(kLanguageEnglish, 2));  // Deutsch, below the two Chinese ones
   ASSERT_TRUE(WaitForLanguageFile("89")) << LanguageFile();
-  const int german = ToolRowRight(Shot("language-german"));
+  // The window is relabelled in one go.
+  int german = -1;
+  ASSERT_TRUE(WaitForToolRow(
+      "the German labels", [&](int right) { return right != english; }, "language-german",
+      &german));
   // The longer German labels push the row to the right, and it still fits the window.
   EXPECT_GT(german, english + 40);
   EXPECT_LT(german, Picture("image/screen1.png").GetWidth() - 8);
 
   // Kept across a restart.
   driver_->Signal(SIGTERM);
-  ASSERT_EQ(driver_->WaitForExit(10), 0);
-  ASSERT_FALSE(StartProgram().empty());
-  EXPECT_EQ(ToolRowRight(Shot("language-german-restarted")), german);
+  ASSERT_EQ(driver_->WaitForExit(), 0);
+  ASSERT_TRUE(StartProgram());
+  int restarted = -1;
+  EXPECT_TRUE(WaitForToolRow(
+      "the German labels after the restart", [&](int right) { return right == german; },
+      "language-german-restarted", &restarted))
+      << "the labels end at " << restarted << ", not " << german;
 
-  ChooseLanguage(kLanguageGerman, 3);  // English, below Deutsch
+  ASSERT_TRUE(ChooseLanguage(kLanguageGerman, 3));  // English, below Deutsch
   ASSERT_TRUE(WaitForLanguageFile("58")) << LanguageFile();
-  EXPECT_EQ(ToolRowRight(Shot("language-english-again")), english);
+  int again = -1;
+  EXPECT_TRUE(WaitForToolRow(
+      "the English labels again", [&](int right) { return right == english; },
+      "language-english-again", &again))
+      << "the labels end at " << again << ", not " << english;
   driver_->Signal(SIGTERM);
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  EXPECT_EQ(driver_->WaitForExit(), 0);
 }
 
 TEST_F(MenuTest, OpenLogFolderGoesToTheDesktopsOpenerAndExitEndsTheProgram) {
-  ASSERT_FALSE(StartProgram().empty());
+  ASSERT_TRUE(StartProgram());
   // File: Add File(s)..., Add Folder..., Open log file directory, Exit.
-  UseMenu(kFileTitle, kLanguageEnglish, {"Down", "Down", "Down", "Return"});
-  ASSERT_TRUE(ProgramDriver::WaitUntil([&] { return !driver_->Opened().empty(); }, 10));
+  ASSERT_TRUE(OpenMenu(kFileTitle, kLanguageEnglish));
+  ASSERT_TRUE(UseMenuKeys({"Down", "Down", "Down", "Return"}));
+  ASSERT_TRUE(WaitFor("the opener's record", [&] { return !driver_->Opened().empty(); }));
   EXPECT_THAT(driver_->Opened(), ElementsAre(driver_->UserDir() + "/Log"));
   EXPECT_TRUE(ProgramDriver::Exists(driver_->UserDir() + "/Log"));
 
-  UseMenu(kFileTitle, kLanguageEnglish, {"Down", "Down", "Down", "Down", "Return"});
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  ASSERT_TRUE(OpenMenu(kFileTitle, kLanguageEnglish));
+  ASSERT_TRUE(UseMenuKeys({"Down", "Down", "Down", "Down", "Return"}));
+  EXPECT_EQ(driver_->WaitForExit(), 0);
   EXPECT_THAT(ReadFile(driver_->SettingsPath()),
               HasSubstr("<last-output-dir>" + driver_->OutputDir() + "</last-output-dir>"));
 }

@@ -8,14 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
 
-#include <wx/log.h>
+#include <wx/gdicmn.h>
+
+#include "screen_grab.h"
 
 extern char** environ;
 
@@ -52,6 +52,48 @@ std::string Trimmed(std::string text) {
 }
 
 std::string Number(int value) { return std::to_string(value); }
+
+// Menus, tooltips and the toolkit's helper windows bypass the window manager; the main
+// window and dialogs do not.
+bool IsOverrideRedirect(const std::string& window) {
+  return RunCommand({"xwininfo", "-id", window}).output.find("Override Redirect State: yes") !=
+         std::string::npos;
+}
+
+// Starts a program (looked up on PATH) with `input` on its standard input and its output
+// dropped, and returns at once; -1 when it could not start.
+pid_t StartWithInput(const std::vector<std::string>& argv, const std::string& input) {
+  int in[2];
+  if (pipe2(in, O_CLOEXEC) != 0) return -1;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  std::vector<std::string> args = argv;
+  std::vector<char*> arg_pointers = CStrings(args);
+  pid_t pid;
+  const int spawned =
+      posix_spawnp(&pid, args[0].c_str(), &actions, nullptr, arg_pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
+  if (spawned != 0) {
+    close(in[1]);
+    return -1;
+  }
+  // A short text fits the pipe's buffer, whenever the program reads it.
+  const bool written =
+      write(in[1], input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  close(in[1]);
+  if (!written) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    return -1;
+  }
+  return pid;
+}
+
+bool Ended(pid_t pid) { return waitpid(pid, nullptr, WNOHANG) == pid; }
 
 }  // namespace
 
@@ -173,7 +215,8 @@ bool ProgramDriver::Running() {
 }
 
 int ProgramDriver::WaitForExit(double seconds) {
-  if (!WaitUntil([&] { return !Running(); }, seconds)) return -1;
+  const auto ended = [&] { return !Running(); };
+  if (!WaitFor("the program to end", ended, seconds)) return -1;
   return status_;
 }
 
@@ -186,9 +229,25 @@ std::vector<std::string> ProgramDriver::Windows() {
   return Lines(RunCommand({"xdotool", "search", "--onlyvisible", "--pid", Number(pid_)}).output);
 }
 
+std::vector<std::string> ProgramDriver::TopWindows() {
+  std::vector<std::string> windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(), IsOverrideRedirect), windows.end());
+  return windows;
+}
+
+std::vector<std::string> ProgramDriver::Menus() {
+  const auto not_menu = [](const std::string& window) {
+    return Property(window, "_NET_WM_WINDOW_TYPE").find("_POPUP_MENU") == std::string::npos;
+  };
+  std::vector<std::string> windows = Windows();
+  windows.erase(std::remove_if(windows.begin(), windows.end(), not_menu), windows.end());
+  return windows;
+}
+
 std::string ProgramDriver::WaitForWindow(const std::string& title, double seconds) {
   std::string found;
-  WaitUntil(
+  WaitFor(
+      "a window titled " + title,
       [&] {
         for (const std::string& window : Windows()) {
           if (Trimmed(RunCommand({"xdotool", "getwindowname", window}).output) == title) {
@@ -204,9 +263,10 @@ std::string ProgramDriver::WaitForWindow(const std::string& title, double second
 
 std::string ProgramDriver::WaitForOtherWindow(const std::string& except, double seconds) {
   std::string found;
-  WaitUntil(
+  WaitFor(
+      "a window other than " + except,
       [&] {
-        for (const std::string& window : Windows()) {
+        for (const std::string& window : TopWindows()) {
           if (window != except) {
             found = window;
             return true;
@@ -239,83 +299,111 @@ std::string ProgramDriver::Property(const std::string& window, const std::string
   return at == std::string::npos ? std::string() : Trimmed(text.substr(at + 3));
 }
 
-bool ProgramDriver::ChooseThroughChooser(const std::string& main_window, const wxPoint& button,
-                                         const std::string& path, bool folder) {
+testing::AssertionResult ProgramDriver::ChooseThroughChooser(const std::string& main_window,
+                                                             const wxPoint& button,
+                                                             const std::string& path, bool folder) {
   Click(button);
-  const std::string chooser = WaitForOtherWindow(main_window, 15);
-  if (chooser.empty()) return false;
-  Focus(chooser);
-  // A "/" opens the location field (and leaves the Recent view, where nothing can be
-  // chosen); the rest waits for the field, or it would be lost.
-  Key("slash");
-  Pause(0.5);
-  Key("ctrl+a");
-  if (folder) {
-    // A folder is chosen from inside it: the path with "/" opens it, Return takes it.
-    Type(path + "/");
-    Pause(0.3);
-    Key("Return");
-    Pause(0.5);
-  } else {
-    Type(path);
-    Pause(0.3);
+  const std::string chooser = WaitForOtherWindow(main_window);
+  if (chooser.empty()) return testing::AssertionFailure() << "no chooser came after the click";
+  // The path goes in pasted, in one piece: typed key by key, the location field's
+  // completion, which runs on a timer, can put its guesses between the keys of a slow
+  // machine. xclip ends once it has handed the text over for one paste (asking which
+  // forms it offers does not count). A folder is chosen from inside it: the path with
+  // "/" opens it.
+  const pid_t clipboard = StartWithInput(
+      {"xclip", "-selection", "clipboard", "-loops", "1", "-quiet"}, folder ? path + "/" : path);
+  if (clipboard < 0) return testing::AssertionFailure() << "xclip did not start";
+  testing::AssertionResult pasted = WaitFor("the clipboard to hold the path", [] {
+    return RunCommand({"xclip", "-o", "-selection", "clipboard", "-t", "TARGETS"}).status == 0;
+  });
+  if (pasted) {
+    Focus(chooser);
+    // A "/" opens the location field (and leaves the Recent view, where nothing can be
+    // chosen); the paste replaces it.
+    Key("slash");
+    Key("ctrl+a");
+    Key("ctrl+v");
+    pasted = WaitFor("the chooser to paste the path", [&] { return Ended(clipboard); });
   }
+  if (!pasted) {
+    kill(clipboard, SIGKILL);
+    waitpid(clipboard, nullptr, 0);
+    return pasted;
+  }
+  // The text came with the event the chooser took it from, so Return follows it.
   Key("Return");
-  return WaitUntil([&] { return Windows().size() == 1; }, 15);
+  if (folder) Key("Return");  // takes the folder it stands in
+  return WaitFor("the chooser to take " + path + " and close",
+                 [&] { return TopWindows().size() == 1; });
 }
 
-bool ProgramDriver::WaitForBatchEnd(double seconds) {
-  return WaitUntil([&] { return LogText().find("Finish [] [0]") != std::string::npos; }, seconds);
+testing::AssertionResult ProgramDriver::WaitForBatchEnd(double seconds, size_t count) {
+  return WaitFor(
+      "the daily log to show the end of batch " + std::to_string(count),
+      [&] {
+        const std::vector<Batch> batches = Batches();
+        return batches.size() >= count && batches[count - 1].finished;
+      },
+      seconds);
 }
 
 void ProgramDriver::MoveTo(const wxPoint& screen) {
   // No --sync: it waits for the pointer to move, which it never does when it is there.
   RunCommand({"xdotool", "mousemove", Number(screen.x), Number(screen.y)});
-  Pause(0.15);
+  const std::string where = "x:" + Number(screen.x) + " y:" + Number(screen.y) + " ";
+  const testing::AssertionResult moved = WaitFor("the pointer at " + where, [&] {
+    return RunCommand({"xdotool", "getmouselocation"}).output.rfind(where, 0) == 0;
+  });
+  if (!moved) ADD_FAILURE() << moved.message();
 }
 
 void ProgramDriver::Click(const wxPoint& screen) {
   MoveTo(screen);
   RunCommand({"xdotool", "click", "1"});
-  Pause(0.1);
 }
 
-void ProgramDriver::Drag(const wxPoint& from, const wxPoint& to) {
+testing::AssertionResult ProgramDriver::Drag(const std::string& window, const wxPoint& from,
+                                             const wxPoint& to) {
+  constexpr int kSteps = 5;
+  const wxPoint start = Geometry(window).GetPosition();
   MoveTo(from);
   RunCommand({"xdotool", "mousedown", "1"});
-  Pause(0.1);
-  for (int step = 1; step <= 5; ++step) {
-    MoveTo(from + (to - from) * step / 5);
+  testing::AssertionResult followed = testing::AssertionSuccess();
+  for (int step = 1; step <= kSteps && followed; ++step) {
+    const wxPoint offset = (to - from) * step / kSteps;
+    MoveTo(from + offset);
+    followed = WaitFor("the window to follow the pointer to step " + Number(step),
+                       [&] { return Geometry(window).GetPosition() == start + offset; });
   }
   RunCommand({"xdotool", "mouseup", "1"});
-  Pause(0.2);
+  return followed;
 }
 
 void ProgramDriver::Focus(const std::string& window) {
   RunCommand({"xdotool", "windowfocus", window});
-  Pause(0.2);
+  const testing::AssertionResult focused = WaitFor("the keyboard focus on window " + window, [&] {
+    return Trimmed(RunCommand({"xdotool", "getwindowfocus"}).output) == window;
+  });
+  if (!focused) ADD_FAILURE() << focused.message();
 }
 
 void ProgramDriver::Type(const std::string& text) {
   RunCommand({"xdotool", "type", "--delay", "15", text});
-  Pause(0.1);
 }
 
-void ProgramDriver::Key(const std::string& keys) {
-  RunCommand({"xdotool", "key", keys});
-  Pause(0.1);
-}
+void ProgramDriver::Key(const std::string& keys) { RunCommand({"xdotool", "key", keys}); }
 
 std::string ProgramDriver::ScreenshotPath(const std::string& name) {
   fs::create_directories(QBX_E2E_SHOTS);
   return std::string(QBX_E2E_SHOTS) + "/" + name + ".png";
 }
 
+wxImage ProgramDriver::Grab() { return GrabScreen(wxRect(wxPoint(), wxGetDisplaySize())); }
+
 wxImage ProgramDriver::Screenshot(const std::string& name) {
-  const std::string path = ScreenshotPath(name);
-  RunCommand({"import", "-window", "root", path});
-  wxLogNull quiet;
-  return wxImage(path, wxBITMAP_TYPE_PNG);
+  const wxImage screen = Grab();
+  screen.SaveFile(ScreenshotPath(name), wxBITMAP_TYPE_PNG);
+  return screen;
 }
 
 std::string ProgramDriver::UserDir() const {
@@ -340,6 +428,22 @@ std::string ProgramDriver::LogText() const {
   return text;
 }
 
+std::vector<ProgramDriver::Batch> ProgramDriver::Batches() const {
+  // A record is "# HH:MM:SS " and the text.
+  constexpr size_t kTextAt = 11;
+  std::vector<Batch> batches;
+  for (const std::string& line : Lines(LogText())) {
+    const std::string text = line.size() > kTextAt ? line.substr(kTextAt) : std::string();
+    if (text == "Begin [] [0]") {
+      batches.emplace_back();
+    } else if (!batches.empty() && !batches.back().finished) {
+      if (text == "Finish [] [0]") batches.back().finished = true;
+      else batches.back().books.push_back(text);
+    }
+  }
+  return batches;
+}
+
 std::vector<std::string> ProgramDriver::Opened() const {
   return Lines(ReadFile(temp_ / "opened.txt"));
 }
@@ -347,7 +451,3 @@ std::vector<std::string> ProgramDriver::Opened() const {
 std::string ProgramDriver::ErrorOutput() const { return ReadFile(temp_ / "stderr.txt"); }
 
 bool ProgramDriver::Exists(const std::string& path) { return fs::exists(path); }
-
-void ProgramDriver::Pause(double seconds) {
-  std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}

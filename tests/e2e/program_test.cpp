@@ -39,7 +39,7 @@ class ProgramTest : public EndToEndTest {
 TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
   const wxImage before = ProgramDriver::Screenshot("before-start");
   ASSERT_FALSE(ProgramDriver::Exists(driver_->Home() + "/Documents"));
-  ASSERT_FALSE(StartProgram().empty()) << "no window titled " << ProgramDriver::kProductName;
+  ASSERT_TRUE(StartProgram());
 
   EXPECT_EQ(ProgramDriver::Property(window_, "WM_NAME"), "\"Kestrova Quillbox\"");
   EXPECT_EQ(ProgramDriver::Property(window_, "_NET_WM_NAME"), "\"Kestrova Quillbox\"");
@@ -55,21 +55,24 @@ TEST_F(ProgramTest, FirstStartMakesTheUserFilesAndShowsTheSkinnedWindow) {
   }
   EXPECT_TRUE(ProgramDriver::Exists(driver_->OutputDir()));
 
-  const wxImage shown = ProgramDriver::Screenshot("first-start");
   // The rounded shape: the corner pixel still shows what was there before, the top
   // middle shows the skin.
-  EXPECT_EQ(PixelOf(shown, At(0, 0)).GetRGB(), PixelOf(before, At(0, 0)).GetRGB());
   const wxPoint top_middle(screen.GetWidth() / 2, 0);
-  EXPECT_EQ(PixelOf(shown, At(top_middle)).GetRGB(), PixelOf(screen, top_middle).GetRGB());
+  EXPECT_TRUE(WaitFor("the window drawn in its rounded shape", [&] {
+    const wxImage shown = ProgramDriver::Grab();
+    return PixelOf(shown, At(0, 0)) == PixelOf(before, At(0, 0)) &&
+           PixelOf(shown, At(top_middle)) == PixelOf(screen, top_middle);
+  }));
+  ProgramDriver::Screenshot("first-start");
   driver_->Signal(SIGTERM);
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  EXPECT_EQ(driver_->WaitForExit(), 0);
 }
 
 TEST_F(ProgramTest, TitleBarCloseEndsWithStatusZeroAndSavesTheSettings) {
   WriteFile(driver_->SettingsPath(), kOldSettings);
-  ASSERT_FALSE(StartProgram().empty());
-  driver_->Click(At(CloseButtonCentre()));
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  ASSERT_TRUE(StartProgram());
+  ProgramDriver::Click(At(CloseButtonCentre()));
+  EXPECT_EQ(driver_->WaitForExit(), 0);
   ExpectSettingsSaved();
 }
 
@@ -77,33 +80,33 @@ TEST_F(ProgramTest, TerminationSignalsSaveTheSettingsAsACloseDoes) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(strsignal(signal));
     WriteFile(driver_->SettingsPath(), kOldSettings);
-    ASSERT_FALSE(StartProgram().empty());
+    ASSERT_TRUE(StartProgram());
     driver_->Signal(signal);
-    EXPECT_EQ(driver_->WaitForExit(10), 0);
+    EXPECT_EQ(driver_->WaitForExit(), 0);
     ExpectSettingsSaved();
   }
 }
 
 TEST_F(ProgramTest, TerminationSignalReachesTheCloseAlsoWhileADialogIsOpen) {
   WriteFile(driver_->SettingsPath(), kOldSettings);
-  ASSERT_FALSE(StartProgram().empty());
-  driver_->Click(At(ToolButtonCentre(kAddFileButton)));
-  ASSERT_FALSE(driver_->WaitForOtherWindow(window_, 15).empty()) << "no file chooser";
+  ASSERT_TRUE(StartProgram());
+  ProgramDriver::Click(At(ToolButtonCentre(kAddFileButton)));
+  ASSERT_FALSE(driver_->WaitForOtherWindow(window_).empty()) << "no file chooser";
   driver_->Signal(SIGTERM);
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  EXPECT_EQ(driver_->WaitForExit(), 0);
   ExpectSettingsSaved();
 }
 
 TEST_F(ProgramTest, DraggingTheTitleBarMovesTheWindow) {
-  ASSERT_FALSE(StartProgram().empty());
+  ASSERT_TRUE(StartProgram());
   const wxPoint grip =
       At(Picture("image/screen1.png").GetWidth() / 2, Layout(ThemeLayout::kTitleBar).height / 2);
-  driver_->Drag(grip, grip + wxPoint(-120, 70));
+  EXPECT_TRUE(ProgramDriver::Drag(window_, grip, grip + wxPoint(-120, 70)));
   const wxRect moved = ProgramDriver::Geometry(window_);
   EXPECT_EQ(moved.GetPosition(), window_rect_.GetPosition() + wxPoint(-120, 70));
   EXPECT_EQ(moved.GetSize(), window_rect_.GetSize());
   driver_->Signal(SIGTERM);
-  EXPECT_EQ(driver_->WaitForExit(10), 0);
+  EXPECT_EQ(driver_->WaitForExit(), 0);
 }
 
 struct ThemeDamage {
@@ -160,16 +163,18 @@ TEST_F(ProgramTest, DamagedThemeShowsOneMessageAndEndsWithAFailureStatus) {
       ASSERT_EQ(RunCommand(command).status, 0);
     }
     std::filesystem::remove_all(driver_->UserDir() + "/Log");
+    const wxImage before = ProgramDriver::Grab();
     driver_->Start();
-    const std::string message = driver_->WaitForWindow(ProgramDriver::kProductName, 30);
+    const std::string message = driver_->WaitForWindow(ProgramDriver::kProductName);
     ASSERT_FALSE(message.empty()) << "no message";
     const wxRect rect = ProgramDriver::Geometry(message);
     EXPECT_LT(rect.width, Picture("image/screen1.png").GetWidth()) << "the main window showed";
+    ASSERT_TRUE(WaitForDrawn(message, before));
     ProgramDriver::Screenshot(std::string("damaged-theme-") + damage.name);
     EXPECT_EQ(driver_->Windows().size(), 1u);
     ProgramDriver::Focus(message);
     ProgramDriver::Key("Return");
-    const int status = driver_->WaitForExit(10);
+    const int status = driver_->WaitForExit();
     EXPECT_NE(status, 0);
     EXPECT_NE(status, -1) << "still running after the message was answered";
     EXPECT_THAT(driver_->LogText(), HasSubstr("the theme is damaged"));

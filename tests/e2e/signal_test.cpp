@@ -33,26 +33,17 @@ const char kOldSettings[] =
 class SignalTest : public EndToEndTest {
  protected:
   // File > Open log file directory, with the keyboard, and the stub opener's record of it.
-  bool OpenLogFolder() {
+  testing::AssertionResult OpenLogFolder() {
     const size_t before = driver_->Opened().size();
-    driver_->Click(At(MenuTitleCentre(0, kLanguageEnglish)));
-    ProgramDriver::Pause(0.4);
-    for (const char* key : {"Down", "Down", "Down", "Return"}) ProgramDriver::Key(key);
-    return ProgramDriver::WaitUntil([&] { return driver_->Opened().size() == before + 1; }, 10);
+    testing::AssertionResult used = OpenMenu(0, kLanguageEnglish);
+    if (used) used = UseMenuKeys({"Down", "Down", "Down", "Return"});
+    if (!used) return used;
+    return WaitFor("the opener's record of the log folder",
+                   [&] { return driver_->Opened().size() == before + 1; });
   }
 
   bool LogHas(const std::string& text) const {
     return driver_->LogText().find(text) != std::string::npos;
-  }
-
-  // Start, clicked again while the batch has not begun: the button stays off until the
-  // add task that the chooser started has ended, which takes longer on a busy machine.
-  bool StartBatch() {
-    for (int click = 0; click < 4; ++click) {
-      driver_->Click(At(StartButtonPoint()));
-      if (ProgramDriver::WaitUntil([&] { return LogHas("Begin [] [0]"); }, 5)) return true;
-    }
-    return false;
   }
 };
 
@@ -81,21 +72,24 @@ TEST_F(SignalTest, ClosingSignalsEndTheProgramAfterAnOpenAndDuringAConversion) {
     WriteFile(driver_->SettingsPath(), kOldSettings);
     fs::remove_all(driver_->UserDir() + "/Log");
     fs::remove_all(driver_->OutputDir());
-    ASSERT_FALSE(StartProgram().empty());
+    ASSERT_TRUE(StartProgram());
 
-    ASSERT_TRUE(OpenLogFolder()) << "the log folder was not opened";
-    ASSERT_TRUE(AddThroughChooser(kAddFileButton, during ? manual : small));
-    ASSERT_TRUE(StartBatch()) << "the batch did not begin";
+    ASSERT_TRUE(OpenLogFolder());
+    ASSERT_TRUE(AddThroughChooser(kAddFileButton, during ? manual : small, 1));
+    ProgramDriver::Click(At(StartButtonPoint()));
+    ASSERT_TRUE(WaitFor("the batch to begin", [&] { return LogHas("Begin [] [0]"); }));
     if (during) {
-      // Let the engine start and end a few of its renderer children first.
-      ProgramDriver::Pause(1.5);
+      // Well inside the conversion: the renderer processes print the pages (the row's
+      // bar has passed 20 %).
+      ASSERT_TRUE(WaitFor("the book's pages to be printing",
+                          [&] { return List().BarShare(ProgramDriver::Grab(), 0) > 0.2; }));
       ASSERT_FALSE(LogHas("Finish [] [0]")) << "the book was converted before the signal";
     } else {
-      ASSERT_TRUE(WaitForBatchEnd(60)) << driver_->LogText();
+      ASSERT_TRUE(WaitForBatchEnd(ProgramDriver::kPatience));
     }
 
     driver_->Signal(signal);
-    const int status = driver_->WaitForExit(10);
+    const int status = driver_->WaitForExit();
     if (status == -1) ProgramDriver::Screenshot("signal-lost-round-" + std::to_string(round));
     ASSERT_EQ(status, 0);
     const std::string settings = ReadFile(driver_->SettingsPath());

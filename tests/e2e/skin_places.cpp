@@ -95,3 +95,12 @@ wxPoint SkinPlaces::StartButtonPoint() {
   return wxPoint(width - 20 - 12, Layout(ThemeLayout::kOutputWindow).y +
                                       Layout(ThemeLayout::kOutputStartButton).y + 20);
 }
+
+wxRect SkinPlaces::StartButtonStrip() {
+  constexpr int kStrip = 40;
+  const int right = Picture(ThemePicture::kScreen).GetWidth() - 20;
+  const int height = Picture(FaceOf(ThemePicture::kBigButton, ThemePicture::kNormal)).GetHeight();
+  return wxRect(right - kStrip,
+                Layout(ThemeLayout::kOutputWindow).y + Layout(ThemeLayout::kOutputStartButton).y,
+                kStrip, height);
+}

@@ -30,4 +30,7 @@ class SkinPlaces {
   // A point inside the Start button (and the Stop button in its place), which stands at
   // the output panel's right edge.
   static wxPoint StartButtonPoint();
+  // The right end of the Start button: Stop stands in the same place with another label,
+  // so this strip tells which of the two is shown.
+  static wxRect StartButtonStrip();
 };

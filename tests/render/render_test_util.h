@@ -10,14 +10,15 @@
 
 #include <engine/qbx_service.h>
 
+// RunTool, which the PDF helpers below are built on.
+#include "run_tool.h"
+
 // The names of the entries of a folder (none when it is missing).
 std::set<std::string> EntryNames(const std::string& folder);
 
 // A small opaque PNG picture at path.
 bool WritePng(const std::string& path, int width, int height);
 
-// The standard output of a command run without a shell.
-std::string RunTool(const std::vector<std::string>& argv);
 // pdftotext of the whole document, layout order.
 std::string PdfText(const std::string& pdf);
 // One pdfinfo field ("Pages", "Page size", "Title"), trimmed.

@@ -20,7 +20,8 @@ wxPoint SkinPiece::Offset(const wxRect& rect) {
   return wxPoint(std::max(0, -rect.x), std::max(0, -rect.y));
 }
 
-void SkinPiece::Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here) {
+void SkinPiece::Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here, const char* file,
+                      int line) {
   if (here == last_rect) return;
   if (!pieces[0].IsOk()) {
     // Nothing to cut from (no background yet): no piece; a valid background given later
@@ -30,7 +31,10 @@ void SkinPiece::Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here)
   }
   last_rect = here;
   const wxRect rect = Clip(here, pieces[0]);
-  QBX_ASSERT(pieces[0].GetHeight() >= (rect.y + rect.height));
-  QBX_ASSERT(pieces[0].GetWidth() >= (rect.x + rect.width));
+  // Reported as the controls name their background (background_[0] is pieces[0]).
+  QBX_ASSERT_AT(pieces[0].GetHeight() >= (rect.y + rect.height),
+                "background_[0].GetHeight() >= (rect.y+rect.height)", file, line);
+  QBX_ASSERT_AT(pieces[0].GetWidth() >= (rect.x + rect.width),
+                "background_[0].GetWidth() >= (rect.x+rect.width)", file, line);
   pieces[1] = Cut(pieces[0], rect);
 }

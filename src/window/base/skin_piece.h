@@ -16,6 +16,8 @@ class SkinPiece {
   static wxPoint Offset(const wxRect& rect);
   // Re-cuts pieces[1] from pieces[0] (the parent's background) for a control now at
   // here; does nothing while the control has not moved since the last cut (last_rect).
-  // A background that is not valid gives no piece.
-  static void Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here);
+  // A background that is not valid gives no piece. The clamp's invariants are asserted
+  // at the caller's place (file, line: the call's own by default).
+  static void Recut(wxBitmap pieces[2], wxRect& last_rect, const wxRect& here,
+                    const char* file = __builtin_FILE(), int line = __builtin_LINE());
 };

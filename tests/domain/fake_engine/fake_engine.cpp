@@ -4,9 +4,11 @@
 //   wait PATH              blocks until PATH exists (gives up after a minute)
 //   status CODE            the status to return (0 unless given)
 // On status 0 it writes the "PDF": one line per argument it received, as
-// name=value ("(null)" for a null text).
+// name=value ("(null)" for a null text); like the engine it publishes a new file under
+// the name (another inode), replacing what stood there.
 // Built with FAKE_ENGINE_WITHOUT_FREE it lacks the FreeQboxService export.
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -31,9 +33,8 @@ void WaitFor(const std::string& path) {
 
 const char* Text(const char* text) { return text != nullptr ? text : "(null)"; }
 
-void WriteRecord(const char* pdf_path, const char* epub_path, const char* work_folder,
+void WriteRecord(std::ofstream& out, const char* epub_path, const char* work_folder,
                  const char* const* title, const PdfSettings* settings) {
-  std::ofstream out(pdf_path);
   out << "epub=" << epub_path << "\n"
       << "work=" << work_folder << "\n"
       << "title=" << (title != nullptr ? "set" : "(null)") << "\n";
@@ -74,8 +75,14 @@ int FakeConvert(QboxService*, const char* epub_path, const char* pdf_path, const
       words >> status;
     }
   }
-  if (status == QBX_STATUS_CONVERTED)
-    WriteRecord(pdf_path, epub_path, work_folder, title, settings);
+  if (status == QBX_STATUS_CONVERTED) {
+    const std::string part = std::string(pdf_path) + ".part";
+    {
+      std::ofstream out(part);
+      WriteRecord(out, epub_path, work_folder, title, settings);
+    }
+    std::rename(part.c_str(), pdf_path);
+  }
   return status;
 }
 
