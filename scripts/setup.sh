@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs everything a fresh Debian 12 machine needs to build, test and run Quillbox.
-# Safe to run again: apt-get skips what is installed, the wkhtmltox build skips itself
-# when the right version is already in place.
+# Safe to run again: apt-get skips what is installed, the locale is generated only when
+# missing, the wkhtmltox build skips itself when the right version is already in place.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 
@@ -10,8 +10,8 @@ if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 
 packages=(
-  # toolchain and tests (locales: a German locale for the decimal-point tests; libssl-dev:
-  # the update tests' HTTPS server)
+  # toolchain and tests (locales: the German locale of the decimal-point tests, generated
+  # below; libssl-dev: the update tests' HTTPS server)
   build-essential cmake pkg-config git libgtest-dev libgmock-dev locales libssl-dev
   # engine (libfribidi-dev: the bidi classes of right-to-left text; libharfbuzz-dev and
   # libfontconfig-dev: the joiner names shaped Arabic glyphs from the installed fonts)
@@ -46,6 +46,14 @@ done
 if [ "${#missing[@]}" -gt 0 ]; then
   $SUDO apt-get update
   $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+# The German locale the tests format numbers in (decimal comma), generated once.
+if ! locale -a 2>/dev/null | grep -qx 'de_DE.utf8'; then
+  $SUDO sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)$/\1/' /etc/locale.gen
+  grep -qx 'de_DE.UTF-8 UTF-8' /etc/locale.gen ||
+    echo 'de_DE.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+  $SUDO locale-gen
 fi
 
 "$here/build_wkhtmltox.sh"

@@ -8,4 +8,13 @@ build="${QBX_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQBX_WERROR="${QBX_WERROR:-OFF}"
 cmake --build "$build" -j "$(nproc)"
 cd "$build"
-ctest --output-on-failure -j "$(nproc)"
+# Tests that skipped themselves (a machine that cannot mount a volume, a kernel without
+# network namespaces, no IPv6) are listed at the end with their reasons.
+rm -rf Testing/Skipped
+status=0
+ctest --output-on-failure -j "$(nproc)" || status=$?
+if compgen -G "Testing/Skipped/*.txt" >/dev/null; then
+  printf '\nSkipped on this machine:\n'
+  cat Testing/Skipped/*.txt
+fi
+exit "$status"

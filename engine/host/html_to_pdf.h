@@ -20,6 +20,10 @@ struct RendererProgressState {
 
 // What a renderer may use. The defaults serve real books; tests lower them.
 struct RendererLimits {
+  // How long the renderers may take to start (their libraries loaded, the job read)
+  // before the first page's time begins: generous, a busy machine starts them slowly.
+  // Once a first page is done, every renderer has a page's time.
+  int start_seconds = 120;
   // How long the renderer may take for one page (or for the final merge) before it is
   // given up: generous, a long page still finishes.
   int page_seconds = 300;

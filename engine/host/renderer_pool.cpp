@@ -126,11 +126,12 @@ bool RendererPool::Start(size_t count, const std::string& job, int queue) {
   std::string joiner_job = job;
   render_protocol::AddField(&joiner_job, render_protocol::kRole);
   render_protocol::AddField(&joiner_job, render_protocol::kJoiner);
-  // All are started before any job is sent: they load their libraries meanwhile.
+  // All are started before any job is sent: they load their libraries meanwhile. A
+  // renderer's start has a time of its own, ahead of its first page's.
   for (Member& member : members_) {
-    if (!member.process->SendJob(member.joiner ? joiner_job : job, limits_.page_seconds))
+    if (!member.process->SendJob(member.joiner ? joiner_job : job, limits_.start_seconds))
       return false;
-    member.deadline_ms = NowMs() + PageMs();
+    member.deadline_ms = NowMs() + StartMs() + PageMs();
   }
   return true;
 }
@@ -202,6 +203,12 @@ bool RendererPool::TakeReports(Member& member, size_t pages,
     if (line == render_protocol::kPageDone && !member.joiner) {
       if (++finished_ > pages) return false;
       page_done();
+      // The first page shows the renderers started: from then on one that is silent has
+      // a page's time, so a stall is found as soon as it would be later in the book.
+      if (finished_ == 1) {
+        for (Member& other : members_)
+          other.deadline_ms = std::min(other.deadline_ms, NowMs() + PageMs());
+      }
       // The joiner's own time starts with the last page.
       if (finished_ == pages) {
         for (Member& other : members_) {

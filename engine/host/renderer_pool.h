@@ -59,6 +59,7 @@ class RendererPool {
   // The joiner waits for pages as long as they take; its own time runs once all are done.
   std::int64_t Deadline(const Member& member, size_t pages) const;
   std::int64_t PageMs() const { return std::int64_t(limits_.page_seconds) * 1000; }
+  std::int64_t StartMs() const { return std::int64_t(limits_.start_seconds) * 1000; }
   // Kills every renderer still running and reaps them all.
   void Stop();
 

@@ -17,6 +17,7 @@
 #include <window/base/pn_word_button.h>
 #include <window/base/rk_hyperlink_ctrl.h>
 #include <window/base/round_shape.h>
+#include <window/base/window_position_gtk.h>
 
 namespace {
 enum { ID_CLOSE = 2, ID_MINIMIZE = 3 };
@@ -58,6 +59,8 @@ bool AboutDialog::Create(wxBitmap* background, wxWindow* parent, wxWindowID id,
   if (!wxDialog::Create(parent, id, title, pos, wxDefaultSize, wxBORDER_NONE | wxFRAME_SHAPED)) {
     return false;
   }
+  // Dragged from where it is.
+  WindowPositionGtk::ReadWhenMapped(this);
   SetBackgroundStyle(wxBG_STYLE_PAINT);
   SetSize(background_->GetSize());
 

@@ -17,6 +17,7 @@
 #include <domain/domain_option.h>
 #include <domain/http_client.h>
 #include <domain/update_check.h>
+#include <window/base/window_position_gtk.h>
 
 namespace {
 constexpr int kMarginX = 20;
@@ -58,6 +59,8 @@ bool GvuProgressDialog::Create(wxWindow* parent, wxWindowID id, const wxString& 
                                const wxPoint& position, const wxSize& size) {
   if (!wxDialog::Create(parent, id, title, position, size, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX))
     return false;
+  // Grown around its centre from where it is.
+  WindowPositionGtk::ReadWhenMapped(this);
   auto* panel =
       new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER);
   message_text_ = new wxStaticText(panel, wxID_ANY, wxGetTranslation("Connecting server"),

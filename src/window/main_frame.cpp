@@ -13,6 +13,7 @@
 #include <domain/language_setting.h>
 #include <domain/language_util.h>
 #include <window/base/round_shape.h>
+#include <window/base/window_position_gtk.h>
 #include <window/text_language.h>
 
 namespace {
@@ -39,6 +40,8 @@ bool MainFrame::Create(int id, wxBitmap* background, const wxString& title) {
   if (!wxFrame::Create(nullptr, id, title, wxDefaultPosition, size, kStyle, wxFrameNameStr)) {
     return false;
   }
+  // Dialogs are centred on it and its title bar drags it from where it is.
+  WindowPositionGtk::ReadWhenMapped(this);
   MakeShape(size.x, size.y, GetCornerRadius());
   LoadIcon();
   return true;

@@ -301,7 +301,7 @@ TEST_F(PageFile, NoDefaultPageFileMeansNoUserCopyIsRead) {
 TEST_F(PageFile, NumbersKeepTheDecimalPointUnderAGermanCatalogue) {
   TestCatalogue german(Temp("Language"), {{"Begin", "Anfang"}});
   ASSERT_TRUE(german.IsActive());
-  ASSERT_TRUE(german.HasGermanNumbers());
+  ASSERT_TRUE(german.HasGermanNumbers()) << "no de_DE.UTF-8 locale (scripts/setup.sh makes it)";
   ASSERT_EQ(wxGetTranslation("Begin"), "Anfang");
 
   auto option = LoadOption();

@@ -341,7 +341,7 @@ TEST_F(EngineDriverTest, PageTextsAndTaskTextsUnderAGermanCatalogue) {
       Temp("Language"),
       {{"Begin", "Anfang"}, {"Finish", "Ende"}, {"Not Converted", "Nicht konvertiert"}});
   ASSERT_TRUE(german.IsActive());
-  ASSERT_TRUE(german.HasGermanNumbers());
+  ASSERT_TRUE(german.HasGermanNumbers()) << "no de_DE.UTF-8 locale (scripts/setup.sh makes it)";
   converter_.TranslateTexts();
 
   EXPECT_EQ(RunBatch({{0, Book("a", kGoodScript)}}), 1);

@@ -181,7 +181,9 @@ TEST_F(AtomicFileTest, RemovesOnlyLeftoversNoWriteHolds) {
   fs::create_symlink(folder_ / "notes.txt", folder_ / ".qbx-aLink00000.tmp");
   ASSERT_EQ(mkfifo((folder_ / ".qbx-aFifo00000.tmp").c_str(), 0600), 0);
   WriteFile(folder_ / ".qbx-Others0000.tmp", "another user's");
-  const bool other_user = chown((folder_ / ".qbx-Others0000.tmp").c_str(), 65534, 65534) == 0;
+  // Given to nobody (only root can), unless the test runs as nobody itself.
+  const bool other_user =
+      getuid() != 65534 && chown((folder_ / ".qbx-Others0000.tmp").c_str(), 65534, 65534) == 0;
   for (const char* name : {".qbx-abcdefghij.tmp", ".qbx-0123456789.tmp"})
     WriteFile(folder_ / name, "left by a killed write");
 

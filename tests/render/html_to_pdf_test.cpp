@@ -478,8 +478,7 @@ TEST_F(HtmlToPdfTest, SurvivesARendererKilledOrStalledMidBook) {
     pages.push_back(Page("p" + number + ".xhtml", "<p>Page " + number + "</p>"));
   }
   RendererLimits limits;
-  // A stall is given up after this; it also bounds a renderer's start and first page,
-  // which take longer than 2 s on a loaded machine, before any act has run.
+  // A stall is given up after this (a renderer's start has a time of its own before it).
   limits.page_seconds = 5;
   const struct {
     unsigned renderers;

@@ -122,7 +122,11 @@ std::vector<pid_t> ChildrenNamed(const std::string& name, pid_t parent) {
     const std::string text = ReadFile("/proc/" + std::string(entry->d_name) + "/stat");
     const size_t open = text.find('(');
     const size_t close = text.rfind(')');
-    if (open == std::string::npos || close == std::string::npos) continue;
+    // A process reaped meanwhile leaves an empty or cut text.
+    if (open == std::string::npos || close == std::string::npos || close < open ||
+        close + 2 > text.size()) {
+      continue;
+    }
     std::istringstream rest(text.substr(close + 2));
     std::string state;
     pid_t parent_of_entry = 0;

@@ -16,21 +16,9 @@ std::string Quoted(const std::string& text) {
   return quoted + "'";
 }
 
-// Sets the German numeric locale, building it under folder when the machine lacks it
-// (then LOCPATH points there and set_locpath is true).
-bool SetGermanNumbers(const wxString& folder, bool* set_locpath) {
-  const char kGerman[] = "de_DE.UTF-8";
-  if (std::setlocale(LC_NUMERIC, kGerman) != nullptr) return true;
-  const std::string locales = std::string((folder + "/locale").utf8_str());
-  if (!wxFileName::Mkdir(folder + "/locale", 0777, wxPATH_MKDIR_FULL) ||
-      std::system(
-          ("localedef -i de_DE -f UTF-8 " + Quoted(locales + "/" + kGerman) + " >/dev/null 2>&1")
-              .c_str()) != 0)
-    return false;
-  setenv("LOCPATH", locales.c_str(), 1);
-  *set_locpath = true;
-  return std::setlocale(LC_NUMERIC, kGerman) != nullptr;
-}
+// The German locale is generated once by scripts/setup.sh: building it here would cost
+// every test seconds of CPU.
+bool SetGermanNumbers() { return std::setlocale(LC_NUMERIC, "de_DE.UTF-8") != nullptr; }
 
 std::string PoText(const TestCatalogue::Entries& entries) {
   std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n";
@@ -53,15 +41,13 @@ TestCatalogue::TestCatalogue(const wxString& folder, const Entries& entries) {
   wxFileTranslationsLoader::AddCatalogLookupPathPrefix(folder);
   translations->SetLanguage(wxLANGUAGE_GERMAN);
   active_ = translations->AddCatalog("language");
-  german_numbers_ = SetGermanNumbers(folder, &set_locpath_);
+  german_numbers_ = SetGermanNumbers();
 }
 
 TestCatalogue::~TestCatalogue() { Deactivate(); }
 
 void TestCatalogue::Deactivate() {
   if (german_numbers_) std::setlocale(LC_NUMERIC, "C");
-  if (set_locpath_) unsetenv("LOCPATH");
-  set_locpath_ = false;
   german_numbers_ = false;
   if (active_) wxTranslations::Set(nullptr);
   active_ = false;

@@ -1,6 +1,6 @@
 // Activates a German message catalogue "language" made by the test (msgfmt), with the C
 // library's numeric locale set to German too (decimal comma), for as long as the object
-// lives. A machine without a German locale gets one built under the folder (localedef).
+// lives. The numeric locale is de_DE.UTF-8, which scripts/setup.sh generates.
 #pragma once
 
 #include <string>
@@ -21,7 +21,8 @@ class TestCatalogue {
 
   // True when the catalogue was built and loaded.
   bool IsActive() const { return active_; }
-  // True while the C library formats numbers the German way ("%.2f" of 1.5 is "1,50").
+  // True while the C library formats numbers the German way ("%.2f" of 1.5 is "1,50");
+  // false where de_DE.UTF-8 is not installed.
   bool HasGermanNumbers() const { return german_numbers_; }
   // Drops the catalogue and restores the numeric locale early.
   void Deactivate();
@@ -29,5 +30,4 @@ class TestCatalogue {
  private:
   bool active_ = false;
   bool german_numbers_ = false;
-  bool set_locpath_ = false;
 };

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// The whole content of a file; "" when it cannot be read (a missing file is not a failure).
+// The whole content of a file; "" when it cannot be opened or read (a missing file, a
+// folder, a /proc file of a process that ended: none of them is a failure).
 std::string ReadFile(const std::string& path);
 // Writes bytes to path (replacing it), making its folders first. Throws when it cannot,
 // which fails the test.

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -20,29 +19,26 @@
 #include <wx/utils.h>
 
 #include <common/custom_event_types.h>
+#include <window/base/window_position_gtk.h>
 #include <window/gvu_progress_dialog.h>
+
+#include "temp_folder.h"
 
 extern char** environ;
 
 namespace {
 
-// The output of a shell command.
-std::string Output(const char* command) {
-  std::string text;
-  if (FILE* pipe = popen(command, "r")) {
-    char buffer[256];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr) text += buffer;
-    pclose(pipe);
-  }
-  return text;
-}
-
 // Runs openbox on the test's display for as long as it lives.
 class WindowManager {
  public:
   WindowManager() {
+    // openbox runs its start-up command once it answers requests; it marks its screen
+    // earlier (_NET_SUPPORTING_WM_CHECK), when a request for a window's frame extents
+    // would go unanswered and the toolkit would size every later window without its frame.
+    const std::string command = "touch '" + ready_file_ + "'";
     char name[] = "openbox";
-    char* argv[] = {name, nullptr};
+    char option[] = "--startup";
+    char* argv[] = {name, option, const_cast<char*>(command.c_str()), nullptr};
     if (posix_spawnp(&pid_, "openbox", nullptr, nullptr, argv, environ) != 0) pid_ = -1;
   }
   ~WindowManager() {
@@ -50,20 +46,19 @@ class WindowManager {
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  // True once it manages the screen (asked with a connection of its own: the toolkit
-  // remembers a screen without one for a while).
-  bool WaitUntilRunning() const {
-    for (int i = 0; pid_ > 0 && i < 100; ++i) {
-      if (Output("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
-          std::string::npos) {
-        return true;
-      }
+  // True once it has started up; false when it could not start or ended.
+  bool WaitUntilRunning() {
+    for (int i = 0; pid_ > 0 && i < 600; ++i) {
+      if (access(ready_file_.c_str(), F_OK) == 0) return true;
+      if (waitpid(pid_, nullptr, WNOHANG) != 0) pid_ = -1;  // it ended
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
   }
 
  private:
+  TempFolder folder_;
+  std::string ready_file_ = folder_ / "openbox-ready";
   pid_t pid_ = -1;
 };
 
@@ -136,9 +131,11 @@ class Opening : public wxEvtHandler {
 TEST(UpdateDialogPlacement, CentredOnTheMainWindowAtEveryOpening) {
   WindowManager openbox;
   ASSERT_TRUE(openbox.WaitUntilRunning()) << "openbox did not start (scripts/setup.sh)";
-  // Like the main window: no frame of the window manager's, placed off centre.
+  // Like the main window: no frame of the window manager's, placed off centre, its
+  // position read again once the window manager has placed it.
   auto* main_window =
       new wxFrame(nullptr, wxID_ANY, "main", wxPoint(150, 120), wxSize(860, 620), wxBORDER_NONE);
+  WindowPositionGtk::ReadWhenMapped(main_window);
   wxTheApp->SetTopWindow(main_window);
   main_window->Show();
   // Until the window manager has mapped it at its size and it kept still a moment: on a
@@ -152,6 +149,8 @@ TEST(UpdateDialogPlacement, CentredOnTheMainWindowAtEveryOpening) {
     main_rect = now;
   }
   ASSERT_GE(main_rect.width, 860);
+  // The toolkit knows where the window manager put it, whenever that was.
+  EXPECT_EQ(main_window->GetPosition(), main_rect.GetPosition());
 
   wxSize first_frame;
   wxSize first_client;
