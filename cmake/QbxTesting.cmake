@@ -3,7 +3,8 @@
 #
 # Builds one GoogleTest executable and registers it with CTest. Every test runs with a
 # fresh temporary HOME (so per-user folders never touch the developer's own), with a
-# CTest timeout (60 s unless given). GUI tests run under Xvfb on X11.
+# CTest timeout (180 s unless given: a timeout finds a hang, and a test that takes a few seconds
+# on a quiet machine can take a minute beside other work). GUI tests run under Xvfb on X11.
 #
 # A test whose tests skipped themselves is reported as skipped (tests/support/run_test.sh
 # exits 77), its skipped tests and their reasons listed in Testing/Skipped/<name>.txt of
@@ -21,7 +22,7 @@ math(EXPR QBX_RENDER_PROCESSORS "(${QBX_HOST_CORES} + 1) / 2")
 function(qbx_add_test)
   cmake_parse_arguments(T "GUI;RENDERS" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
   if(NOT T_TIMEOUT)
-    set(T_TIMEOUT 60)
+    set(T_TIMEOUT 180)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock)
