@@ -4,32 +4,18 @@
 #include <engine/joiner/shaped_glyphs.h>
 
 #include <gtest/gtest.h>
-#include <hb.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "font_glyphs.h"
 #include "test_files.h"
 
 namespace {
 const char kKufi[] = "/usr/share/fonts/truetype/noto/NotoKufiArabic-Regular.ttf";
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kNotoSerif[] = "/usr/share/fonts/truetype/noto/NotoSerif-Regular.ttf";
-
-// The glyph id the font program names so; 0 when it names none.
-unsigned GlyphNamed(const std::string& program, const char* name) {
-  hb_blob_t* blob = hb_blob_create(program.data(), static_cast<unsigned>(program.size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  hb_face_t* face = hb_face_create(blob, 0);
-  hb_font_t* font = hb_font_create(face);
-  hb_codepoint_t glyph = 0;
-  hb_font_get_glyph_from_name(font, name, -1, &glyph);
-  hb_font_destroy(font);
-  hb_face_destroy(face);
-  hb_blob_destroy(blob);
-  return glyph;
-}
 }  // namespace
 
 // The installed font's own program stands in for Qt's subset: same glyphs, in its own

@@ -2,7 +2,6 @@
 #include <engine/joiner/to_unicode_repair.h>
 
 #include <gtest/gtest.h>
-#include <hb.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "font_glyphs.h"
 #include "test_files.h"
 
 namespace {
@@ -27,19 +27,6 @@ std::string StreamText(QPDFObjectHandle stream) {
   return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
 }
 
-// The glyph id a font program names so; 0 when it names none.
-unsigned GlyphNamed(const std::string& program, const char* name) {
-  hb_blob_t* blob = hb_blob_create(program.data(), static_cast<unsigned>(program.size()),
-                                   HB_MEMORY_MODE_READONLY, nullptr, nullptr);
-  hb_face_t* face = hb_face_create(blob, 0);
-  hb_font_t* font = hb_font_create(face);
-  hb_codepoint_t glyph = 0;
-  hb_font_get_glyph_from_name(font, name, -1, &glyph);
-  hb_font_destroy(font);
-  hb_face_destroy(face);
-  hb_blob_destroy(blob);
-  return glyph;
-}
 }  // namespace
 
 TEST(ToUnicodeRepair, NamesTheIdeographOfARadicalAndASpaceForATab) {
